@@ -1,0 +1,12 @@
+// GetFAttr / SetFAttr: DOS file attributes (INT 21h function 43h) over host files.
+#pragma once
+
+#include <string_view>
+
+#include "platform/types.h"
+
+// Read-only is the owner's missing write permission; hidden is a leading "." or the stored
+// bit; system and archive are stored bits (extended attribute user.DOSATTRIB). A file's
+// default is archive, a folder's nothing. Both return the DOS error code and set DosError.
+int GetFAttr(std::string_view path, WORD& attr);
+int SetFAttr(std::string_view path, WORD attr);

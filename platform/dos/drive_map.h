@@ -1,0 +1,25 @@
+// The drive map: which host folder stands behind each drive letter (WIN.INI [Drives]).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Volume;
+
+// Host root of a drive letter ('a'..'z', either case), empty when the letter is not mapped.
+// Read from [Drives] of WIN.INI at every call, so edits take effect at once, with the
+// defaults: c = $HOME, z = /, removable volumes from d on; Defaults=0 turns off c and the
+// removable volumes.
+std::optional<std::string> DriveRoot(char letter);
+
+// The letters that are mapped, in order.
+std::vector<char> MappedDrives();
+
+// Tests mount a volume of their own behind a letter; it takes precedence over the map.
+void MountVolume(char letter, std::shared_ptr<Volume> volume);
+void UnmountVolume(char letter);
+
+// The volume behind a letter (the host volume unless one was mounted), or null when unmapped.
+std::shared_ptr<Volume> VolumeOf(char letter);

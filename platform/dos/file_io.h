@@ -1,0 +1,31 @@
+// DOS file handles: open, create, read, write, close, file stamps, rename, erase.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/types.h"
+
+using DosHandle = int;
+constexpr DosHandle kNoHandle = -1;
+
+enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
+
+// Each returns 0 or the DOS error code, and sets DosError. Read-only files are enforced by the
+// layer even for root: opening for writing, creating over and erasing them fail with 5.
+int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle);
+int DosCreate(std::string_view path, DosHandle& handle);  // truncates an existing file
+int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
+int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_t& done);
+int DosClose(DosHandle handle);
+int GetFTime(DosHandle handle, DWORD& packed);  // INT 21h 5700h
+int SetFTime(DosHandle handle, DWORD packed);   // INT 21h 5701h; takes effect now and on close
+
+// Rename fails with 5 when the new name exists (as in DOS); it is allowed on read-only files.
+int DosRename(std::string_view oldPath, std::string_view newPath);
+int DosErase(std::string_view path);
+
+// For copies that must never leave a half target: a new temporary file in the folder of
+// target (its DOS path returned in tempPath), and the atomic replacement of target by it.
+int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& handle);
+int ReplaceFile(std::string_view tempPath, std::string_view target);

@@ -1,0 +1,1 @@
+// Stands in for a family that has no sources yet.
