@@ -26,6 +26,7 @@ struct RunState {
     std::int16_t CancelRun = 0;  // the user cancelled the run
     std::int16_t StopBatch = 0;  // go on to no further pair
     std::int16_t Busy = 0;       // the main window shows the hourglass
+    std::int16_t DirsOk = 1;     // cleared when a directory of the pair stays missing
 };
 
 // Fixed names.
@@ -38,6 +39,7 @@ struct Program {
     RunState run;
     OptionSet options;
     HWND mainWindow = nullptr;
+    HWND statusDialog = nullptr;  // the open status dialog of a pair run, at most one
 
     // The dialog-variant rule and LookMessage follow this.
     bool BwccLook() const { return flags.BwccPresent && options.UseBorDlg == 1; }

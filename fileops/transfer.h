@@ -1,0 +1,12 @@
+// TransferFile: copies one file of a pair into the other directory, with its stamp and
+// attributes, and reports every failure in a message whose answer may end the pair.
+#pragma once
+
+#include <string_view>
+
+struct Program;
+
+// source and target are full DOS paths of the same name in the two directories. Cancel in any
+// of its messages sets program.run.AbortPair; nothing else is returned. The old target stays
+// exactly as it was unless the new one was written completely.
+void TransferFile(Program& program, std::string_view source, std::string_view target);
