@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/pair_state.h"
 #include "platform/types.h"
 #include "settings/option_set.h"
 
@@ -38,6 +39,7 @@ struct Program {
     ProcessFlags flags;
     RunState run;
     OptionSet options;
+    PairState pair;  // the pair run and the walk around it
     HWND mainWindow = nullptr;
     HWND statusDialog = nullptr;  // the open status dialog of a pair run, at most one
 
