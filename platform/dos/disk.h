@@ -5,3 +5,11 @@
 
 // drive: 0 = current, 1 = A, 2 = B, ...; -1 for an unmapped drive or a missing root.
 std::int64_t DiskFree(int drive);
+
+// Free bytes from statvfs's numbers, in 64 bits (a volume of several terabytes must not wrap).
+std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize);
+
+// Test hook: DiskFree reports bytes for the letter (still -1 when it is unmapped), so that
+// tests can make a drive that is too full for a run.
+void SetFreeSpaceOverride(char letter, std::int64_t bytes);
+void ClearFreeSpaceOverrides();
