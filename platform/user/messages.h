@@ -6,6 +6,7 @@
 enum : UINT {
     WM_NULL = 0x0000,
     WM_DESTROY = 0x0002,
+    WM_ACTIVATE = 0x0006,  // wParam: WA_*, high word of lParam: nonzero when minimised
     WM_SETTEXT = 0x000C,
     WM_GETTEXT = 0x000D,
     WM_GETTEXTLENGTH = 0x000E,
@@ -30,6 +31,8 @@ enum : WORD {
     CBN_DBLCLK = 2,
     CBN_EDITCHANGE = 5,
 };
+
+enum : WORD { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
 
 // Keys a backend reports to a dialog.
 enum : UINT {

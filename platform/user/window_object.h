@@ -68,6 +68,8 @@ struct WindowObject {
     std::vector<std::string> items;
     int selection = -1;     // -1 = none
     int limit = 0;          // 0 = no limit
+    int selStart = 0;       // edit fields: the selected characters (EM_SETSEL)
+    int selEnd = 0;
 
     // The backend's own data (its native widget, for instance); the user layer never reads it.
     void* native = nullptr;

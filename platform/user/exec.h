@@ -1,0 +1,16 @@
+// WinExec / GetModuleUsage: starting another program and watching it end.
+#pragma once
+
+#include <string_view>
+
+#include "platform/types.h"
+
+using HINSTANCE = UINT;
+
+// Starts the program of commandLine: its first word is the program, the rest one argument,
+// never passed to a shell. NOTEPAD.EXE is the system's text editor and WRITE.EXE the document
+// viewer. Returns an instance handle (32 or more), or 2 when the program cannot be found,
+// 8 when it cannot be started.
+HINSTANCE WinExec(std::string_view commandLine, UINT show);
+// 1 while the started program runs, 0 once it has ended (never blocks).
+int GetModuleUsage(HINSTANCE instance);
