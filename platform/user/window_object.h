@@ -57,6 +57,9 @@ struct WindowObject {
     bool menuHasMaximize = true;
     bool menuHasSize = true;
     int focusId = -1;
+    bool announced = false;  // the backend was told of it (WindowCreated)
+    bool destroyed = false;  // DestroyWindow ran; freed once no call still holds it
+    int holds = 0;
     std::vector<std::unique_ptr<WindowObject>> controls;
 
     // Controls.
@@ -80,5 +83,10 @@ struct WindowObject {
     bool IsCombo() const;
 };
 
-// The live top-level windows, oldest first.
+// The live top-level windows of this process, oldest first.
 const std::vector<HWND>& TopLevelWindows();
+
+// A backend registers its Foreign stand-ins so that the window functions accept them, and
+// removes them before freeing them.
+void AddForeignWindow(WindowObject* window);
+void RemoveForeignWindow(WindowObject* window);

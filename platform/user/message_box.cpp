@@ -1,0 +1,11 @@
+// MessageBox through the active backend.
+#include "platform/user/message_box.h"
+
+#include "platform/ui/backend.h"
+#include "platform/user/window_internal.h"
+
+int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
+    UiBackend* backend = ActiveUiBackend();
+    if (backend == nullptr) return 0;
+    return backend->ShowMessageBox(user_detail::Live(owner), text, caption, style);
+}

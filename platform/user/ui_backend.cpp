@@ -1,0 +1,29 @@
+// The active UI backend and the choice DIRSYNQR_UI makes.
+#include "platform/ui/backend.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/user/window_internal.h"
+
+namespace {
+UiBackend* activeBackend = nullptr;
+}
+
+UiBackend* SetUiBackend(UiBackend* backend) {
+    UiBackend* previous = activeBackend;
+    activeBackend = backend;
+    return previous;
+}
+
+UiBackend* ActiveUiBackend() { return activeBackend; }
+
+UiBackendChoice ChosenUiBackend() {
+    const char* value = std::getenv("DIRSYNQR_UI");
+    if (value == nullptr) return UiBackendChoice::Default;
+    const std::string_view name(value);
+    if (user_detail::EqualsIgnoringCase(name, "console")) return UiBackendChoice::Console;
+    if (user_detail::EqualsIgnoringCase(name, "wx")) return UiBackendChoice::Wx;
+    if (user_detail::EqualsIgnoringCase(name, "scripted")) return UiBackendChoice::Scripted;
+    return UiBackendChoice::Default;
+}
