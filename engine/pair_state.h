@@ -67,4 +67,6 @@ struct PairState {
     // The directories of one walk; entry 0 is Dir1. Lives only while the walk runs.
     std::vector<std::string> SubdirList;
     std::int16_t SubdirCount = 0;
+    // The same directories spelled as on disk, for the folders created on Dir2's side.
+    std::vector<std::string> SubdirSpelling;
 };

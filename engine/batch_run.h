@@ -1,0 +1,19 @@
+// The batch loop: every DirPair entry of the chosen batch, in list order.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct Program;
+
+struct DirPairTexts {
+    std::string Dir1Text;
+    std::string Dir2Text;
+};
+
+// Splits an entry at its first "!", or, without one, at its first space. With neither, Dir1
+// is empty and the whole entry is Dir2.
+DirPairTexts SplitDirPair(std::string_view entry);
+
+// Runs RunPair for each entry of list box 105 of the main window.
+void RunBatch(Program& program);

@@ -1,0 +1,34 @@
+// The pieces of a pair run that its phases share.
+#pragma once
+
+#include <string>
+
+#include "engine/pair_state.h"
+
+struct Program;
+
+// Which directory a table entry lies in.
+enum class PairSide { Dir1, Dir2 };
+
+// Sets Dir1File and Dir2File to name inside the two directories.
+void BuildPairPaths(Program& program, const std::string& name);
+
+// True when backups were made in this pair, so the targets now live under backup names.
+bool BackupsMade(const Program& program);
+
+// InfoA and InfoB for a copy from source of an entry with code (the targets of updates live
+// under their backup names once backups were made).
+void DescribeForTransfer(Program& program, ActionCode code, PairSide source);
+
+// The four status texts, source first.
+void ShowTransferStatus(Program& program, PairSide source);
+
+// The confirmed phases: the four loops behind the confirmation dialogs.
+void RunConfirmedTransfers(Program& program);
+
+// Hands waiting window messages on after each file.
+void DrainAfterFile(Program& program);
+
+// After an erase that should have removed path: when the file is still there, says so, and
+// the run goes on.
+void ReportFileNotErased(Program& program, const std::string& path);
