@@ -13,6 +13,8 @@ int ChDir(std::string_view path);  // "x:" changes only the drive; "x:\a" the dr
 // drive: 0 = current, 1 = A, ...; dir receives the full DOS path ("c:\work").
 int GetDir(int drive, std::string& dir);
 char CurrentDrive();  // lower case letter
+// The current directory of a drive inside it ("\" or "\a\b"); the root when never changed.
+std::string CurrentDirOfDrive(char letter);
 
 // FileSearch: name in the current directory, then in each ";"-separated directory of dirList.
 // The full DOS path of the first match, or empty.

@@ -1,6 +1,8 @@
 // DOS paths over the drive map: c:\work\report.doc and the host files they name.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,3 +25,21 @@ std::optional<std::string> DosPathOfHost(std::string_view hostPath);
 // What a user typed where a DOS path is expected: a host path ("/home/me/x") becomes its DOS
 // form, anything else is returned unchanged.
 std::string DosPathFromUserText(std::string_view text);
+
+class Volume;
+
+// A DOS path made absolute, with the volume of its drive.
+struct DosLocation {
+    char Drive = 0;                 // lower case letter
+    std::string Full;               // as FullDosPath gives it: "c:\a\b"
+    std::shared_ptr<Volume> Owner;  // the volume behind the drive
+    std::string_view Inside() const { return std::string_view(Full).substr(2); }  // "\a\b"
+};
+
+// Empty when the path is illegal or too long, or its drive is not mapped.
+std::optional<DosLocation> LocateDosPath(std::string_view dosPath);
+
+// Runs op on the volume of a DOS path with the path inside it; DOS error 3 without running it
+// when LocateDosPath finds nothing.
+int WithVolume(std::string_view dosPath,
+               const std::function<int(Volume& volume, std::string_view inside)>& op);

@@ -1,0 +1,215 @@
+#include "platform/dos/drive_map.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos/host_files.h"
+#include "platform/dos/volume.h"
+#include "platform/dos/windows_directory.h"
+#include "platform/profile/ini_file.h"
+
+namespace {
+
+constexpr int kLetters = 26;
+using RootTable = std::array<std::string, kLetters>;  // empty: not mapped
+
+int IndexOf(char letter)
+{
+    int lower = std::tolower(static_cast<unsigned char>(letter));
+    return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// WIN.INI in the Windows directory, its name found ignoring case like any DOS name.
+std::string WinIniPath()
+{
+    std::string dir = WindowsDirectoryHost();
+    std::string exact = dir + "/WIN.INI";
+    struct stat st;
+    if (stat(exact.c_str(), &st) == 0) return exact;
+    std::vector<std::string> names;
+    if (DIR* folder = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(folder)) {
+            if (EqualsIgnoringCase(entry->d_name, "WIN.INI")) names.emplace_back(entry->d_name);
+        }
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names.empty() ? exact : dir + "/" + names.front();
+}
+
+// The mounted removable volumes of the user, in name order.
+std::vector<std::string> RemovableVolumes()
+{
+    std::string user = Environment("USER");
+    std::vector<std::pair<std::string, std::string>> found;  // name, host path
+    if (user.empty()) return {};
+    for (std::string base : {"/media/" + user, "/run/media/" + user}) {
+        DIR* folder = opendir(base.c_str());
+        if (!folder) continue;
+        while (dirent* entry = readdir(folder)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (IsFolder(base + "/" + name)) found.emplace_back(name, base + "/" + name);
+        }
+        closedir(folder);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& entry : found) paths.push_back(std::move(entry.second));
+    return paths;
+}
+
+std::string CleanRoot(std::string root)
+{
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+// The part of the map that comes from WIN.INI and the environment, read again only when the
+// file or the environment changed.
+struct FileMap {
+    RootTable roots;
+    std::array<bool, kLetters> set{};  // the letter has a line in [Drives]
+    bool defaults = true;
+};
+
+struct CacheKey {
+    std::string path, home, user, text;
+    bool operator==(const CacheKey&) const = default;
+};
+
+std::string FileText(const std::string& path)
+{
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+FileMap ReadFileMap(const std::string& winIni)
+{
+    FileMap map;
+    if (auto value = ReadIniValue(winIni, "Drives", "Defaults")) {
+        map.defaults = std::atoi(value->c_str()) != 0;
+    }
+    for (int i = 0; i < kLetters; ++i) {
+        auto value = ReadIniValue(winIni, "Drives", std::string(1, static_cast<char>('a' + i)));
+        if (!value) continue;
+        map.set[i] = true;
+        // Only an absolute host folder can stand behind a letter; anything else unmaps it.
+        if (!value->empty() && (*value)[0] == '/') map.roots[i] = CleanRoot(*value);
+    }
+    return map;
+}
+
+const FileMap& CurrentFileMap()
+{
+    static CacheKey cachedKey;
+    static FileMap cached;
+    CacheKey key;
+    key.path = WinIniPath();
+    key.home = Environment("HOME");
+    key.user = Environment("USER");
+    // The text itself is the key: a rewrite within one clock tick keeps size and time.
+    key.text = FileText(key.path);
+    if (!(key == cachedKey)) {
+        cached = ReadFileMap(key.path);
+        cachedKey = key;
+    }
+    return cached;
+}
+
+RootTable CurrentRoots()
+{
+    const FileMap& file = CurrentFileMap();
+    RootTable roots = file.roots;
+    auto defaultFor = [&](char letter, const std::string& root) {
+        int i = IndexOf(letter);
+        if (!file.set[i] && roots[i].empty() && !root.empty()) roots[i] = CleanRoot(root);
+    };
+    defaultFor('z', "/");
+    if (file.defaults) {
+        defaultFor('c', Environment("HOME"));
+        int next = IndexOf('d');
+        for (const auto& volume : RemovableVolumes()) {
+            while (next < kLetters && (file.set[next] || !roots[next].empty())) ++next;
+            if (next >= kLetters) break;
+            roots[next++] = volume;
+        }
+    }
+    return roots;
+}
+
+std::array<std::shared_ptr<Volume>, kLetters>& Mounted()
+{
+    static std::array<std::shared_ptr<Volume>, kLetters> mounted;
+    return mounted;
+}
+
+}  // namespace
+
+std::optional<std::string> DriveRoot(char letter)
+{
+    int i = IndexOf(letter);
+    if (i < 0) return std::nullopt;
+    if (const auto& volume = Mounted()[i]) {
+        if (auto* host = dynamic_cast<HostVolume*>(volume.get())) return host->HostRoot();
+        return std::nullopt;
+    }
+    std::string root = CurrentRoots()[i];
+    if (root.empty()) return std::nullopt;
+    return root;
+}
+
+std::vector<char> MappedDrives()
+{
+    RootTable roots = CurrentRoots();
+    std::vector<char> letters;
+    for (int i = 0; i < kLetters; ++i) {
+        if (!roots[i].empty() || Mounted()[i]) letters.push_back(static_cast<char>('a' + i));
+    }
+    return letters;
+}
+
+void MountVolume(char letter, std::shared_ptr<Volume> volume)
+{
+    int i = IndexOf(letter);
+    if (i >= 0) Mounted()[i] = std::move(volume);
+}
+
+void UnmountVolume(char letter)
+{
+    int i = IndexOf(letter);
+    if (i >= 0) Mounted()[i].reset();
+}
+
+std::shared_ptr<Volume> VolumeOf(char letter)
+{
+    int i = IndexOf(letter);
+    if (i < 0) return nullptr;
+    if (Mounted()[i]) return Mounted()[i];
+    std::string root = CurrentRoots()[i];
+    if (root.empty()) return nullptr;
+    return std::make_shared<HostVolume>(root);
+}

@@ -1,0 +1,24 @@
+// Helpers the DOS families share over host files (platform/dos only).
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+// The DOS attributes of a host file whose stat is st and whose host name is name.
+WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st);
+// Sets the DOS attributes of an existing host file; 0 or the DOS code.
+int SetHostAttributes(const std::string& host, std::string_view name, WORD attr);
+
+// The components of a volume path ("\a\b" gives a, b; "\" gives none).
+std::vector<std::string_view> SplitVolumePath(std::string_view path);
+// The volume path of folder joined with name.
+std::string JoinVolumePath(std::string_view folder, std::string_view name);
+
+// ASCII case-insensitive equality and lower-casing, the DOS view's rule for names.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+std::string AsciiLower(std::string_view text);

@@ -1,0 +1,338 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <unordered_set>
+
+#include "platform/dos/disk.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/find.h"
+#include "platform/dos/host_files.h"
+#include "platform/dos/volume.h"
+
+namespace {
+
+constexpr std::string_view kTempPrefix = ".~dsq";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr int kTempDigits = 8;
+
+int LastError() { return DosErrorFromErrno(errno); }
+
+// The names of a host folder in byte order; empty when it cannot be read.
+std::vector<std::string> ReadNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (IsDosVisibleName(name)) names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool IsFolderHost(const std::string& host)
+{
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string_view LastComponent(std::string_view path)
+{
+    auto slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentHost(const std::string& host)
+{
+    auto slash = host.find_last_of('/');
+    return slash == 0 ? std::string("/") : host.substr(0, slash);
+}
+
+// Renames without replacing: an invisible entry of the new name (a FIFO, a name that differs
+// only in case) must never be lost to a rename.
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return LastError();
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) return DOS_ACCESS_DENIED;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+}
+
+}  // namespace
+
+bool IsLayerTempName(std::string_view name)
+{
+    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size()) return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
+    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
+    auto digits = name.substr(kTempPrefix.size(), kTempDigits);
+    return std::all_of(digits.begin(), digits.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+bool IsDosVisibleName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return c == '\\' || byte < 0x20 || byte == 0x7F;
+    });
+}
+
+HostVolume::HostVolume(std::string hostRoot) : root_(std::move(hostRoot))
+{
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+bool HostVolume::StatHost(const std::string& host, std::string_view name, VolumeEntry& entry)
+{
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
+    entry.Name = std::string(name);
+    entry.Attr = HostAttributes(host, name, st);
+    entry.Mtime = st.st_mtime;
+    entry.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+    return true;
+}
+
+Resolution HostVolume::Resolve(std::string_view path, std::string& host)
+{
+    host = root_;
+    if (!IsFolderHost(root_)) {
+        for (auto part : SplitVolumePath(path)) host += "/" + std::string(part);
+        return Resolution::FolderMissing;
+    }
+    auto parts = SplitVolumePath(path);
+    Resolution result = Resolution::Found;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string folder = host;
+        if (host.back() != '/') host += '/';
+        if (result != Resolution::Found) {
+            host += parts[i];
+            continue;
+        }
+        // Of the names equal to this one ignoring case, the first visible one in byte order
+        // is the one the DOS view shows, whatever the case the caller wrote.
+        std::string match;
+        for (const auto& name : ReadNames(folder)) {
+            VolumeEntry entry;
+            if (EqualsIgnoringCase(name, parts[i]) && StatHost(folder + "/" + name, name, entry)) {
+                match = name;
+                break;
+            }
+        }
+        if (match.empty()) {
+            host += parts[i];
+            result = i + 1 == parts.size() ? Resolution::LastMissing : Resolution::FolderMissing;
+            continue;
+        }
+        host += match;
+        if (i + 1 < parts.size() && !IsFolderHost(host)) result = Resolution::NotAFolder;
+    }
+    return result;
+}
+
+int HostVolume::Existing(std::string_view path, std::string& host)
+{
+    switch (Resolve(path, host)) {
+    case Resolution::Found: return 0;
+    case Resolution::LastMissing: return DOS_FILE_NOT_FOUND;
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder: break;
+    }
+    return DOS_PATH_NOT_FOUND;
+}
+
+int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
+{
+    entries.clear();
+    std::string host;
+    if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    std::unordered_set<std::string> seen;
+    for (const auto& name : ReadNames(host)) {
+        if (IsLayerTempName(name)) continue;
+        VolumeEntry entry;
+        std::string key = AsciiLower(name);
+        if (seen.count(key) || !StatHost(host + "/" + name, name, entry)) continue;
+        seen.insert(key);
+        entries.push_back(std::move(entry));
+    }
+    return 0;
+}
+
+int HostVolume::Lookup(std::string_view path, std::string& host, VolumeEntry& entry)
+{
+    if (int err = Existing(path, host)) return err;
+    std::string_view name = path.size() > 1 ? LastComponent(host) : std::string_view();
+    return StatHost(host, name, entry) ? 0 : DOS_FILE_NOT_FOUND;
+}
+
+int HostVolume::Stat(std::string_view path, VolumeEntry& entry)
+{
+    std::string host;
+    return Lookup(path, host, entry);
+}
+
+int HostVolume::SetAttr(std::string_view path, WORD attr)
+{
+    std::string host;
+    if (int err = Existing(path, host)) return err;
+    return SetHostAttributes(host, path.size() > 1 ? LastComponent(host) : "", attr);
+}
+
+int HostVolume::Open(std::string_view path, OpenAccess access, int& fd)
+{
+    fd = -1;
+    std::string host;
+    VolumeEntry entry;
+    if (int err = Lookup(path, host, entry)) return err;
+    if (entry.Attr & faDirectory) return DOS_ACCESS_DENIED;
+    if (access != OpenAccess::Read && (entry.Attr & faReadOnly)) return DOS_ACCESS_DENIED;
+    int flags = access == OpenAccess::Read    ? O_RDONLY
+                : access == OpenAccess::Write ? O_WRONLY
+                                              : O_RDWR;
+    fd = open(host.c_str(), flags | O_CLOEXEC);
+    return fd >= 0 ? 0 : LastError();
+}
+
+int HostVolume::Create(std::string_view path, int& fd)
+{
+    fd = -1;
+    std::string host;
+    switch (Resolve(path, host)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
+    case Resolution::Found: {
+        VolumeEntry entry;
+        if (!StatHost(host, LastComponent(host), entry)) return DOS_FILE_NOT_FOUND;
+        if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
+        fd = open(host.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        break;
+    }
+    case Resolution::LastMissing:
+        // Exclusive, so that an invisible entry of that name (a FIFO) is never opened.
+        fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        break;
+    }
+    return fd >= 0 ? 0 : LastError();
+}
+
+int HostVolume::CreateTemp(std::string_view folder, std::string& tempPath, int& fd)
+{
+    fd = -1;
+    std::string host;
+    if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint32_t random = 0;
+        if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= getpid() + attempt;
+        char name[32];
+        std::snprintf(name, sizeof name, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
+                      kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
+                      kTempSuffix.data());
+        fd = open((host + "/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            tempPath = JoinVolumePath(folder, name);
+            return 0;
+        }
+        if (errno != EEXIST) return LastError();
+    }
+    return DOS_ACCESS_DENIED;
+}
+
+int HostVolume::Replace(std::string_view temp, std::string_view target)
+{
+    std::string tempHost, targetHost;
+    if (int err = Existing(temp, tempHost)) return err;
+    switch (Resolve(target, targetHost)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
+    case Resolution::Found: {
+        VolumeEntry entry;
+        if (!StatHost(targetHost, LastComponent(targetHost), entry)) return DOS_FILE_NOT_FOUND;
+        if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
+        break;
+    }
+    case Resolution::LastMissing: break;
+    }
+    return rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : LastError();
+}
+
+int HostVolume::Rename(std::string_view from, std::string_view to)
+{
+    std::string fromHost, toHost;
+    if (int err = Existing(from, fromHost)) return err;
+    switch (Resolve(to, toHost)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
+    case Resolution::LastMissing: break;
+    case Resolution::Found: {
+        // The same file under another spelling is a change of case, which DOS allows.
+        struct stat a, b;
+        if (stat(fromHost.c_str(), &a) != 0 || stat(toHost.c_str(), &b) != 0 ||
+            a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+            return DOS_ACCESS_DENIED;
+        }
+        toHost = ParentHost(toHost) + "/" + std::string(LastComponent(to));
+        if (toHost == fromHost) return 0;
+        break;
+    }
+    }
+    return RenameNoReplace(fromHost, toHost);
+}
+
+int HostVolume::Erase(std::string_view path)
+{
+    std::string host;
+    VolumeEntry entry;
+    if (int err = Lookup(path, host, entry)) return err;
+    if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
+    return unlink(host.c_str()) == 0 ? 0 : LastError();
+}
+
+int HostVolume::MakeDir(std::string_view path)
+{
+    std::string host;
+    switch (Resolve(path, host)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
+    case Resolution::Found: return DOS_ACCESS_DENIED;
+    case Resolution::LastMissing: break;
+    }
+    return mkdir(host.c_str(), 0777) == 0 ? 0 : LastError();
+}
+
+int HostVolume::RemoveDir(std::string_view path)
+{
+    std::string host;
+    if (Existing(path, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    if (SplitVolumePath(path).empty()) return DOS_ACCESS_DENIED;
+    return rmdir(host.c_str()) == 0 ? 0 : LastError();
+}
+
+int HostVolume::SetMtime(std::string_view path, std::time_t mtime)
+{
+    std::string host;
+    if (int err = Existing(path, host)) return err;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 0}};
+    return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : LastError();
+}
+
+std::int64_t HostVolume::FreeBytes()
+{
+    struct statvfs vfs;
+    if (!IsFolderHost(root_) || statvfs(root_.c_str(), &vfs) != 0) return -1;
+    return FreeBytesFromBlocks(vfs.f_bavail, vfs.f_frsize);
+}

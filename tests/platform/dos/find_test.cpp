@@ -1,0 +1,248 @@
+#include "platform/dos/find.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
+#include "tests/support/temp_windows.h"
+
+namespace {
+
+struct Found {
+    std::vector<std::string> names;
+    int firstError = 0;
+};
+
+Found Find(const std::string& pattern, WORD attr)
+{
+    Found found;
+    SearchRec rec;
+    FindFirst(pattern, attr, rec);
+    found.firstError = DosError();
+    while (DosError() == 0) {
+        found.names.push_back(rec.Name);
+        FindNext(rec);
+    }
+    EXPECT_EQ(DosError(), DOS_NO_MORE_FILES);
+    return found;
+}
+
+using Names = std::vector<std::string>;
+
+// A folder with a plain file, a hidden one, a system one, a read-only one and a subfolder.
+class FindMaskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win.MapDrive('c');
+        win.WriteFile("c:\\work\\plain.txt", "p");
+        win.WriteFile("c:\\work\\.dotted", "d");
+        win.WriteFile("c:\\work\\hidden.txt", "h");
+        win.WriteFile("c:\\work\\system.sys", "s");
+        win.WriteFile("c:\\work\\readonly.txt", "r");
+        win.MakeDir("c:\\work\\sub");
+        ASSERT_EQ(SetFAttr("c:\\work\\readonly.txt", faReadOnly | faArchive), 0);
+        xattrs = SetFAttr("c:\\work\\hidden.txt", faHidden | faArchive) == 0 &&
+                 SetFAttr("c:\\work\\system.sys", faSysFile) == 0 && [] {
+                     WORD attr = 0;
+                     GetFAttr("c:\\work\\system.sys", attr);
+                     return (attr & faSysFile) != 0;
+                 }();
+    }
+
+    TempWindows win;
+    bool xattrs = false;
+};
+
+TEST_F(FindMaskTest, FileMaskLeavesOutFoldersAndDots)
+{
+    Found found = Find("c:\\work\\*.*", 0x27);
+    ASSERT_EQ(found.firstError, 0);
+    if (xattrs) {
+        EXPECT_EQ(found.names,
+                  (Names{".dotted", "hidden.txt", "plain.txt", "readonly.txt", "system.sys"}));
+    }
+    for (const auto& name : found.names) EXPECT_NE(name, "sub");
+}
+
+TEST_F(FindMaskTest, NormalMaskMissesHiddenAndSystemFiles)
+{
+    Found found = Find("c:\\work\\*.*", faArchive | faReadOnly);
+    if (xattrs) {
+        EXPECT_EQ(found.names, (Names{"plain.txt", "readonly.txt"}));
+    } else {
+        EXPECT_EQ(found.names, (Names{"hidden.txt", "plain.txt", "readonly.txt", "system.sys"}));
+    }
+}
+
+TEST_F(FindMaskTest, FolderMaskGivesDotsFirstThenEverythingNotHidden)
+{
+    Found found = Find("c:\\work\\*.*", faDirectory);
+    ASSERT_GE(found.names.size(), 3u);
+    EXPECT_EQ(found.names[0], ".");
+    EXPECT_EQ(found.names[1], "..");
+    EXPECT_NE(std::find(found.names.begin(), found.names.end(), "sub"), found.names.end());
+    EXPECT_NE(std::find(found.names.begin(), found.names.end(), "plain.txt"), found.names.end());
+    EXPECT_EQ(std::find(found.names.begin(), found.names.end(), ".dotted"), found.names.end());
+}
+
+TEST_F(FindMaskTest, RootHasNoDots)
+{
+    Found found = Find("c:\\*.*", faDirectory);
+    EXPECT_EQ(found.names, (Names{"work"}));
+}
+
+TEST_F(FindMaskTest, RecordCarriesAttributesSizeAndTime)
+{
+    win.WriteFile("c:\\work\\sized.bin", std::string(5000, 'x'));
+    SearchRec rec;
+    FindFirst("c:\\WORK\\SIZED.BIN", 0x27, rec);
+    ASSERT_EQ(DosError(), 0);
+    EXPECT_EQ(rec.Name, "sized.bin");
+    EXPECT_EQ(rec.Size, 5000);
+    EXPECT_EQ(rec.Attr, faArchive);
+    EXPECT_NE(rec.Time, 0u);
+
+    FindFirst("c:\\work\\sub", faDirectory, rec);
+    ASSERT_EQ(DosError(), 0);
+    EXPECT_EQ(rec.Attr, faDirectory);
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* pattern;
+    int error;
+};
+
+class FindErrorTest : public ::testing::TestWithParam<ErrorCase> {
+protected:
+    void SetUp() override
+    {
+        win.MapDrive('c');
+        win.WriteFile("c:\\work\\a.txt", "a");
+        win.MakeDir("c:\\empty");
+    }
+    TempWindows win;
+};
+
+TEST_P(FindErrorTest, ReportsTheDosCode)
+{
+    SearchRec rec;
+    FindFirst(GetParam().pattern, 0x27, rec);
+    EXPECT_EQ(DosError(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindErrorTest,
+    ::testing::Values(ErrorCase{"MissingFolder", "c:\\nowhere\\*.*", DOS_PATH_NOT_FOUND},
+                      ErrorCase{"FileAsFolder", "c:\\work\\a.txt\\*.*", DOS_PATH_NOT_FOUND},
+                      ErrorCase{"UnmappedDrive", "q:\\*.*", DOS_PATH_NOT_FOUND},
+                      ErrorCase{"EmptyFolder", "c:\\empty\\*.*", DOS_NO_MORE_FILES},
+                      ErrorCase{"NoSuchName", "c:\\work\\b.txt", DOS_FILE_NOT_FOUND},
+                      ErrorCase{"FoundIgnoringCase", "C:\\Work\\A.TXT", DOS_OK}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PatternCase {
+    const char* name;
+    const char* pattern;
+    const char* file;
+    bool matches;
+};
+
+class PatternTest : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(PatternTest, MatchesAsDos)
+{
+    EXPECT_EQ(MatchesDosPattern(GetParam().file, GetParam().pattern), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatternTest,
+    ::testing::Values(PatternCase{"StarDotStarWithExtension", "*.*", "report.doc", true},
+                      PatternCase{"StarDotStarWithoutDot", "*.*", "README", true},
+                      PatternCase{"StarDotStarDotName", "*.*", ".profile", true},
+                      PatternCase{"StarWithoutDot", "*", "README", true},
+                      PatternCase{"StarWithDot", "*", "a.b", true},
+                      PatternCase{"StarDotNoExtension", "*.", "README", true},
+                      PatternCase{"StarDotRefusesExtension", "*.", "a.txt", false},
+                      PatternCase{"ExtensionIgnoresCase", "*.TXT", "notes.txt", true},
+                      PatternCase{"ExtensionMismatch", "*.txt", "notes.doc", false},
+                      PatternCase{"LastDotIsTheExtension", "*.gz", "a.tar.gz", true},
+                      PatternCase{"QuestionMatchesOne", "a?c.txt", "abc.txt", true},
+                      PatternCase{"QuestionNeedsOneInside", "a?c.txt", "ac.txt", false},
+                      PatternCase{"TrailingQuestionsMatchShorter", "file????.???", "file.c", true},
+                      PatternCase{"QuestionsLimitLength", "??.txt", "abc.txt", false},
+                      PatternCase{"QuestionIsNoDot", "a?b", "a.b", false},
+                      PatternCase{"NameWithoutExtensionByStarDot", "readme.*", "readme", true},
+                      PatternCase{"ExactIgnoringCase", "Report.DOC", "report.doc", true},
+                      PatternCase{"ExactNoPartial", "report", "report.doc", false},
+                      PatternCase{"DotsByStarDotStar", "*.*", "..", true},
+                      PatternCase{"DotsNotByExtension", "*.txt", ".", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Names the DOS view must not show, and names that differ only in case.
+class FindVisibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override { root = win.MapDrive('c'); }
+    TempWindows win;
+    std::string root;
+};
+
+TEST_F(FindVisibilityTest, HidesNamesThatWouldChangeWhatAPathMeans)
+{
+    win.WriteFile(root + "/back\\slash.txt", "x");
+    win.WriteFile(root + "/tab\there.txt", "x");
+    win.WriteFile(root + "/fine.txt", "x");
+    EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"fine.txt"}));
+    DosHandle handle;
+    EXPECT_NE(DosOpen("c:\\slash.txt", OpenAccess::Read, handle), 0);
+}
+
+TEST_F(FindVisibilityTest, FollowsLinksAndHidesWhatIsNoFileOrFolder)
+{
+    win.WriteFile(root + "/target.txt", "x");
+    ASSERT_EQ(symlink((root + "/target.txt").c_str(), (root + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink((root + "/gone").c_str(), (root + "/dangling.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0666), 0);
+    EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"link.txt", "target.txt"}));
+    DosHandle handle;
+    EXPECT_EQ(DosCreate("c:\\pipe", handle), DOS_ACCESS_DENIED);
+}
+
+TEST_F(FindVisibilityTest, ShowsOnlyTheFirstOfNamesDifferingInCase)
+{
+    win.WriteFile(root + "/Work/inner.txt", "upper");
+    win.WriteFile(root + "/work/shadowed.txt", "lower");
+    EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"Work"}));
+    // Whatever the case typed, the path reaches the visible folder, never the shadowed one.
+    EXPECT_EQ(Find("c:\\Work\\*.*", 0x27).names, (Names{"inner.txt"}));
+    EXPECT_EQ(Find("c:\\work\\*.*", 0x27).names, (Names{"inner.txt"}));
+}
+
+TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles)
+{
+    win.WriteFile("c:\\report.doc", "old");
+    std::string temp;
+    DosHandle handle;
+    ASSERT_EQ(CreateTempBeside("c:\\report.doc", temp, handle), 0);
+    DosClose(handle);
+    EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"report.doc"}));
+    DosErase(temp);
+}
+
+TEST_F(FindVisibilityTest, ReportsInByteOrder)
+{
+    for (const char* name : {"b.txt", "B2.txt", "a.txt", "_x.txt", "Z.txt"}) {
+        win.WriteFile(std::string("c:\\") + name, "x");
+    }
+    EXPECT_EQ(Find("c:\\*.txt", 0x27).names,
+              (Names{"B2.txt", "Z.txt", "_x.txt", "a.txt", "b.txt"}));
+}
+
+}  // namespace
