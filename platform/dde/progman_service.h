@@ -1,0 +1,15 @@
+// Program Manager's execute commands, carried out as a freedesktop menu group.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Carries out one execute string: one or more "[Command(arguments)]". CreateGroup(name) makes
+// the group's menu and makes it current; ShowGroup(name[, show]) makes it current; AddItem(
+// command line[, name, ...]) adds an item to the current group. In a command line a DOS path
+// becomes its host path and NOTEPAD.EXE / WRITE.EXE the desktop's editor and viewer. True
+// when every command was carried out.
+bool ProgmanExecute(std::string_view commands);
+
+// Forgets the current group (a new Program Manager).
+void ProgmanReset();
