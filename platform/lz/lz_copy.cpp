@@ -205,6 +205,15 @@ long PlainCopy(int sourceFd, int targetFd) {
     }
 }
 
+// DOS has no execute permission, so a program is known by its contents: an ELF image or a
+// script keeps the right to run after it is installed.
+bool IsProgram(int fd) {
+    unsigned char head[4] = {};
+    return ReadFully(fd, 0, head, 2) &&
+           (std::memcmp(head, "#!", 2) == 0 ||
+            (ReadFully(fd, 0, head, 4) && std::memcmp(head, "\x7f" "ELF", 4) == 0));
+}
+
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -270,6 +279,9 @@ int CommitStagedTarget(StagedTarget& staged, int sourceFd) {
         mode_t mask = umask(0);
         umask(mask);
         mode = 0666 & ~mask;
+    }
+    if (IsProgram(staged.fd)) {
+        mode |= (mode & 0444) >> 2;
     }
     int error = 0;
     if (fstat(sourceFd, &source) != 0) {

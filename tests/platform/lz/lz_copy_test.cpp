@@ -165,6 +165,18 @@ TEST_F(LzCopyTest, ExistingTargetIsReplacedAndKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(LzCopyTest, ExpandedProgramMayBeRunAndADocumentMayNot) {
+    szdd::WriteAll(Path("PROGRAM.EX_"), szdd::LiteralOnly(std::string("\x7f" "ELF\x02\x01", 6)));
+    szdd::WriteAll(Path("README.TXT"), "text");
+    ASSERT_EQ(LzCopyHostFile(Path("PROGRAM.EX_"), Path("PROGRAM.EXE")), 6);
+    ASSERT_EQ(LzCopyHostFile(Path("README.TXT"), Path("COPY.TXT")), 4);
+
+    EXPECT_NE(fs::status(Path("PROGRAM.EXE")).permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+    EXPECT_EQ(fs::status(Path("COPY.TXT")).permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+}
+
 TEST_F(LzCopyTest, MissingSourceOrFolderSourceIsABadInputHandle) {
     fs::create_directory(Path("FOLDER"));
     EXPECT_EQ(LzCopyHostFile(Path("MISSING.TX_"), Path("TARGET.TXT")), LZERROR_BADINHANDLE);
