@@ -67,6 +67,20 @@ public:
     // Modeless dialogs of these templates are recorded but need no expectation.
     ScriptedUi& AllowModeless(const std::string& templateName);
 
+    // Actions run one by one when the program waits for input (GetMessage with an empty
+    // queue), for instance to press a button of the main window. When none is left, the
+    // wait fails the test and posts WM_QUIT, so a loop can never hang.
+    ScriptedUi& WhenIdle(std::function<void()> action);
+
+    // WinHelp calls and the cursor shape the program last set (0 arrow, 1 hourglass).
+    struct HelpCall {
+        std::string file;
+        UINT command = 0;
+        DWORD data = 0;
+    };
+    const std::vector<HelpCall>& HelpCalls() const;
+    int CursorShapeShown() const;
+
     const std::vector<ShownWindow>& Shown() const;
     int Remaining() const;  // expectations not yet met
 
