@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "platform/profile/profile_test_hooks.h"
 
@@ -56,6 +57,22 @@ void SyncDirectory(const std::string& dir)
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// A new file in dir under the name form the DOS layer keeps for its own temporary files
+// (".~dsq" and eight hex digits, ".tmp"), which no directory search reports: a temporary left
+// by a crash is then never copied by a Synq. Fills temp with its path; -1 on failure.
+int CreateTempBeside(const std::string& dir, std::string& temp)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".~dsq%08x.tmp", static_cast<unsigned>(random()));
+        temp = dir + "/" + name;
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 mode_t ModeForNewFile()
@@ -112,10 +129,8 @@ bool ReplaceFileAtomically(const std::string& hostPath, std::string_view content
 {
     std::string target = ReplacementTarget(hostPath);
     std::string dir = ParentOf(target);
-    std::string name = target.substr(target.rfind('/') + 1);
-    std::string temp = dir + "/." + name + ".XXXXXX";
-
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = CreateTempBeside(dir, temp);
     if (fd < 0) return false;
 
     struct stat old;

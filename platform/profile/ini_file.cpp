@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 enum class LineKind { Other, Section, Key };
 
@@ -54,7 +55,10 @@ std::string_view Unquote(std::string_view value)
 void Classify(IniLine& line)
 {
     if (line.text.find('\0') != std::string_view::npos) return;
-    std::string_view text = Trim(line.text);
+    std::string_view text = line.text;
+    // Editors that save UTF-8 may put a byte order mark first; it is no part of the header.
+    if (line.start == 0 && text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    text = Trim(text);
     if (text.empty() || text.front() == ';') return;
     if (text.front() == '[') {
         auto close = text.find(']');

@@ -75,6 +75,7 @@ const ReadCase kReadCases[] = {
     {"HeaderWithoutBracketIgnored", "[A]\n[B\nk=1\n", "A", "k", "1"},
     {"LineWithNulIsBinary", std::string("[A]\nk=a\0b\nj=2\n", 15), "A", "j", "2"},
     {"EmptyFile", "", "A", "k", std::nullopt},
+    {"ByteOrderMarkBeforeFirstHeader", "\xEF\xBB\xBF[A]\r\nk=1\r\n", "A", "k", "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, IniReadTest, ::testing::ValuesIn(kReadCases),
@@ -163,6 +164,8 @@ const WriteCase kWriteCases[] = {
     {"NewSectionAfterLineWithoutEnding", "[A]\nx=1", "B", "k", "v",
      "[A]\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
     {"NewSectionInEmptyFile", "", "B", "k", "v", "[B]\r\nk=v\r\n"},
+    {"NewKeyAfterByteOrderMark", "\xEF\xBB\xBF[A]\r\n", "A", "k", "v",
+     "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
     {"NamesTrimmedWhenWritten", std::nullopt, " A ", " k ", "v", "[A]\r\nk=v\r\n"},
     {"EmptyValue", "[A]\r\nk=1\r\n", "A", "k", "", "[A]\r\nk=\r\n"},
     {"BinaryLinesKeptByteForByte", std::string("[A]\n\x01\xff\0\n", 8), "A", "k", "v",
