@@ -1,0 +1,84 @@
+#include "platform/dos/drive_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos/disk.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/find.h"
+#include "platform/dos/volume.h"
+#include "tests/support/temp_windows.h"
+
+namespace {
+
+class DriveMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* home = std::getenv("HOME");
+        oldHome = home ? home : "";
+        fakeHome = win.Root() + "/home";
+        win.MakeDir(fakeHome);
+        setenv("HOME", fakeHome.c_str(), 1);
+    }
+    void TearDown() override { setenv("HOME", oldHome.c_str(), 1); }
+
+    TempWindows win;
+    std::string oldHome, fakeHome;
+};
+
+TEST_F(DriveMapTest, HermeticMapHasOnlyZ)
+{
+    EXPECT_EQ(MappedDrives(), std::vector<char>{'z'});
+    EXPECT_EQ(DriveRoot('z'), "/");
+    EXPECT_FALSE(DriveRoot('c').has_value());
+}
+
+TEST_F(DriveMapTest, DefaultsGiveCTheHome)
+{
+    win.SetDrivesEntry("Defaults", "1");
+    EXPECT_EQ(DriveRoot('C'), fakeHome);
+}
+
+TEST_F(DriveMapTest, LinesOverrideDefaultsAndTakeEffectAtOnce)
+{
+    win.SetDrivesEntry("Defaults", "1");
+    std::string d = win.MapDrive('c');
+    EXPECT_EQ(DriveRoot('c'), d);
+    win.MapDriveTo('c', "/srv/");
+    EXPECT_EQ(DriveRoot('c'), "/srv");
+    win.UnmapDrive('c');
+    EXPECT_FALSE(DriveRoot('c').has_value());
+    win.UnmapDrive('z');
+    EXPECT_FALSE(DriveRoot('z').has_value());
+    win.MapDriveTo('k', "relative/path");
+    EXPECT_FALSE(DriveRoot('k').has_value());
+}
+
+TEST_F(DriveMapTest, UnmappedDriveIsAMissingDosDrive)
+{
+    SearchRec rec;
+    FindFirst("k:\\*.*", 0x27, rec);
+    EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(DiskFree('k' - 'a' + 1), -1);
+    EXPECT_EQ(VolumeOf('k'), nullptr);
+}
+
+TEST_F(DriveMapTest, MountedVolumeTakesPrecedence)
+{
+    std::string other = win.Root() + "/mounted";
+    win.MakeDir(other);
+    win.WriteFile(other + "/seen.txt", "x");
+    MountVolume('c', std::make_shared<HostVolume>(other));
+    EXPECT_EQ(DriveRoot('c'), other);
+    SearchRec rec;
+    FindFirst("c:\\*.*", 0x27, rec);
+    EXPECT_EQ(DosError(), 0);
+    EXPECT_EQ(rec.Name, "seen.txt");
+    UnmountVolume('c');
+    EXPECT_FALSE(DriveRoot('c').has_value());
+}
+
+}  // namespace
