@@ -2,11 +2,11 @@
 // modal Done dialog, each in its plain and its styled look.
 #pragma once
 
+#include "platform/types.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-#include "platform/types.h"
 
 struct Program;
 
@@ -15,16 +15,21 @@ struct Program;
 enum : int {
     ConfirmOk = 1,
     ConfirmEscape = 2,
-    ConfirmCancel = 151,          // Cancel Synq / Cancel CleanUp
+    ConfirmCancel = 151, // Cancel Synq / Cancel CleanUp
     ConfirmNextFile = 152,
-    ConfirmOkToAll = 153,         // transfers and reverse transfers
-    ConfirmDeletePair = 154,      // transfers only
-    ConfirmOkToAllDeletes = 155,  // deletions
+    ConfirmOkToAll = 153,        // transfers and reverse transfers
+    ConfirmDeletePair = 154,     // transfers only
+    ConfirmOkToAllDeletes = 155, // deletions
     ConfirmNextDirectory = 156,
 };
 
 // Ids of the variable texts: source path, its description, target path, its description.
-enum : int { StatusSource = 161, StatusSourceInfo = 162, StatusTarget = 163, StatusTargetInfo = 164 };
+enum : int {
+    StatusSource = 161,
+    StatusSourceInfo = 162,
+    StatusTarget = 163,
+    StatusTargetInfo = 164
+};
 
 // The record the confirmation dialogs show, four fixed fields with their terminators. Paths
 // have the platform's path width so that none is cut; descriptions are cut to 50 characters.
@@ -44,18 +49,17 @@ int ConfirmTransfer(Program& program, HWND parent, std::string_view source,
 int ConfirmReverseTransfer(Program& program, HWND parent, std::string_view older,
                            std::string_view olderInfo, std::string_view newer,
                            std::string_view newerInfo);
-int ConfirmDelete(Program& program, HWND parent, std::string_view file,
-                  std::string_view fileInfo);
+int ConfirmDelete(Program& program, HWND parent, std::string_view file, std::string_view fileInfo);
 
 // Status dialogs, modeless and without owner; at most one is open (program.statusDialog).
 // A command in the transfer or delete status dialog (its Cancel) sets AbortPair and CancelRun
 // and destroys it at once.
-void OpenTransferStatus(Program& program);  // topmost
-void OpenDeleteStatus(Program& program);    // topmost
-void OpenBackupStatus(Program& program);    // cannot be cancelled
+void OpenTransferStatus(Program& program); // topmost
+void OpenDeleteStatus(Program& program);   // topmost
+void OpenBackupStatus(Program& program);   // cannot be cancelled
 bool StatusOpen(const Program& program);
-void SetStatusText(Program& program, int id, std::string_view text);  // id 161..164
-void CloseStatus(Program& program);  // nothing happens when no status dialog is open
+void SetStatusText(Program& program, int id, std::string_view text); // id 161..164
+void CloseStatus(Program& program); // nothing happens when no status dialog is open
 
 // The modal Done dialog; its result is not used.
 void ShowDone(Program& program, HWND parent);

@@ -128,9 +128,12 @@ private:
 
     template <typename Action>
     void Run(Action action) {
-        ++scriptDepth_;
+        // The action may destroy the dialog, and this driver with it (a status dialog's
+        // Cancel destroys its own window), so no member is read after it.
+        int& depth = scriptDepth_;
+        ++depth;
         action();
-        --scriptDepth_;
+        --depth;
     }
 
     template <typename Action>
