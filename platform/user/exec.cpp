@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -143,10 +144,13 @@ std::optional<std::vector<std::string>> ProgramFor(const std::string& given) {
     return std::vector<std::string>{*program};
 }
 
-// The argument as the started program should see it: a DOS path becomes its host path; a
-// word that would read as an option is kept a file name.
+// The argument as the started program should see it: a DOS path (drive or backslash) becomes
+// its host path; a word that would read as an option is kept a file name.
 std::string HostArgument(const std::string& argument) {
-    if (argument.front() != '/' && argument.front() != '-') {
+    const bool dosPath = argument.find('\\') != std::string::npos ||
+                         (argument.size() >= 2 && std::isalpha(static_cast<unsigned char>(argument[0])) &&
+                          argument[1] == ':');
+    if (dosPath) {
         if (auto host = HostPathOf(argument)) return *host;
     }
     if (argument.front() == '-') return "./" + argument;
