@@ -197,6 +197,23 @@ std::optional<std::string> ReadIniValue(const std::string& hostPath, std::string
     return std::string(lines[*place.keyLine].value);
 }
 
+std::vector<std::string> ReadIniKeyNames(const std::string& hostPath, std::string_view section)
+{
+    std::vector<std::string> names;
+    FileBytes file = ReadWholeFile(hostPath);
+    if (file.result != FileRead::Read) return names;
+    section = Trim(section);
+    bool inSection = false;
+    for (const IniLine& line : ParseIni(file.bytes)) {
+        if (line.kind == LineKind::Section) {
+            inSection = EqualIgnoringCase(line.name, section);
+        } else if (line.kind == LineKind::Key && inSection) {
+            names.emplace_back(line.name);
+        }
+    }
+    return names;
+}
+
 bool WriteIniValue(const std::string& hostPath, std::string_view section, std::string_view key,
                    std::string_view value)
 {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The value of key in section of the INI file at hostPath, trimmed and with one pair of
 // surrounding quotes stripped; empty optional when the file, the section or the key is
@@ -18,3 +19,7 @@ std::optional<std::string> ReadIniValue(const std::string& hostPath, std::string
 // file is then unchanged.
 bool WriteIniValue(const std::string& hostPath, std::string_view section, std::string_view key,
                    std::string_view value);
+
+// The names of the keys in every section named section, in file order; empty when the file
+// or the section is missing or unreadable, or the section holds no key.
+std::vector<std::string> ReadIniKeyNames(const std::string& hostPath, std::string_view section);

@@ -117,6 +117,13 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return Cut(ProfileValue(section, key, defaultValue, fileName), size);
 }
 
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
+                                                   std::string_view fileName)
+{
+    if (auto host = ProfileHostPath(fileName)) return ReadIniKeyNames(*host, section);
+    return {};
+}
+
 UINT GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                           std::string_view fileName)
 {

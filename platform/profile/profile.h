@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -16,6 +17,10 @@ int GetPrivateProfileString(std::string_view section, std::string_view key,
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, int size,
                                     std::string_view fileName);
+// The key names of section, as GetPrivateProfileString with no key name lists them; empty
+// when the file or the section is missing or the section holds no key.
+std::vector<std::string> GetPrivateProfileKeyNames(std::string_view section,
+                                                   std::string_view fileName);
 UINT GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                           std::string_view fileName);
 
