@@ -204,6 +204,11 @@ void UnmountVolume(char letter)
     if (i >= 0) Mounted()[i].reset();
 }
 
+void UnmountAllVolumes()
+{
+    for (auto& volume : Mounted()) volume.reset();
+}
+
 std::shared_ptr<Volume> VolumeOf(char letter)
 {
     int i = IndexOf(letter);

@@ -20,6 +20,7 @@ std::vector<char> MappedDrives();
 // Tests mount a volume of their own behind a letter; it takes precedence over the map.
 void MountVolume(char letter, std::shared_ptr<Volume> volume);
 void UnmountVolume(char letter);
+void UnmountAllVolumes();
 
 // The volume behind a letter (the host volume unless one was mounted), or null when unmapped.
 std::shared_ptr<Volume> VolumeOf(char letter);

@@ -14,6 +14,7 @@
 
 #include "platform/dos/directory.h"
 #include "platform/dos/disk.h"
+#include "platform/dos/drive_map.h"
 
 namespace fs = std::filesystem;
 
@@ -63,12 +64,14 @@ TempWindows::TempWindows()
     WriteDrivesSection();
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
+    UnmountAllVolumes();
 }
 
 TempWindows::~TempWindows()
 {
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
+    UnmountAllVolumes();
     if (hadWinDir_) {
         setenv("DIRSYNQR_WINDIR", oldWinDir_.c_str(), 1);
     } else {

@@ -3,8 +3,9 @@
 // While the object lives, DIRSYNQR_WINDIR points at <tmp>/windows, whose WIN.INI holds
 // [Drives] Defaults=0 (no c = $HOME, no removable volumes; z = / stays), and the layer's
 // current drive and directories are fresh. The destructor removes the folder, restores the
-// environment and clears the free-space overrides. Make one per test (a member of the test's
-// fixture), never share one between tests: tests run in parallel processes.
+// environment, clears the free-space overrides and unmounts the volumes tests mounted. Make
+// one per test (a member of the test's fixture), never share one between tests: tests run in
+// parallel processes.
 #pragma once
 
 #include <cstdint>

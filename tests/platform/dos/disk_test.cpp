@@ -26,7 +26,6 @@ TEST(DiskFreeTest, ReportsTheMappedRootsFreeSpace)
     TempWindows win;
     win.MapDrive('c');
     EXPECT_GT(DiskFree(DriveNumber('c')), 0);
-    EXPECT_EQ(DiskFree(0), DiskFree(DriveNumber('c')));
     EXPECT_EQ(DiskFree(DriveNumber('k')), -1);
     EXPECT_EQ(DiskFree(27), -1);
     win.MapDriveTo('m', win.Root() + "/missing");
@@ -52,6 +51,7 @@ TEST(DiskFreeTest, TestOverrideSetsAMappedDrivesSpace)
     win.MapDrive('c');
     win.SetFreeSpace('C', 1234);
     EXPECT_EQ(DiskFree(DriveNumber('c')), 1234);
+    EXPECT_EQ(DiskFree(0), 1234);  // the current drive
     win.SetFreeSpace('k', 99);
     EXPECT_EQ(DiskFree(DriveNumber('k')), -1);
     ClearFreeSpaceOverrides();
