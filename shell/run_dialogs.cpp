@@ -104,27 +104,30 @@ void OpenStatus(Program& program, const char* baseName, Topmost topmost, Cancell
     program.statusDialog = dialog;
 }
 
+// The transfer record of the two four-text confirmations.
+TransferRecord FourTexts(std::string_view a, std::string_view b, std::string_view c,
+                         std::string_view d) {
+    TransferRecord record;
+    CopyField(record.Source, a);
+    CopyField(record.SourceInfo, b);
+    CopyField(record.Target, c);
+    CopyField(record.TargetInfo, d);
+    return record;
+}
+
 } // namespace
 
 int ConfirmTransfer(Program& program, HWND parent, std::string_view source,
                     std::string_view sourceInfo, std::string_view target,
                     std::string_view targetInfo) {
-    TransferRecord record;
-    CopyField(record.Source, source);
-    CopyField(record.SourceInfo, sourceInfo);
-    CopyField(record.Target, target);
-    CopyField(record.TargetInfo, targetInfo);
+    TransferRecord record = FourTexts(source, sourceInfo, target, targetInfo);
     return RunConfirmation(program, parent, "DIALOG_TRANSFERCONF", record, 4);
 }
 
 int ConfirmReverseTransfer(Program& program, HWND parent, std::string_view older,
                            std::string_view olderInfo, std::string_view newer,
                            std::string_view newerInfo) {
-    TransferRecord record;
-    CopyField(record.Source, older);
-    CopyField(record.SourceInfo, olderInfo);
-    CopyField(record.Target, newer);
-    CopyField(record.TargetInfo, newerInfo);
+    TransferRecord record = FourTexts(older, olderInfo, newer, newerInfo);
     return RunConfirmation(program, parent, "DIALOG_REVERSETRANSFERCONF", record, 4);
 }
 

@@ -102,118 +102,118 @@ private:
     int textBottom_ = 8;
 };
 
-void MakeTransferConf(Look look) {
-    TemplateMaker maker(look, "DIALOG_TRANSFERCONF", "Synq Confirmation", kModalStyle);
-    maker.Text(161);
-    maker.Text(162);
-    maker.Gap();
-    maker.Text(-1, "Will Be Copied To:");
-    maker.Gap();
-    maker.Text(163);
-    maker.Text(164);
-    maker.EndTexts();
-    maker.Buttons({{1, "OK"},
-                   {153, "OK To &All"},
-                   {152, "&Next File"},
-                   {156, "Next &Directory"},
-                   {154, "Delete &Pair"},
-                   {151, "&Cancel Synq"}});
-    maker.Register();
+// One line of a dialog's text column: a variable text (id 161..164), a fixed text, or a gap.
+struct Line {
+    int id = -1;
+    const char* text = "";
+    bool gap = false;
+};
+constexpr Line Var(int id) {
+    return {id, "", false};
+}
+constexpr Line Fixed(const char* text) {
+    return {-1, text, false};
+}
+constexpr Line kGap{-1, "", true};
+
+struct DialogSpec {
+    const char* baseName;
+    const char* caption;
+    DWORD style;
+    std::vector<Line> lines;
+    std::vector<Line> styledLines; // when the styled look sets its text differently
+    std::vector<ButtonSpec> buttons;
+};
+
+// A file and its description, the fixed text between, the other file and its description.
+std::vector<Line> TwoFiles(const char* between) {
+    return {Var(161), Var(162), kGap, Fixed(between), kGap, Var(163), Var(164)};
 }
 
-void MakeReverseTransferConf(Look look) {
-    TemplateMaker maker(look, "DIALOG_REVERSETRANSFERCONF", "Synq CleanUp Confirmation",
-                        kModalStyle);
-    maker.Text(161);
-    maker.Text(162);
-    maker.Gap();
-    maker.Text(-1, "Is Older Than File:");
-    maker.Gap();
-    maker.Text(163);
-    maker.Text(164);
-    maker.Gap();
-    maker.Text(-1, "But Will Be Used To Replace It - Are You Sure??");
-    maker.EndTexts();
-    maker.Buttons({{1, "OK"},
-                   {152, "&Next File"},
-                   {153, "OK To &All"},
-                   {151, "&Cancel CleanUp"},
-                   {156, "Next &Directory"}});
-    maker.Register();
+std::vector<DialogSpec> RunDialogs() {
+    std::vector<Line> reverse = TwoFiles("Is Older Than File:");
+    reverse.push_back(kGap);
+    reverse.push_back(Fixed("But Will Be Used To Replace It - Are You Sure??"));
+    return {
+        {"DIALOG_TRANSFERCONF",
+         "Synq Confirmation",
+         kModalStyle,
+         TwoFiles("Will Be Copied To:"),
+         {},
+         {{1, "OK"},
+          {153, "OK To &All"},
+          {152, "&Next File"},
+          {156, "Next &Directory"},
+          {154, "Delete &Pair"},
+          {151, "&Cancel Synq"}}},
+        {"DIALOG_REVERSETRANSFERCONF",
+         "Synq CleanUp Confirmation",
+         kModalStyle,
+         reverse,
+         {},
+         {{1, "OK"},
+          {152, "&Next File"},
+          {153, "OK To &All"},
+          {151, "&Cancel CleanUp"},
+          {156, "Next &Directory"}}},
+        {"DIALOG_DELETECONF",
+         "Synq CleanUp Confirmation",
+         kModalStyle,
+         {Var(161), Var(162), kGap, Fixed("Will Be DELETED - Are You Sure??")},
+         {},
+         {{1, "OK"},
+          {152, "&Next File"},
+          {155, "OK To &All"},
+          {151, "&Cancel CleanUp"},
+          {156, "Next &Directory"}}},
+        {"DIALOG_TRANSFERSTATUS",
+         "Synq Status",
+         kStatusStyle,
+         TwoFiles("Is Being Copied To:"),
+         {},
+         {{151, "Cancel"}}},
+        {"DIALOG_DELETESTATUS",
+         "Synq CleanUp Status",
+         kStatusStyle,
+         {Var(161), Var(162), kGap, Fixed("Is Being Deleted...")},
+         {},
+         {{151, "Cancel"}}},
+        {"DIALOG_BACKUPSTATUS",
+         "Creating Backups",
+         kStatusStyle,
+         {kGap, Fixed("SynqR Is Creating Backup Files ...")},
+         {},
+         {}},
+        {"DIALOG_DONE",
+         "Done",
+         kModalStyle,
+         {kGap, Fixed("SynqR Has Finished The Latest Operation Requested")},
+         {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested")},
+         {{1, "OK"}}},
+    };
 }
 
-void MakeDeleteConf(Look look) {
-    TemplateMaker maker(look, "DIALOG_DELETECONF", "Synq CleanUp Confirmation", kModalStyle);
-    maker.Text(161);
-    maker.Text(162);
-    maker.Gap();
-    maker.Text(-1, "Will Be DELETED - Are You Sure??");
-    maker.EndTexts();
-    maker.Buttons({{1, "OK"},
-                   {152, "&Next File"},
-                   {155, "OK To &All"},
-                   {151, "&Cancel CleanUp"},
-                   {156, "Next &Directory"}});
-    maker.Register();
-}
-
-void MakeTransferStatus(Look look) {
-    TemplateMaker maker(look, "DIALOG_TRANSFERSTATUS", "Synq Status", kStatusStyle);
-    maker.Text(161);
-    maker.Text(162);
-    maker.Gap();
-    maker.Text(-1, "Is Being Copied To:");
-    maker.Gap();
-    maker.Text(163);
-    maker.Text(164);
-    maker.EndTexts();
-    maker.Buttons({{151, "Cancel"}});
-    maker.Register();
-}
-
-void MakeDeleteStatus(Look look) {
-    TemplateMaker maker(look, "DIALOG_DELETESTATUS", "Synq CleanUp Status", kStatusStyle);
-    maker.Text(161);
-    maker.Text(162);
-    maker.Gap();
-    maker.Text(-1, "Is Being Deleted...");
-    maker.EndTexts();
-    maker.Buttons({{151, "Cancel"}});
-    maker.Register();
-}
-
-void MakeBackupStatus(Look look) {
-    TemplateMaker maker(look, "DIALOG_BACKUPSTATUS", "Creating Backups", kStatusStyle);
-    maker.Gap();
-    maker.Text(-1, "SynqR Is Creating Backup Files ...");
-    maker.EndTexts();
-    maker.Register();
-}
-
-void MakeDone(Look look) {
-    TemplateMaker maker(look, "DIALOG_DONE", "Done", kModalStyle);
-    if (look == Look::Styled) {
-        maker.Text(-1, "SynqR Has Finished The");
-        maker.Text(-1, "Latest Operation Requested");
-    } else {
-        maker.Gap();
-        maker.Text(-1, "SynqR Has Finished The Latest Operation Requested");
+void Make(const DialogSpec& spec, Look look) {
+    TemplateMaker maker(look, spec.baseName, spec.caption, spec.style);
+    const std::vector<Line>& lines =
+        look == Look::Styled && !spec.styledLines.empty() ? spec.styledLines : spec.lines;
+    for (const Line& line : lines) {
+        if (line.gap) {
+            maker.Gap();
+        } else {
+            maker.Text(line.id, line.text);
+        }
     }
     maker.EndTexts();
-    maker.Buttons({{1, "OK"}});
+    maker.Buttons(spec.buttons);
     maker.Register();
 }
 
 } // namespace
 
 void RegisterRunDialogTemplates() {
-    for (Look look : {Look::Plain, Look::Styled}) {
-        MakeTransferConf(look);
-        MakeReverseTransferConf(look);
-        MakeDeleteConf(look);
-        MakeTransferStatus(look);
-        MakeDeleteStatus(look);
-        MakeBackupStatus(look);
-        MakeDone(look);
+    for (const DialogSpec& spec : RunDialogs()) {
+        Make(spec, Look::Plain);
+        Make(spec, Look::Styled);
     }
 }
