@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/dos/dos_error.h"
@@ -106,6 +107,9 @@ struct ReadOnlyCase {
     const char* name;
     int (*act)();
 };
+
+// Rows print as their names, so a failure says which case.
+void PrintTo(const ReadOnlyCase& row, std::ostream* os) { *os << row.name; }
 
 class ReadOnlyTest : public ::testing::TestWithParam<ReadOnlyCase> {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/dos/directory.h"
@@ -18,6 +19,9 @@ struct FullCase {
     const char* input;
     const char* expected;  // nullptr: refused
 };
+
+// Rows print as their names, so a failure says which case.
+void PrintTo(const FullCase& row, std::ostream* os) { *os << row.name; }
 
 class FullDosPathTest : public ::testing::TestWithParam<FullCase> {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/dos/dos_error.h"
@@ -28,6 +29,9 @@ struct StampCase {
     std::time_t host;
     DateTime expected;
 };
+
+// Rows print as their names, so a failure says which case.
+void PrintTo(const StampCase& row, std::ostream* os) { *os << row.name; }
 
 class PackedStampTest : public ::testing::TestWithParam<StampCase> {};
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ struct ErrorCase {
     int error;
 };
 
+// Rows print as their names, so a failure says which case.
+void PrintTo(const ErrorCase& row, std::ostream* os) { *os << row.name; }
+
 class FindErrorTest : public ::testing::TestWithParam<ErrorCase> {
 protected:
     void SetUp() override
@@ -154,6 +158,9 @@ struct PatternCase {
     const char* file;
     bool matches;
 };
+
+// Rows print as their names, so a failure says which case.
+void PrintTo(const PatternCase& row, std::ostream* os) { *os << row.name; }
 
 class PatternTest : public ::testing::TestWithParam<PatternCase> {};
 
