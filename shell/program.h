@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/describe_file.h"
+#include "engine/file_filters.h"
 #include "engine/pair_state.h"
 #include "platform/types.h"
+#include "settings/batch_lists.h"
 #include "settings/option_set.h"
 
 // Set at start-up from the switches and the machine, kept for the whole run.
@@ -30,6 +34,9 @@ struct RunState {
     std::int16_t DirsOk = 1;     // cleared when a directory of the pair stays missing
 };
 
+// BWCCMessageBox of the loaded BWCC module: MessageBox's arguments and results.
+using BwccMessageBoxProc = int (*)(HWND owner, const char* text, const char* caption, UINT style);
+
 // Fixed names.
 inline constexpr const char* SettingsSection = "DIRSYNQR";
 inline constexpr const char* SettingsFile = "DIRSYNQR.INI";
@@ -40,8 +47,16 @@ struct Program {
     RunState run;
     OptionSet options;
     PairState pair;  // the pair run and the walk around it
+    FilterState filters;     // the filters' state for the directory being read
+    DescriptionFormat intl;  // WIN.INI [intl], read by LoadSettings
+    BatchState batch;        // the batch layout's chosen list and its pairs
     HWND mainWindow = nullptr;
     HWND statusDialog = nullptr;  // the open status dialog of a pair run, at most one
+    // Set by start-up once the module is loaded; LookMessage calls it in the styled look.
+    BwccMessageBoxProc bwccMessageBox = nullptr;
+    // Ends the program at once with an exit code (a quit message met by PumpMessages);
+    // std::exit when unset, so that tests can set their own and see it called.
+    std::function<void(int exitCode)> endProgram;
 
     // The dialog-variant rule and LookMessage follow this.
     bool BwccLook() const { return flags.BwccPresent && options.UseBorDlg == 1; }

@@ -1,0 +1,204 @@
+#include "engine/file_filters.h"
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/file_io.h"
+#include "platform/dos/file_time.h"
+#include "platform/dos/find.h"
+#include "platform/user/cursor.h"
+#include "platform/user/message_box.h"
+#include "settings/option_set.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kOptionFileName = "OPTIONS.SYQ";
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The characters after the first ".", at most three; a name without one lends its first three.
+std::string_view ExtensionOf(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return name.substr(0, 3);
+    return name.substr(dot + 1, 3);
+}
+
+// The day count as typed: leading blanks skipped, then an optional sign and digits only, and
+// it must fit 16 bits; anything else counts as 0.
+long DayLimit(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    std::string_view digits = text.substr(i);
+    std::size_t start = 0;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+        start = 1;
+    if (start >= digits.size())
+        return 0;
+    for (std::size_t k = start; k < digits.size(); ++k) {
+        if (digits[k] < '0' || digits[k] > '9')
+            return 0;
+    }
+    const long value = std::strtol(std::string(digits).c_str(), nullptr, 10);
+    return value < -32768 || value > 32767 ? 0 : value;
+}
+
+long AgeInDays(DWORD stamp) {
+    WORD year = 0, month = 0, day = 0, dayOfWeek = 0;
+    GetDate(year, month, day, dayOfWeek);
+    DateTime dt;
+    UnpackTime(stamp, dt);
+    return DayNumber(month, day, year) - DayNumber(dt.Month, dt.Day, dt.Year);
+}
+
+bool PassesAttributeFilters(const OptionSet& o, BYTE attr) {
+    const struct {
+        std::int16_t value;
+        BYTE bit;
+    } filters[] = {{o.ReadOnlyFilter, faReadOnly},
+                   {o.HiddenFilter, faHidden},
+                   {o.SystemFilter, faSysFile},
+                   {o.ArchiveFilter, faArchive}};
+    for (const auto& filter : filters) {
+        const std::int16_t has = (attr & filter.bit) != 0 ? 1 : 0;
+        if (filter.value != 2 && filter.value != has)
+            return false;
+    }
+    return true;
+}
+
+bool PassesExtensionFilter(const OptionSet& o, std::string_view extension) {
+    for (int i = 0; i < o.NumExtensions; ++i) {
+        if (EqualIgnoringCase(extension, o.ExtensionList[i]))
+            return o.Excl != 1;
+    }
+    return o.Incl != 1;
+}
+
+bool ApplySpecificFiles(const OptionSet& o, std::string_view name, bool include) {
+    for (int i = 0; i < o.NumSpecificFiles; ++i) {
+        const bool compared = (include && o.ExclFile == 1) || (!include && o.InclFile == 1);
+        if (!compared)
+            break;
+        if (EqualIgnoringCase(name, o.SpecificFileList[i]))
+            return o.InclFile == 1;
+    }
+    return include;
+}
+
+void OfferAgedDeletion(Program& program, std::string_view dir, std::string_view name) {
+    const OptionSet& o = program.options;
+    const std::string path = DirPlusName(dir, name);
+    const std::string question = path + " Is Older Than " + o.ExclDaysString +
+                                 " Days And Will Be Deleted From Drive " + o.ExclDaysDriveString +
+                                 ".  Press OK To Delete - Cancel To Prevent Deletion.";
+    if (PlainMessage(nullptr, question, "Deleting Old File", MB_OKCANCEL | MB_ICONINFORMATION) !=
+        IDOK) {
+        return;
+    }
+    DeleteCleanUpFile(program, path);
+    // A file that survives its erase must not pass for deleted.
+    if (CanOpenForReading(path)) {
+        PlainMessage(nullptr, "The File " + path + " Could Not Be Erased", "Error",
+                     MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+} // namespace
+
+std::int32_t DayNumber(int month, int day, int year) {
+    if (year == 1900 && month < 3)
+        return month == 1 ? day - 1 : day + 30;
+    if (month > 2) {
+        month -= 3;
+    } else {
+        month += 9;
+        year -= 1;
+    }
+    year -= 1900;
+    return (static_cast<std::int32_t>(year) * 1461) / 4 + (month * 153 + 2) / 5 + day + 58;
+}
+
+char AgedDriveLetter(const OptionSet& options) {
+    const std::string& text = options.ExclDaysDriveString;
+    if (text.size() != 5 || text[0] != '[' || text[1] != '-' || text[3] != '-' || text[4] != ']') {
+        return 0;
+    }
+    const char letter = LowerAscii(text[2]);
+    return letter >= 'a' && letter <= 'z' ? letter : 0;
+}
+
+std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern) {
+    const char letter = AgedDriveLetter(options);
+    return letter != 0 && !pattern.empty() && LowerAscii(pattern[0]) == letter ? 1 : 0;
+}
+
+std::string DirPlusName(std::string_view dir, std::string_view name) {
+    std::string path(dir);
+    if (dir.size() > 3)
+        path += '\\';
+    path += name;
+    return path;
+}
+
+bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
+                 const SearchRec& record) {
+    const OptionSet& o = program.options;
+    const std::string_view extension = ExtensionOf(name);
+    bool include = true;
+    bool deleteAged = false;
+
+    if (o.ExclDays == 1 && AgeInDays(record.Time) > DayLimit(o.ExclDaysString)) {
+        include = false;
+        // The drive text is checked again here, so that "none" or an empty text never
+        // deletes, whoever set the flag.
+        deleteAged = program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0;
+    }
+    if (include)
+        include = PassesAttributeFilters(o, record.Attr);
+    if (include)
+        include = PassesExtensionFilter(o, extension);
+    include = ApplySpecificFiles(o, name, include);
+
+    const bool isOptionFile = EqualIgnoringCase(name, kOptionFileName);
+    if (deleteAged && !include && !isOptionFile)
+        OfferAgedDeletion(program, dir, name);
+    if (isOptionFile)
+        include = false;
+    return include;
+}
+
+void DeleteCleanUpFile(Program& program, std::string_view path) {
+    const bool showBusy = program.options.ConfirmEveryFile == 1;
+    HCURSOR previous = nullptr;
+    if (showBusy) {
+        previous = SetCursor(LoadCursor(0, IDC_WAIT));
+        program.run.Busy = 1;
+    }
+    SetFAttr(path, 0);
+    if (!CanOpenForReading(path)) {
+        PlainMessage(nullptr, "The File " + std::string(path) + " Cannot Be Located", "Error",
+                     MB_OK | MB_ICONINFORMATION);
+    } else {
+        DosErase(path);
+    }
+    if (showBusy) {
+        SetCursor(previous);
+        program.run.Busy = 0;
+    }
+}

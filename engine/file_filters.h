@@ -1,0 +1,35 @@
+// IncludeFile and aged-file deletion: which directory entries take part in a Synq.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct OptionSet;
+struct Program;
+struct SearchRec;
+
+// Set for each directory before its entries are examined.
+struct FilterState {
+    std::int16_t OnAgedDrive = 0; // the directory lies on the drive chosen for aged deletion
+};
+
+// Days since 1 January 1900 (day 0).
+std::int32_t DayNumber(int month, int day, int year);
+
+// The drive letter (lower case) of ExclDaysDriveString when it is a drive entry of the drive
+// list ("[-a-]"); 0 for "none", an empty text or anything else.
+char AgedDriveLetter(const OptionSet& options);
+// Whether a directory whose search pattern (or path) is pattern lies on the aged-file drive.
+std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern);
+
+// dir, a "\" when dir is longer than a root such as "a:\", and name.
+std::string DirPlusName(std::string_view dir, std::string_view name);
+
+// True when the entry name of directory dir goes into the file table. May offer an aged file
+// for deletion (and delete it) before it returns.
+bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
+                 const SearchRec& record);
+
+// Deletes one file whatever its attributes; says so when it cannot be found.
+void DeleteCleanUpFile(Program& program, std::string_view path);

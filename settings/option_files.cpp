@@ -1,0 +1,112 @@
+#include "settings/option_files.h"
+
+#include "common/text_builder.h"
+#include "engine/file_filters.h"
+#include "platform/user/message_box.h"
+#include "settings/directory_search.h"
+#include "settings/option_keys.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kExcludeFile = "EXCLUDE.SYQ";
+constexpr const char* kOptionFile = "OPTIONS.SYQ";
+constexpr std::uint16_t kErrorTextCapacity = 512;
+constexpr std::uint16_t kNoticeCapacity = 250;
+
+constexpr MissingAction kReport = MissingAction::Report;
+constexpr MissingAction kRepair = MissingAction::Repair;
+
+// The reads of an option file in their order. Unlike the settings file, a missing mode or
+// list sense is reported rather than repaired: the file's owner has to resave it.
+const std::array<KeyRead, 21> kOptionFileReads = {{
+    {DSQ_FLAG_KEY(SynqOnly), 2, 0, kReport},
+    {DSQ_FLAG_KEY(Add1To2), 2, 0, kReport},
+    {DSQ_FLAG_KEY(AddBothWays), 2, 0, kReport},
+    {DSQ_FLAG_KEY(CleanUp), 2, 0, kReport},
+    {DSQ_FLAG_KEY(ConfirmEveryFile), 2, 0, kReport},
+    {DSQ_FLAG_KEY(CreateBackup), 2, 0, kReport},
+    {DSQ_FLAG_KEY(CreateNewDir), 2, 0, kReport},
+    {DSQ_FLAG_KEY(Incl), 2, 0, kReport},
+    {DSQ_FLAG_KEY(Excl), 2, 0, kReport},
+    {DSQ_FLAG_KEY(ArchiveFilter), 3, 0, kRepair, 2},
+    {DSQ_FLAG_KEY(ReadOnlyFilter), 3, 0, kRepair, 0, true},
+    {DSQ_FLAG_KEY(HiddenFilter), 3, 0, kRepair, 0},
+    {DSQ_FLAG_KEY(SystemFilter), 3, 0, kRepair, 0},
+    {DSQ_FLAG_KEY(ExclDays), 2, 0, kRepair, 0},
+    {DSQ_FLAG_KEY(ExclDaysDriveInt), 0, 0, kRepair, 0},
+    {DSQ_FLAG_KEY(InclFile), 2, 0, kReport},
+    {DSQ_FLAG_KEY(ExclFile), 2, 0, kReport},
+    {DSQ_TEXT_KEY(ExclDaysString), 0, 5, kRepair},
+    {DSQ_TEXT_KEY(ExclDaysDriveString), 0, 7, kRepair},
+    {DSQ_TEXT_KEY(ExtString), 0, 211, kReport},
+    {DSQ_TEXT_KEY(FileString), 0, 256, kReport},
+}};
+
+void ReadOptionFile(Program& program, const std::string& dir1) {
+    OptionSet& options = program.options;
+    options.OptionsFromOptionFile = 1;
+    const std::string path = DirPlusName(dir1, kOptionFile);
+    DebugAlert(program, path, "OPTIONS.SYQ Path");
+
+    TextBuilder errorText(kErrorTextCapacity);
+    errorText.AppendText("There Is An Error In File ");
+    errorText.AppendText(path.c_str());
+    errorText.AppendText(" - Please Reselect And Resave The Options For This File.");
+    const std::string error = errorText.Text();
+    ReadOptionKeys(options, kOptionFileReads, SettingsSection, path,
+                   [&error] { PlainMessage(nullptr, error, "Error", MB_OK | MB_ICONEXCLAMATION); });
+    ParseFilterLists(options);
+    DebugAlert(program, OptionsSummary(options, SummaryIgnorePiece::Leave),
+               "Options From OPTIONS.SYQ");
+}
+
+void TakeSessionValues(Program& program) {
+    OptionSet& options = program.options;
+    options.OptionsFromOptionFile = 0;
+    DebugAlert(program, "No OPTIONS.SYQ File", "Debug Info");
+    TakeSessionOptions(options);
+    options.OverwriteReadOnly = program.flags.OverwriteSwitch;
+    ParseFilterLists(options);
+}
+
+} // namespace
+
+void LoadDirectoryOptions(Program& program) {
+    const std::string dir1 = program.pair.Dir1Path;
+    if (!SearchInDirectory(dir1, kExcludeFile).empty()) {
+        program.run.AbortPair = 1;
+        return;
+    }
+    const bool optionFile =
+        program.options.IgnoreOptSyq == 0 && !SearchInDirectory(dir1, kOptionFile).empty();
+    if (optionFile) {
+        ReadOptionFile(program, dir1);
+    } else {
+        TakeSessionValues(program);
+    }
+    RefreshDialogValues(program.options);
+}
+
+void WriteOptionFile(Program& program) {
+    const std::string& dir1 = program.pair.Dir1Path;
+    TextBuilder notice(kNoticeCapacity);
+    notice.AppendText("Current Options Have Been Set In File OPTIONS.SYQ In Directory ");
+    notice.AppendText(dir1.c_str());
+    notice.AppendText(".  ");
+    notice.AppendText("  SynqR Will Now Use These Settings Whenever This Disk's Dir1 Is ");
+    notice.AppendText(dir1.c_str());
+    notice.AppendText(".");
+    PlainMessage(nullptr, notice.Text(), "Creating/Updating OPTIONS.SYQ",
+                 MB_OK | MB_ICONINFORMATION);
+
+    const std::string path = DirPlusName(dir1, kOptionFile);
+    DebugAlert(program, path, "APath");
+    WriteOptionKeys(program.options, OptionFileKeys(), SettingsSection, path, [] {
+        PlainMessage(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
+                     MB_OK | MB_ICONEXCLAMATION);
+    });
+}
