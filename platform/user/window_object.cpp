@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/ui/backend.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_internal.h"
 
@@ -165,6 +166,8 @@ void Destroy(WindowObject* dialog) {
             if (other->parent == dialog) other->parent = nullptr;
         }
     }
+    // Wakes a loop waiting in GetMessage, so that it sees the window is gone.
+    PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
 void Changed(WindowObject* window, WindowChange change) {

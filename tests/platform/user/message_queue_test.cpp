@@ -66,7 +66,9 @@ TEST_F(MessageQueue, MessagesForADestroyedWindowAreDropped) {
     PostMessage(dialog_, WM_USER, 1, 0);
     DestroyWindow(dialog_);
     MSG msg;
-    EXPECT_FALSE(PeekMessage(msg, nullptr, 0, 0, PM_REMOVE));
+    while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_NULL));  // only the wake-up of GetMessage
+    }
     EXPECT_FALSE(PostMessage(dialog_, WM_USER, 1, 0));
     dialog_ = nullptr;
 }
