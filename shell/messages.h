@@ -1,0 +1,25 @@
+// The program's shared helpers around the system's services: the three message operations,
+// the message pump of long work, and the one test of whether a file exists.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+struct Program;
+
+// MessageBox itself; returns the id of the button pressed.
+int PlainMessage(HWND owner, std::string_view text, std::string_view caption, UINT style);
+// BWCCMessageBox in the styled look, MessageBox otherwise; same arguments, same results.
+int LookMessage(const Program& program, HWND owner, std::string_view text,
+                std::string_view caption, UINT style);
+// An information box without owner, shown only in debug mode (/D).
+void DebugAlert(const Program& program, std::string_view text, std::string_view caption);
+
+// Hands every waiting window message on. A quit message ends the program at once with exit
+// code 0 through program.endProgram (std::exit when unset); nothing after it is dispatched.
+void PumpMessages(Program& program);
+
+// True exactly when the file opens read-only and closes again; leaves no DOS error pending.
+bool CanOpenForReading(std::string_view path);
