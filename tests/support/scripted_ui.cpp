@@ -111,8 +111,10 @@ public:
         Act(id, [&](HWND item) { UserPressed(item); });
     }
 
+    void Retire() { retired_ = true; }
+
 private:
-    bool Alive() const { return IsWindow(window_) != FALSE; }
+    bool Alive() const { return !retired_ && IsWindow(window_) != FALSE; }
 
     WindowObject* Item(int id) const {
         if (!Alive()) {
@@ -150,6 +152,7 @@ private:
 
     HWND window_;
     int& scriptDepth_;
+    bool retired_ = false;
 };
 
 }  // namespace
@@ -173,6 +176,7 @@ struct ScriptedUi::Impl final : UiBackend {
     std::vector<HelpCall> helpCalls;
     std::map<HWND, std::function<void(DialogDriver&, int)>> watched;
     std::map<HWND, std::unique_ptr<Driver>> drivers;
+    std::vector<std::unique_ptr<Driver>> retired;
     int cursorShape = 0;
     int scriptDepth = 0;
     UiBackend* previous = nullptr;
@@ -262,7 +266,13 @@ struct ScriptedUi::Impl final : UiBackend {
 
     void WindowDestroyed(HWND dialog) override {
         watched.erase(dialog);
-        drivers.erase(dialog);
+        // A script may still hold the driver (it pressed the button that destroyed the
+        // window); it stays until the backend goes and answers as a closed dialog meanwhile.
+        if (auto found = drivers.find(dialog); found != drivers.end()) {
+            found->second->Retire();
+            retired.push_back(std::move(found->second));
+            drivers.erase(found);
+        }
     }
 
     void RunModal(HWND dialog) override {
