@@ -1,7 +1,10 @@
 // setwise: the installer's entry point.
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("Setwise: the installer is not built yet.");
-    return 0;
+#include "installer/installer.h"
+
+int main(int argc, char** argv) {
+    Installer installer;
+    return RunSetwise(installer, std::vector<std::string>(argv + 1, argv + argc));
 }

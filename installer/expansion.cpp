@@ -1,0 +1,221 @@
+// Expanding the distribution files and providing BWCC.DLL in the SYSTEM directory.
+#include <array>
+#include <utility>
+
+#include "common/text_builder.h"
+#include "installer/installer.h"
+#include "platform/dos/directory.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
+#include "platform/dos/file_time.h"
+#include "platform/lz/lzexpand.h"
+#include "platform/profile/profile.h"
+#include "platform/user/cursor.h"
+#include "platform/user/dialog.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window.h"
+
+namespace {
+
+// The distribution name and the installed name of each product file, in copying order.
+constexpr std::array<std::pair<const char*, const char*>, 8> kFileTable = {{
+    {"FILE_ID.DIZ", "FILE_ID.DIZ"},
+    {"HELPFILE.WR_", "HELPFILE.WRI"},
+    {"README.TXT", "README.TXT"},
+    {"REGISTER.TX_", "REGISTER.TXT"},
+    {"VENDINFO.DIZ", "VENDINFO.DIZ"},
+    {"VENDOR.TXT", "VENDOR.TXT"},
+    {"DIRSYN42.EX_", "DIRSYN42.EXE"},
+    {"DIRSYN42.HL_", "DIRSYN42.HLP"},
+}};
+
+void CannotCopy() { MessageBox(nullptr, "Cannot Copy File", "Error", MB_OK | MB_ICONEXCLAMATION); }
+
+bool ReadStamp(const std::string& path, DateTime& stamp) {
+    DosHandle handle = kNoHandle;
+    if (DosOpen(path, OpenAccess::Read, handle) != DOS_OK) {
+        return false;
+    }
+    DWORD packed = 0;
+    bool read = GetFTime(handle, packed) == DOS_OK;
+    DosClose(handle);
+    if (read) {
+        UnpackTime(packed, stamp);
+    }
+    return read;
+}
+
+void ProvideBwcc(Installer& installer) {
+    InstallerDebug(installer, "Begin BWCC-Specific Code");
+    std::string distributionPath = JoinPath(installer.StartDirectory, "BWCC.DL_");
+    bool available = FileExists(distributionPath);
+    InstallerDebug(installer, available ? "BWCC.DL_ Is Available In The Current Directory"
+                                        : "BWCC.DL_ Is Not In The Current Directory");
+    std::string windowsDirectory = GetWindowsDirectory();
+    if (windowsDirectory.empty()) {
+        MessageBox(nullptr, "Could Not Find Windows Directory", "Error",
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string systemDirectory = windowsDirectory + "\\SYSTEM";
+    std::string installedPath = systemDirectory + "\\BWCC.DLL";
+    InstallerDebug(installer, installedPath);
+    InstallerDebug(installer, distributionPath);
+
+    if (FileExists(installedPath)) {
+        InstallerDebug(installer, "BWCC.DLL Is In Your \\SYSTEM  Directory");
+        if (available) {
+            OfferSystemFileUpdate(installer, distributionPath, installedPath);
+        }
+        return;
+    }
+    InstallerDebug(installer, "BWCC.DLL Is Not Available In Your \\SYSTEM  Directory");
+    if (available) {
+        // A fresh Windows directory has no SYSTEM folder yet.
+        MkDir(systemDirectory);
+        ExpandFile(distributionPath, installedPath);
+        return;
+    }
+    TextBuilder text(500);
+    text.AppendText("The File BWCC.DLL Is Not Present In Your \\WINDOWS\\SYSTEM ");
+    text.AppendText("Directory And Is Not Available In The Directory You Are Running ");
+    text.AppendText("In Order To Successfully Install ");
+    text.AppendText(ProductName);
+    text.AppendText(".  Please Obtain This File (It Is Almost Certainly Available From");
+    text.AppendText("The Source Where You Obtained ");
+    text.AppendText(ProductName);
+    text.AppendText(") And Place It In Your \\WINDOWS\\SYSTEM Directory Before Proceeding.");
+    text.AppendText("  We Apologize For The Inconvenience.");
+    MessageBox(nullptr, text.Text(), "Setwise Cannot Complete Installation", MB_OK | MB_ICONSTOP);
+    installer.InstallComplete = false;
+}
+
+}  // namespace
+
+void ExpandDistribution(Installer& installer) {
+    InstallerDebug(installer, "Starting UnZip");
+    HWND wait = CreateDialog(nullptr, "DIALOG_WAITUNZIP",
+                             [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
+    ProvideBwcc(installer);
+    ChDir(installer.StartDirectory);
+    for (const auto& [distributionName, installedName] : kFileTable) {
+        std::string source = JoinPath(installer.StartDirectory, distributionName);
+        std::string target = JoinPath(installer.InstallDirectory, installedName);
+        InstallerDebug(installer, source);
+        InstallerDebug(installer, target);
+        ExpandFile(source, target);
+    }
+    if (wait != nullptr) {
+        DestroyWindow(wait);
+    }
+}
+
+bool ExpandFile(const std::string& source, const std::string& target) {
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+    LZStart();
+    bool copied = false;
+    OFSTRUCT sourceInfo;
+    OFSTRUCT targetInfo;
+    HFILE in = LZOpenFile(source, sourceInfo, OF_READ);
+    if (in < 0) {
+        CannotCopy();
+    } else {
+        HFILE out = LZOpenFile(target, targetInfo, OF_CREATE);
+        if (out < 0) {
+            CannotCopy();
+        } else {
+            copied = CopyLZFile(in, out) >= 0;
+            if (!copied) {
+                CannotCopy();
+            }
+            LZClose(out);
+        }
+        LZClose(in);
+    }
+    LZDone();
+    SetCursor(previous);
+    return copied;
+}
+
+bool FileExists(const std::string& path) {
+    DosHandle handle = kNoHandle;
+    if (DosOpen(path, OpenAccess::Read, handle) != DOS_OK) {
+        SetDosError(DOS_OK);
+        return false;
+    }
+    return DosClose(handle) == DOS_OK;
+}
+
+StampOrder CompareFileStamps(const std::string& first, const std::string& second) {
+    DateTime a;
+    DateTime b;
+    if (!ReadStamp(first, a) || !ReadStamp(second, b)) {
+        return StampUnreadable;
+    }
+    const WORD fieldsA[] = {a.Year, a.Month, a.Day, a.Hour, a.Min, a.Sec};
+    const WORD fieldsB[] = {b.Year, b.Month, b.Day, b.Hour, b.Min, b.Sec};
+    for (int i = 0; i < 6; ++i) {
+        if (fieldsA[i] != fieldsB[i]) {
+            return fieldsA[i] > fieldsB[i] ? StampLater : StampEarlier;
+        }
+    }
+    return StampEqual;
+}
+
+void OfferSystemFileUpdate(Installer& installer, const std::string& distributionPath,
+                           const std::string& installedPath) {
+    StampOrder order = CompareFileStamps(distributionPath, installedPath);
+    if (order == StampUnreadable) {
+        // Without both dates nobody can tell which copy is newer: the installed one stays.
+        MessageBox(nullptr,
+                   "Cannot Read The Date And Time Of " + distributionPath + " Or " +
+                       installedPath + " - " + installedPath + " Was Left As It Is",
+                   "Error", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (order != StampLater) {
+        InstallerDebug(installer, "Guess We Don't Need An Update...");
+        return;
+    }
+    std::size_t dot = installedPath.rfind('.');
+    std::size_t slash = installedPath.rfind('\\');
+    std::string newPath =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash)
+             ? installedPath
+             : installedPath.substr(0, dot)) +
+        ".SYQ";
+
+    TextBuilder text(500);
+    text.AppendText("The File ");
+    text.AppendText(installedPath.c_str());
+    text.AppendText(" In Your \\WINDOWS\\SYSTEM Directory Is Older Than The One Included With");
+    text.AppendText(" ");
+    text.AppendText(ProductName);
+    text.AppendText(".  Do You Wish To Upate To The Later Version?  If You Don't Update");
+    text.AppendText("This File, ");
+    text.AppendText(ProductName);
+    text.AppendText(" _MAY_ Not Run Properly.  If You Select Yes, ");
+    text.AppendText(installedPath.c_str());
+    text.AppendText(" Will Be Renamed To ");
+    text.AppendText(newPath.c_str());
+    TextBuilder caption(100);
+    caption.AppendText("Update ");
+    caption.AppendText(installedPath.c_str());
+    caption.AppendText("?");
+    if (MessageBox(nullptr, text.Text(), caption.Text(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    InstallerDebug(installer, "Code To UpDate NewFilePath");
+    if (DosRename(installedPath, newPath) != DOS_OK) {
+        // The old copy could not be kept under its new name, so it is not replaced either.
+        MessageBox(nullptr,
+                   "Cannot Rename " + installedPath + " To " + newPath + " - " + installedPath +
+                       " Was Not Updated",
+                   "Error", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!ExpandFile(distributionPath, installedPath)) {
+        // Put the old copy back, so the system keeps a BWCC.DLL.
+        DosRename(newPath, installedPath);
+    }
+}

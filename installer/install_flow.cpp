@@ -1,0 +1,96 @@
+// Program start, the welcome window and the order of an installation run.
+#include "common/text_builder.h"
+#include "installer/installer.h"
+#include "installer/resources/installer_dialogs.h"
+#include "platform/dos/directory.h"
+#include "platform/profile/profile.h"
+#include "platform/user/dialog.h"
+#include "platform/user/message_box.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/messages.h"
+#include "platform/user/window.h"
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    return directory.size() > 3 ? directory + "\\" + name : directory + name;
+}
+
+void InstallerDebug(const Installer& installer, const std::string& text) {
+    if (installer.DebugMode) {
+        MessageBox(nullptr, text, "Debug", MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void RunInstallation(Installer& installer) {
+    installer.WindowsDirectory = GetWindowsDirectory();
+    bool continued = SelectInstallDirectory(installer);
+    if (!continued || installer.WindowsDirectory.empty() || installer.DirectoryRejected) {
+        return;
+    }
+    if (!HasEnoughSpace(installer)) {
+        return;
+    }
+    PrepareInstallDirectory(installer, installer.InstallDirectory);
+    if (!installer.DirectoryReady) {
+        return;
+    }
+    EnableWindow(installer.Welcome, FALSE);
+    installer.ExpandingFiles = true;
+    ExpandDistribution(installer);
+    installer.ExpandingFiles = false;
+    EnableWindow(installer.Welcome, TRUE);
+    if (installer.DirectoryReady && installer.InstallComplete) {
+        AskForProgramGroup(installer);
+    }
+}
+
+int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) {
+    GetDir(0, installer.StartDirectory);
+    if (HWND other = FindWindow(nullptr, WelcomeTitle)) {
+        if (IsIconic(other)) {
+            ShowWindow(other, SW_SHOWNORMAL);
+        } else {
+            BringWindowToTop(other);
+        }
+        return 0;
+    }
+    std::string first = arguments.empty() ? "" : arguments[0].substr(0, 3);
+    if (first == "/D") {
+        installer.DebugMode = true;
+        InstallerDebug(installer, "Debug Mode Is ON");
+    }
+    RegisterInstallerDialogs();
+    installer.Welcome = CreateDialog(
+        nullptr, "DIALOG_WELCOME",
+        [&installer](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+            switch (message) {
+            case WM_INITDIALOG:
+                SetWindowText(window, WelcomeTitle);
+                return TRUE;
+            case WM_COMMAND:
+                if (LOWORD(wParam) == IDOK) {
+                    RunInstallation(installer);
+                } else if (LOWORD(wParam) == IDCANCEL) {
+                    DestroyWindow(window);
+                }
+                return TRUE;
+            case WM_CLOSE:
+                DestroyWindow(window);
+                return TRUE;
+            case WM_DESTROY:
+                EndProgmanConversation(installer);
+                installer.Welcome = nullptr;
+                PostQuitMessage(0);
+                return TRUE;
+            }
+            return FALSE;
+        });
+    if (installer.Welcome == nullptr) {
+        return 1;
+    }
+    MSG msg;
+    while (GetMessage(msg, nullptr, 0, 0)) {
+        TranslateMessage(msg);
+        DispatchMessage(msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

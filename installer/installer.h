@@ -1,0 +1,77 @@
+// Setwise: the installer's state, its fixed product values and its steps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dde/ddeml.h"
+#include "platform/types.h"
+
+inline constexpr const char* ProductName = "DirSynqR v4.2";
+inline constexpr const char* WelcomeTitle = "Welcome To The DirSynqR v4.2 Installation Program";
+inline constexpr const char* MakerName = "Larkfield";
+inline constexpr const char* DefaultDirectory = "C:\\DIRSYNQR";
+inline constexpr const char* AppName = "Setwise";
+inline constexpr long RequiredSpace = 200000;
+// The directory dialog's edit field takes at most this many characters.
+inline constexpr int kDirectoryFieldLimit = 72;
+
+// The Program Manager conversation, held by the welcome window; all zero while none exists.
+struct ProgmanConversation {
+    DWORD instance = 0;
+    PFNCALLBACK callback = nullptr;
+    HSZ service = nullptr;
+    HSZ topic = nullptr;
+    HCONV conversation = nullptr;
+};
+
+// The installer's run state: one per installer, passed to every step.
+struct Installer {
+    std::string StartDirectory;
+    std::string InstallDirectory;
+    std::string WindowsDirectory;
+    bool DirectoryRejected = false;
+    bool DirectoryReady = false;
+    bool InstallComplete = true;
+    bool ExpandingFiles = false;
+    bool DebugMode = false;
+    HWND Welcome = nullptr;
+    ProgmanConversation Progman;
+};
+
+// A distribution or installed file: directory, a backslash only after a directory longer
+// than a root such as A:\, then the name.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// A message box with the caption "Debug", shown only in debug mode.
+void InstallerDebug(const Installer& installer, const std::string& text);
+
+// Program start: the second-copy check, the switch, the welcome window and its message loop.
+// arguments are the command-line arguments after the program name. Returns the exit code.
+int RunSetwise(Installer& installer, const std::vector<std::string>& arguments);
+// The welcome window's procedure, and its Continue command.
+void RunInstallation(Installer& installer);
+
+// The directory dialog and its checks (install_directory.cpp).
+// Shows DIALOG_SELECTDIRECTORY; true when it ended with Continue.
+bool SelectInstallDirectory(Installer& installer);
+void CheckInstallDirectory(Installer& installer, HWND dialog);
+bool HasEnoughSpace(const Installer& installer);
+void PrepareInstallDirectory(Installer& installer, const std::string& path);
+void CreateDirectoryPath(Installer& installer, const std::string& path);
+
+// File expansion and the system-file update (expansion.cpp).
+void ExpandDistribution(Installer& installer);
+bool ExpandFile(const std::string& source, const std::string& target);
+bool FileExists(const std::string& path);
+// 1: the first file's stamp is the later; 0: the earlier; 2: equal; 3: a stamp cannot be read.
+enum StampOrder : int { StampEarlier = 0, StampLater = 1, StampEqual = 2, StampUnreadable = 3 };
+StampOrder CompareFileStamps(const std::string& first, const std::string& second);
+void OfferSystemFileUpdate(Installer& installer, const std::string& distributionPath,
+                           const std::string& installedPath);
+
+// The Program Manager group (program_group.cpp).
+void AskForProgramGroup(Installer& installer);
+std::vector<std::string> ProgramGroupCommands(const Installer& installer);
+void CreateProgramGroup(Installer& installer);
+void EndProgmanConversation(Installer& installer);
