@@ -5,6 +5,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+#include "shell/dialog_variant.h"
 #include "shell/program.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@ namespace {
 
 enum class Topmost { No, Yes };
 enum class Cancellable { No, Yes };
-
-// The dialog-variant rule: the styled look's resources carry "_BWCC".
-std::string Variant(const Program& program, const char* baseName) {
-    std::string name = baseName;
-    if (program.BwccLook()) {
-        name += "_BWCC";
-    }
-    return name;
-}
 
 template <std::size_t N> void CopyField(std::array<char, N>& field, std::string_view text) {
     std::size_t length = std::min(text.size(), N - 1);
@@ -71,7 +63,7 @@ int RunConfirmation(Program& program, HWND parent, const char* baseName, Transfe
         }
         return TRUE;
     };
-    int result = DialogBox(parent, Variant(program, baseName), proc);
+    int result = DialogBox(parent, DialogVariant(program, baseName), proc);
     return result < 0 ? ConfirmEscape : result;
 }
 
@@ -93,7 +85,7 @@ void OpenStatus(Program& program, const char* baseName, Topmost topmost, Cancell
         DestroyWindow(dialog);
         return TRUE;
     };
-    HWND dialog = CreateDialog(nullptr, Variant(program, baseName), proc);
+    HWND dialog = CreateDialog(nullptr, DialogVariant(program, baseName), proc);
     // A Cancel may already have come while the dialog was being set up.
     if (dialog == nullptr || !IsWindow(dialog)) {
         return;
@@ -180,5 +172,5 @@ void ShowDone(Program& program, HWND parent) {
         }
         return FALSE;
     };
-    DialogBox(parent, Variant(program, "DIALOG_DONE"), proc);
+    DialogBox(parent, DialogVariant(program, "DIALOG_DONE"), proc);
 }

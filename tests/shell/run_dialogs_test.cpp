@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, TemplatePairTest,
                          ::testing::Values("DIALOG_TRANSFERCONF", "DIALOG_REVERSETRANSFERCONF",
                                            "DIALOG_DELETECONF", "DIALOG_TRANSFERSTATUS",
                                            "DIALOG_DELETESTATUS", "DIALOG_BACKUPSTATUS",
-                                           "DIALOG_DONE"));
+                                           "DIALOG_DONE"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Captions, fixed texts and buttons, exactly.
 struct ContentCase {
@@ -266,7 +267,8 @@ TEST_P(StatusCancelTest, CancelSetsAbortPairAndCancelRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, StatusCancelTest,
-                         ::testing::Values("DIALOG_TRANSFERSTATUS", "DIALOG_DELETESTATUS"));
+                         ::testing::Values("DIALOG_TRANSFERSTATUS", "DIALOG_DELETESTATUS"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RunDialogsTest, StatusTextsAreSetAndTheDialogClosed) {
     std::string seen;
