@@ -19,6 +19,9 @@
 #include "tests/support/temp_windows.h"
 
 class InstallerTest : public ::testing::Test {
+public:
+    static constexpr std::time_t kDistributionTime = 946684800;  // 2000-01-01
+
 protected:
     void SetUp() override {
         dde_test::Reset();
@@ -114,8 +117,6 @@ protected:
         "Proceeding.  We Apologize For The Inconvenience.";
     static constexpr const char* kBwccText =
         "BWCC module of the distribution, long enough to be compressed.";
-    static constexpr std::time_t kDistributionTime = 946684800;  // 2000-01-01
-
     TempWindows windows_;
     MenuHome home_{windows_.Root()};
     ScriptedUi ui_;
