@@ -1,7 +1,10 @@
 // TransferFile on real files of two mapped drives, with the scripted UI answering its messages.
 #include "fileops/transfer.h"
 #include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
+#include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "shell/program.h"
 #include "tests/support/scripted_ui.h"
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
@@ -224,6 +228,39 @@ TEST_F(TransferTest, CompressedFileWithoutUnderscoreIsNotExpanded) {
 
     EXPECT_EQ(windows.ReadFile("d:\\two\\packed.dat"), compressed);
     EXPECT_EQ(windows.Mtime("d:\\two\\packed.dat"), kNewTime);
+}
+
+// A volume that refuses every change of attributes, as some network shares do.
+class FixedAttributesVolume : public HostVolume {
+public:
+    using HostVolume::HostVolume;
+    int SetAttr(std::string_view, WORD) override { return DOS_ACCESS_DENIED; }
+};
+
+std::string ReadOnlyWarning(const std::string& target) {
+    return "Cannot Modify The File Attributes Of " + target +
+           ".  You Are Running With The /O Switch Set Indicating The Likelihood That Read-Only "
+           "Files May Be Encountered.  Your System Configuration Prevents SynqR From Modifying "
+           "The Attributes Of The File Above To Clear The Read-Only Attribute (If It Exists).  "
+           "The Synq Of This File May Fail. Press OK To Continue With The Rest Of The Files In "
+           "This Directory Or Press Cancel To Terminate This Synq.";
+}
+
+// Cancel on the warning before the copy still copies the current file; the pair then ends.
+TEST_F(TransferTest, AttributesThatCannotBeChangedAreWarnedAboutTwice) {
+    MountVolume('e', std::make_shared<FixedAttributesVolume>(windows.MapDrive('e')));
+    windows.WriteFile("c:\\one\\a.txt", "newer", kNewTime);
+    windows.WriteFile("e:\\a.txt", "older", kOldTime);
+    program.options.OverwriteReadOnly = 1;
+    ScriptedUi ui;
+    ui.ExpectMessage("Error", ReadOnlyWarning("e:\\a.txt"), kErrorStyle, IDCANCEL)
+        .ExpectMessage("Error", ReadOnlyWarning("e:\\a.txt"), kErrorStyle, IDOK);
+
+    TransferFile(program, "c:\\one\\a.txt", "e:\\a.txt");
+
+    EXPECT_EQ(windows.ReadFile("e:\\a.txt"), "newer");
+    EXPECT_EQ(windows.Mtime("e:\\a.txt"), kNewTime);
+    EXPECT_EQ(program.run.AbortPair, 1);
 }
 
 // A copy that fails half-way (here the process may write no more than 16 KiB to any file)
