@@ -277,7 +277,8 @@ class HalfWayFailureTest : public TransferTest,
 TEST_P(HalfWayFailureTest, LeavesOldTargetAndThePairGoesOn) {
     std::string source = std::string("c:\\one\\") + GetParam().fileName;
     std::string target = std::string("d:\\two\\") + GetParam().fileName;
-    windows.WriteFile(source, std::string(64 * 1024, 'n'), kNewTime);
+    // Just over the limit, so that the last write is the one that cannot be completed.
+    windows.WriteFile(source, std::string(17000, 'n'), kNewTime);
     windows.WriteFile(target, "old target", kOldTime);
     windows.WriteFile("c:\\one\\small.txt", "small", kNewTime);
 
