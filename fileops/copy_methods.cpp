@@ -67,37 +67,39 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
     }
 }
 
-} // namespace
+void ReportUnreadable(Program& program, std::string_view source, TransferState& state) {
+    SetDosError(DOS_OK);
+    state.ReadFailed = true;
+    ReportCannotOpenForReading(program, source);
+}
 
-void ExpandingCopy(Program& program, std::string_view source, std::string_view target,
-                   TransferState& state) {
+// Opens the source and copies it; an unreadable source is reported and nothing is written.
+void CopyFromSource(Program& program, std::string_view source, std::string_view target,
+                    std::size_t blockSize, TransferState& state) {
     DosHandle sourceHandle = kNoHandle;
     if (DosOpen(source, OpenAccess::Read, sourceHandle) != DOS_OK) {
-        SetDosError(DOS_OK);
-        state.ReadFailed = true;
-        ReportCannotOpenForReading(program, source);
+        ReportUnreadable(program, source, state);
         return;
     }
-    CopyThroughTemp(program, sourceHandle, source, target, kPlainCopySize, state);
+    CopyThroughTemp(program, sourceHandle, source, target, blockSize, state);
     DosClose(sourceHandle);
     SetDosError(DOS_OK);
 }
 
+} // namespace
+
+void ExpandingCopy(Program& program, std::string_view source, std::string_view target,
+                   TransferState& state) {
+    CopyFromSource(program, source, target, kPlainCopySize, state);
+}
+
 void BlockCopy(Program& program, std::string_view source, std::string_view target,
                TransferState& state) {
-    bool cleared = SetFAttr(source, 0) == DOS_OK;
-    DosHandle sourceHandle = kNoHandle;
-    if (!cleared || DosOpen(source, OpenAccess::Read, sourceHandle) != DOS_OK) {
-        if (cleared) {
-            SetFAttr(source, state.SourceAttr);
-        }
-        SetDosError(DOS_OK);
-        state.ReadFailed = true;
-        ReportCannotOpenForReading(program, source);
+    if (SetFAttr(source, 0) != DOS_OK) {
+        ReportUnreadable(program, source, state);
         return;
     }
-    CopyThroughTemp(program, sourceHandle, source, target, kBlockCopySize, state);
-    DosClose(sourceHandle);
+    CopyFromSource(program, source, target, kBlockCopySize, state);
     SetFAttr(source, state.SourceAttr);
     SetDosError(DOS_OK);
 }
