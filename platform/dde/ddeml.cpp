@@ -1,6 +1,5 @@
 #include "platform/dde/ddeml.h"
 
-#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -8,7 +7,6 @@
 
 namespace {
 
-constexpr std::string_view kProgman = "Progman";
 constexpr std::size_t kMaxStringHandleText = 255;
 
 struct Instance {
@@ -50,19 +48,6 @@ std::uintptr_t Key(Handle handle) {
 template <typename Handle>
 Handle NewHandle() {
     return reinterpret_cast<Handle>(State().nextHandle++);
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 const StringHandle* FindString(DWORD instance, HSZ string) {
@@ -112,8 +97,8 @@ HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, CONVCONTEXT* context) {
     const StringHandle* serviceName = FindString(instance, service);
     const StringHandle* topicName = FindString(instance, topic);
     if (serviceName == nullptr || topicName == nullptr ||
-        State().failure == dde_test::Failure::Connect || !SameText(serviceName->text, kProgman) ||
-        !SameText(topicName->text, kProgman)) {
+        State().failure == dde_test::Failure::Connect ||
+        !ProgmanAnswers(serviceName->text, topicName->text)) {
         return nullptr;
     }
     HCONV conversation = NewHandle<HCONV>();

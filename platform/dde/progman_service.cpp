@@ -218,4 +218,8 @@ bool ProgmanExecute(std::string_view commands) {
     return all;
 }
 
+bool ProgmanAnswers(std::string_view service, std::string_view topic) {
+    return EqualsIgnoringCase(service, "Progman") && EqualsIgnoringCase(topic, "Progman");
+}
+
 void ProgmanReset() { CurrentGroup().clear(); }

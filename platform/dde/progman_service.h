@@ -11,5 +11,9 @@
 // when every command was carried out.
 bool ProgmanExecute(std::string_view commands);
 
+// True when a conversation on this service and topic reaches Program Manager: both are
+// "Progman", ignoring case as DDE compares its strings.
+bool ProgmanAnswers(std::string_view service, std::string_view topic);
+
 // Forgets the current group (a new Program Manager).
 void ProgmanReset();
