@@ -20,8 +20,9 @@ constexpr std::uint16_t kNoticeCapacity = 250;
 constexpr MissingAction kReport = MissingAction::Report;
 constexpr MissingAction kRepair = MissingAction::Repair;
 
-// The reads of an option file in their order. Unlike the settings file, a missing mode or
-// list sense is reported rather than repaired: the file's owner has to resave it.
+// The reads of an option file in their order, which is also the order of writing. Unlike the
+// settings file, a missing mode or list sense is reported rather than repaired: the file's owner
+// has to resave it.
 const std::array<KeyRead, 21> kOptionFileReads = {{
     {DSQ_FLAG_KEY(SynqOnly), 2, 0, kReport},
     {DSQ_FLAG_KEY(Add1To2), 2, 0, kReport},
@@ -105,7 +106,7 @@ void WriteOptionFile(Program& program) {
 
     const std::string path = DirPlusName(dir1, kOptionFile);
     DebugAlert(program, path, "APath");
-    WriteOptionKeys(program.options, OptionFileKeys(), SettingsSection, path, [] {
+    WriteOptionKeys(program.options, kOptionFileReads, SettingsSection, path, [] {
         PlainMessage(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
                      MB_OK | MB_ICONEXCLAMATION);
     });

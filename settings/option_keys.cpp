@@ -2,67 +2,9 @@
 
 #include "platform/profile/profile.h"
 
-#include <array>
-
 namespace {
 
 constexpr std::string_view kMissingText = "*";
-
-const std::array<OptionKey, 29> kSettingsKeys = {
-    DSQ_FLAG_KEY(SynqOnly),
-    DSQ_FLAG_KEY(Add1To2),
-    DSQ_FLAG_KEY(AddBothWays),
-    DSQ_FLAG_KEY(CleanUp),
-    DSQ_FLAG_KEY(ConfirmEveryFile),
-    DSQ_FLAG_KEY(CreateBackup),
-    DSQ_FLAG_KEY(CreateNewDir),
-    DSQ_FLAG_KEY(SelectSeparate),
-    DSQ_FLAG_KEY(UseDir1),
-    DSQ_FLAG_KEY(UseDir1And),
-    DSQ_FLAG_KEY(UseSubOnly),
-    DSQ_FLAG_KEY(UseBatchFile),
-    DSQ_FLAG_KEY(IgnoreOptSyq),
-    DSQ_FLAG_KEY(UseBorDlg),
-    DSQ_FLAG_KEY(UseLongFileNames),
-    DSQ_FLAG_KEY(Incl),
-    DSQ_FLAG_KEY(Excl),
-    DSQ_FLAG_KEY(ArchiveFilter),
-    DSQ_FLAG_KEY(ReadOnlyFilter),
-    DSQ_FLAG_KEY(HiddenFilter),
-    DSQ_FLAG_KEY(SystemFilter),
-    DSQ_FLAG_KEY(ExclDays),
-    DSQ_FLAG_KEY(ExclDaysDriveInt),
-    DSQ_FLAG_KEY(InclFile),
-    DSQ_FLAG_KEY(ExclFile),
-    DSQ_TEXT_KEY(ExclDaysString),
-    DSQ_TEXT_KEY(ExclDaysDriveString),
-    DSQ_TEXT_KEY(ExtString),
-    DSQ_TEXT_KEY(FileString),
-};
-
-const std::array<OptionKey, 21> kOptionFileKeys = {
-    DSQ_FLAG_KEY(SynqOnly),
-    DSQ_FLAG_KEY(Add1To2),
-    DSQ_FLAG_KEY(AddBothWays),
-    DSQ_FLAG_KEY(CleanUp),
-    DSQ_FLAG_KEY(ConfirmEveryFile),
-    DSQ_FLAG_KEY(CreateBackup),
-    DSQ_FLAG_KEY(CreateNewDir),
-    DSQ_FLAG_KEY(Incl),
-    DSQ_FLAG_KEY(Excl),
-    DSQ_FLAG_KEY(ArchiveFilter),
-    DSQ_FLAG_KEY(ReadOnlyFilter),
-    DSQ_FLAG_KEY(HiddenFilter),
-    DSQ_FLAG_KEY(SystemFilter),
-    DSQ_FLAG_KEY(ExclDays),
-    DSQ_FLAG_KEY(ExclDaysDriveInt),
-    DSQ_FLAG_KEY(InclFile),
-    DSQ_FLAG_KEY(ExclFile),
-    DSQ_TEXT_KEY(ExclDaysString),
-    DSQ_TEXT_KEY(ExclDaysDriveString),
-    DSQ_TEXT_KEY(ExtString),
-    DSQ_TEXT_KEY(FileString),
-};
 
 std::string ValueText(const OptionSet& options, const OptionKey& key) {
     if (key.flag != nullptr)
@@ -88,13 +30,6 @@ bool ReadText(OptionSet& options, const KeyRead& row, std::string_view section,
 }
 
 } // namespace
-
-std::span<const OptionKey> SettingsKeys() {
-    return kSettingsKeys;
-}
-std::span<const OptionKey> OptionFileKeys() {
-    return kOptionFileKeys;
-}
 
 ReadOutcome ReadOptionKeys(OptionSet& options, std::span<const KeyRead> rows,
                            std::string_view section, std::string_view file,
@@ -128,11 +63,13 @@ ReadOutcome ReadOptionKeys(OptionSet& options, std::span<const KeyRead> rows,
     return ReadOutcome::Done;
 }
 
-void WriteOptionKeys(const OptionSet& options, std::span<const OptionKey> keys,
+void WriteOptionKeys(const OptionSet& options, std::span<const KeyRead> rows,
                      std::string_view section, std::string_view file,
                      const std::function<void()>& report) {
-    for (const OptionKey& key : keys) {
-        if (!WritePrivateProfileString(section, key.name, ValueText(options, key), file)) {
+    for (const KeyRead& row : rows) {
+        if (row.action == MissingAction::Accept)
+            continue;
+        if (!WritePrivateProfileString(section, row.key.name, ValueText(options, row.key), file)) {
             report();
         }
     }

@@ -18,19 +18,10 @@ struct OptionKey {
 };
 
 // Rows of the key tables: the key is named after the field it stores.
-#define DSQ_FLAG_KEY(name)                                                                         \
-    OptionKey {                                                                                    \
-#name, &OptionSet::name, nullptr                                                           \
-    }
-#define DSQ_TEXT_KEY(name)                                                                         \
-    OptionKey {                                                                                    \
-#name, nullptr, &OptionSet::name                                                           \
-    }
-
-// The 29 option keys of the settings file, in the order SaveSettings writes them.
-std::span<const OptionKey> SettingsKeys();
-// The 21 overridable keys of an option file, in the order WriteOptionFile writes them.
-std::span<const OptionKey> OptionFileKeys();
+// clang-format off
+#define DSQ_FLAG_KEY(name) OptionKey{#name, &OptionSet::name, nullptr}
+#define DSQ_TEXT_KEY(name) OptionKey{#name, nullptr, &OptionSet::name}
+// clang-format on
 
 // What a read does when the key comes back with its missing-value sentinel.
 enum class MissingAction {
@@ -57,7 +48,8 @@ ReadOutcome ReadOptionKeys(OptionSet& options, std::span<const KeyRead> rows,
                            std::string_view section, std::string_view file,
                            const std::function<void()>& report);
 
-// Writes keys from the working values; report runs once for every failed write.
-void WriteOptionKeys(const OptionSet& options, std::span<const OptionKey> keys,
+// Writes the rows' keys from the working values, in their order, leaving out the accepted
+// ones (the paths, which the main window writes); report runs once for every failed write.
+void WriteOptionKeys(const OptionSet& options, std::span<const KeyRead> rows,
                      std::string_view section, std::string_view file,
                      const std::function<void()>& report);

@@ -21,8 +21,9 @@ constexpr MissingAction kReport = MissingAction::Report;
 constexpr MissingAction kRepair = MissingAction::Repair;
 
 // The reads of LoadSettings in their order, with the value each is asked with and what its
-// return means. A missing IgnoreOptSyq is written back as 0, the value the session runs
-// with, so that the file and the session agree and option files stay honoured.
+// return means; without the paths, also the order in which SaveSettings writes. A missing
+// IgnoreOptSyq is written back as 0, the value the session runs with, so that the file and the
+// session agree and option files stay honoured.
 const std::array<KeyRead, 31> kSettingsReads = {{
     {DSQ_FLAG_KEY(SynqOnly), 2, 0, kReport},
     {DSQ_FLAG_KEY(Add1To2), 2, 0, kReport},
@@ -148,7 +149,7 @@ void SaveSettings(Program& program) {
         ErrorMessage("Could Not Find Windows Directory", MB_ICONEXCLAMATION);
         return;
     }
-    WriteOptionKeys(program.options, SettingsKeys(), SettingsSection, SettingsFile, [] {
+    WriteOptionKeys(program.options, kSettingsReads, SettingsSection, SettingsFile, [] {
         ErrorMessage("Error in writing to DIRSYNQR.INI - ReSelect Options", MB_ICONEXCLAMATION);
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/user/message_box.h"
 #include "settings/option_files.h"
 #include "shell/program.h"
+#include "tests/settings/ini_lines.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+using namespace ini_lines;
 
 constexpr UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
 constexpr UINT kInformation = MB_OK | MB_ICONINFORMATION;
@@ -43,18 +46,6 @@ const std::vector<std::string> kFileLines = {
     "ExtString=doc,txt",
     "FileString=A.B",
 };
-
-std::string IniText(const std::vector<std::string>& lines) {
-    std::string text = "[DIRSYNQR]\r\n";
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-std::vector<std::string> Without(std::vector<std::string> lines, const std::string& key) {
-    std::erase_if(lines, [&](const std::string& l) { return l.rfind(key + "=", 0) == 0; });
-    return lines;
-}
 
 class OptionFilesTest : public testing::Test {
 protected:

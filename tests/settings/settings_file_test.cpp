@@ -4,6 +4,7 @@
 #include "platform/user/message_box.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
+#include "tests/settings/ini_lines.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using namespace ini_lines;
 
 constexpr UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
 constexpr UINT kInformation = MB_OK | MB_ICONINFORMATION;
@@ -51,27 +54,6 @@ const std::vector<std::string> kDefaultLines = {
     "ExtString=",
     "FileString=",
 };
-
-std::string IniText(const std::vector<std::string>& lines, const char* section = "DIRSYNQR") {
-    std::string text = std::string("[") + section + "]\r\n";
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
-std::vector<std::string> Without(std::vector<std::string> lines, const std::string& key) {
-    std::erase_if(lines, [&](const std::string& l) { return l.rfind(key + "=", 0) == 0; });
-    return lines;
-}
-
-std::vector<std::string> With(std::vector<std::string> lines, const std::string& key,
-                              const std::string& value) {
-    for (std::string& l : lines) {
-        if (l.rfind(key + "=", 0) == 0)
-            l = key + "=" + value;
-    }
-    return lines;
-}
 
 class SettingsFileTest : public testing::Test {
 protected:
