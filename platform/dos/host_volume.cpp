@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <unordered_set>
 
@@ -263,6 +265,12 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
         VolumeEntry entry;
         if (!StatHost(targetHost, LastComponent(targetHost), entry)) return DOS_FILE_NOT_FOUND;
         if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
+        // The new contents take the old file's place, not its form: a link keeps pointing
+        // where it did, and the file keeps its permission bits.
+        char real[PATH_MAX];
+        if (realpath(targetHost.c_str(), real) != nullptr) targetHost = real;
+        struct stat old;
+        if (stat(targetHost.c_str(), &old) == 0) chmod(tempHost.c_str(), old.st_mode & 07777);
         break;
     }
     case Resolution::LastMissing: break;

@@ -1,6 +1,8 @@
 #include "platform/dos/file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -115,6 +117,29 @@ TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically)
     ASSERT_EQ(ReplaceFile(temp, "c:\\fresh.txt"), 0);
     EXPECT_TRUE(win.Exists(root + "/fresh.txt"));
     EXPECT_EQ(CreateTempBeside("c:\\none\\x.txt", temp, handle), DOS_PATH_NOT_FOUND);
+}
+
+// A replaced file keeps its form: a link still points where it did, the permission bits stay.
+TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits)
+{
+    win.WriteFile(root + "/real.txt", "old");
+    ASSERT_EQ(chmod((root + "/real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("real.txt", (root + "/link.txt").c_str()), 0);
+    std::string temp;
+    DosHandle handle;
+    ASSERT_EQ(CreateTempBeside("c:\\link.txt", temp, handle), 0);
+    std::size_t done;
+    ASSERT_EQ(DosWrite(handle, "new", 3, done), 0);
+    ASSERT_EQ(DosClose(handle), 0);
+    ASSERT_EQ(ReplaceFile(temp, "c:\\link.txt"), 0);
+
+    struct stat link;
+    ASSERT_EQ(lstat((root + "/link.txt").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(win.ReadFile(root + "/real.txt"), "new");
+    struct stat real;
+    ASSERT_EQ(stat((root + "/real.txt").c_str(), &real), 0);
+    EXPECT_EQ(real.st_mode & 07777, 0640u);
 }
 
 TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable)
