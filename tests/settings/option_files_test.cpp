@@ -1,4 +1,5 @@
 #include "platform/dos/attributes.h"
+#include "platform/dos/directory.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
 #include "settings/option_files.h"
@@ -223,7 +224,21 @@ TEST_F(OptionFilesTest, SecondPairWithoutAnOptionFileGetsTheSessionValues) {
     EXPECT_EQ(o.IncludeDialogValues.ExclDaysString, "3");
 }
 
+TEST_F(OptionFilesTest, TheSearchLeavesTheCurrentDirectoryAsItWas) {
+    windows.MakeDir("d:\\elsewhere");
+    windows.WriteFile("d:\\elsewhere\\EXCLUDE.SYQ", "");
+    ASSERT_EQ(ChDir("d:\\elsewhere"), 0);
+    LoadDirectoryOptions(program);
+    // A marker in the current directory belongs to no Dir1.
+    EXPECT_EQ(program.run.AbortPair, 0);
+    std::string current;
+    ASSERT_EQ(GetDir(0, current), 0);
+    EXPECT_EQ(current, "d:\\elsewhere");
+}
+
 TEST_F(OptionFilesTest, MissingDir1GivesTheSessionValues) {
+    windows.WriteFile("d:\\work\\EXCLUDE.SYQ", "");
+    ASSERT_EQ(ChDir("d:\\work"), 0);
     program.pair.Dir1Path = "d:\\nowhere";
     program.options.OptionsFromOptionFile = 1;
     LoadDirectoryOptions(program);
