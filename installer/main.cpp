@@ -1,10 +1,25 @@
 // setwise: the installer's entry point.
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "installer/installer.h"
+#include "platform/dos/directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/choose_backend.h"
 
 int main(int argc, char** argv) {
+    // The user starts the installer from the distribution folder: that folder is the
+    // current directory the installer takes its files from.
+    std::error_code error;
+    if (std::optional<std::string> start =
+            DosPathOfHost(std::filesystem::current_path(error).string())) {
+        ChDir(*start);
+    }
+    SetUiBackend(ChooseUiBackend());
     Installer installer;
     return RunSetwise(installer, std::vector<std::string>(argv + 1, argv + argc));
 }

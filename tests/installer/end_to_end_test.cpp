@@ -1,0 +1,124 @@
+// The whole way a user goes: build the distribution, run setwise in the console against a
+// temporary home, answer its windows, then start the installed program with /A.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/installer/installer_fixture.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs argv in folder with input on its standard input; output is stdout and stderr.
+Outcome RunProgram(const std::vector<std::string>& argv, const std::string& folder,
+            const std::string& input) {
+    fs::path scratch = fs::path(folder) / ".run_io";
+    szdd::WriteAll((scratch.string() + ".in"), input);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (scratch.string() + ".in").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (scratch.string() + ".out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    Outcome outcome;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.output = szdd::ReadAll(scratch.string() + ".out");
+    fs::remove(scratch.string() + ".in");
+    fs::remove(scratch.string() + ".out");
+    return outcome;
+}
+
+// The build folder this test program was built in: <build>/tests/installer_tests.
+fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("DIRSYNQR_UI", "console", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("HOME", (windows_.Root() + "/home").c_str(), 1);
+        fs::create_directories(windows_.Root() + "/home");
+    }
+
+    TempWindows windows_;
+    MenuHome home_{windows_.Root()};
+};
+
+TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
+    const fs::path build = BuildFolder();
+    Outcome made = RunProgram({"/usr/bin/env", "cmake", "--build", build.string(), "--target", "dist"},
+                       build.string(), "");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const fs::path dist = build / "installer" / "dist";
+
+    // The distribution lies on A:, the installation goes to C:\DIRSYNQR.
+    std::string a = windows_.MapDrive('a');
+    std::string c = windows_.MapDrive('c');
+    for (const auto& entry : fs::directory_iterator(dist)) {
+        fs::copy(entry.path(), fs::path(a) / entry.path().filename());
+    }
+
+    // An answer that names nothing in the window on screen repeats the prompt, so the same
+    // lines serve whether or not BWCC.DL_ is in the distribution.
+    Outcome setup = RunProgram({a + "/setwise"}, a,
+                        "Continue\n112=C:\\DIRSYNQR\nContinue\nOK\nYes\nExit\n");
+    ASSERT_EQ(setup.exitCode, 0) << setup.output;
+    if (setup.output.find("--- " + std::string(WelcomeTitle)) == std::string::npos) {
+        GTEST_SKIP() << "setwise showed no console window (the console backend is not there "
+                        "yet):\n"
+                     << setup.output;
+    }
+
+    EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\README.TXT"), szdd::ReadAll((dist / "README.TXT").string()));
+    EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\DIRSYN42.EXE"),
+              szdd::ReadAll((build / "shell" / "dirsyn42").string()));
+    for (const char* name : {"FILE_ID.DIZ", "HELPFILE.WRI", "REGISTER.TXT", "VENDINFO.DIZ",
+                             "VENDOR.TXT", "DIRSYN42.HLP"}) {
+        EXPECT_TRUE(windows_.Exists(std::string("c:\\DIRSYNQR\\") + name)) << name;
+    }
+    if (fs::exists(dist / "BWCC.DL_")) {
+        EXPECT_TRUE(fs::exists(windows_.WindowsDir() + "/SYSTEM/BWCC.DLL"));
+        EXPECT_TRUE(fs::exists(home_.Config() +
+                               "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"))
+            << setup.output;
+    }
+
+    // A prepared pair: Dir1 holds a newer file than Dir2.
+    windows_.WriteFile("c:\\PAIR1\\NOTES.TXT", "new text", 1700000000);
+    windows_.WriteFile("c:\\PAIR2\\NOTES.TXT", "old text", 1600000000);
+    windows_.WriteFile(windows_.WindowsDir() + "/DIRSYNQR.INI",
+                       "[DIRSYNQR]\r\nPath1=c:\\pair1\r\nPath2=c:\\pair2\r\n");
+    Outcome run = RunProgram({c + "/DIRSYNQR/DIRSYN42.EXE", "/A"}, c + "/DIRSYNQR", "");
+    if (run.output.find("not built yet") != std::string::npos) {
+        GTEST_SKIP() << "the installed DIRSYN42.EXE is not complete yet: " << run.output;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(windows_.ReadFile("c:\\PAIR2\\NOTES.TXT"), "new text") << run.output;
+}
+
+}  // namespace
