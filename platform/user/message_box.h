@@ -41,3 +41,7 @@ enum : int {
 
 // Returns the id of the button pressed; 0 when the box could not be shown.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style);
+
+// The answer a careful user gives a box when nobody can answer it (end of input, an
+// unexpected box in a test): Cancel where offered, else No, else Abort, else the only button.
+int SafeMessageBoxAnswer(UINT style);

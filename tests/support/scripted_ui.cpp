@@ -24,19 +24,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The answer a careful user gives a box nobody expected: Cancel where offered, else No,
-// else Abort, else the only button.
-int SafeAnswer(UINT style) {
-    switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
-    }
-}
-
 std::string ItemTexts(const WindowObject& dialog) {
     std::string text;
     for (const auto& control : dialog.controls) {
@@ -208,11 +195,11 @@ struct ScriptedUi::Impl final : UiBackend {
                                    expectation.text, expectation.style, 0};
                 ADD_FAILURE() << "A message box differs from the one expected.\n  shown:    "
                               << Describe(window) << "\n  expected: " << Describe(wanted);
-                window.result = SafeAnswer(style);
+                window.result = SafeMessageBoxAnswer(style);
             }
         } else {
             ADD_FAILURE() << "Unexpected " << Describe(window) << NextExpected();
-            window.result = SafeAnswer(style);
+            window.result = SafeMessageBoxAnswer(style);
         }
         shown.push_back(window);
         return window.result;

@@ -136,18 +136,6 @@ bool ApplyAnswer(WindowObject& dialog, std::string_view line) {
     return true;
 }
 
-int SafeMessageBoxAnswer(UINT style) {
-    switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    // Abort stops the work, the most careful of the three.
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
-    }
-}
-
 int SafeDialogButton(const WindowObject& dialog) {
     std::vector<const WindowObject*> buttons;
     for (const auto& control : dialog.controls) {

@@ -20,9 +20,6 @@ int MatchButton(const std::vector<ConsoleButton>& buttons, std::string_view line
 // then repeated).
 bool ApplyAnswer(WindowObject& dialog, std::string_view line);
 
-// The safe answer, given at the end of input: Cancel (id 2 or 151) where offered, else No,
-// else the only button.
-int SafeMessageBoxAnswer(UINT style);
 // The id of the dialog's button that gives the safe answer, or 0 when it offers none.
 int SafeDialogButton(const WindowObject& dialog);
 

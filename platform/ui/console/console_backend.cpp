@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/ui/console/console_answer.h"
+#include "platform/user/message_box.h"
 #include "platform/ui/console/console_render.h"
 #include "platform/user/help.h"
 #include "platform/user/message_queue.h"
