@@ -59,7 +59,7 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
         InstallerDebug(installer, "Debug Mode Is ON");
     }
     RegisterInstallerDialogs();
-    installer.Welcome = CreateDialog(
+    HWND welcome = CreateDialog(
         nullptr, "DIALOG_WELCOME",
         [&installer](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
             switch (message) {
@@ -84,9 +84,11 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
             }
             return FALSE;
         });
-    if (installer.Welcome == nullptr) {
+    if (welcome == nullptr) {
         return 1;
     }
+    // A window closed while it was being set up is gone already.
+    installer.Welcome = IsWindow(welcome) ? welcome : nullptr;
     MSG msg;
     while (GetMessage(msg, nullptr, 0, 0)) {
         TranslateMessage(msg);
