@@ -13,13 +13,13 @@ std::string RightAligned(std::int64_t value, std::size_t width) {
     return digits;
 }
 
-std::string AsciiLower(std::string_view text) {
+std::string ToLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = LowerOf(c);
     return out;
 }
 
-std::string AsciiUpper(std::string_view text) {
+std::string ToUpperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = UpperOf(c);
     return out;

@@ -8,8 +8,8 @@
 // value in decimal, right-aligned in width columns (longer numbers are not cut).
 std::string RightAligned(std::int64_t value, std::size_t width);
 
-std::string AsciiLower(std::string_view text);
-std::string AsciiUpper(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
 
 // Equal ignoring ASCII case, the way the DOS view tells names apart.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -8,6 +8,9 @@
 #include <ctime>
 #include <string>
 
+#include "engine/pair_run.h"
+#include "engine/synq_run.h"
+#include "settings/option_set.h"
 #include "shell/program.h"
 #include "shell/resources/run_dialog_templates.h"
 #include "tests/support/scripted_ui.h"
@@ -67,6 +70,17 @@ public:
         options.Add1To2 = mode == SynqMode::Add1To2;
         options.AddBothWays = mode == SynqMode::AddBothWays;
         options.CleanUp = mode == SynqMode::CleanUp;
+    }
+
+    // The working options become the session's, as the Options dialog leaves them, so that
+    // the option loading at the start of each pair keeps them.
+    void RunPairNow() {
+        StoreSessionOptions(program.options);
+        RunPair(program);
+    }
+    void RunSynqNow() {
+        StoreSessionOptions(program.options);
+        RunSynq(program);
     }
 
     // Contents of a file, or "<none>" when it does not exist.

@@ -55,7 +55,7 @@ void RunWalkPairs(Program& program) {
     PairState& pair = program.pair;
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, 109, dir2Text, kMaxPath + 1);
-    const char dir2Drive = dir2Text.empty() ? '\0' : AsciiLower(dir2Text.substr(0, 1))[0];
+    const char dir2Drive = dir2Text.empty() ? '\0' : ToLowerAscii(dir2Text.substr(0, 1))[0];
 
     program.run.CancelRun = 0;
     program.run.StopBatch = 0;
@@ -108,7 +108,7 @@ void AcquireSubdirs(Program& program, int entry) {
     FindFirst(base + "*.*", faDirectory, rec);
     while (DosError() == DOS_OK && next <= SubdirLimit) {
         if (Walkable(rec)) {
-            pair.SubdirList[next] = base + AsciiLower(rec.Name);
+            pair.SubdirList[next] = base + ToLowerAscii(rec.Name);
             pair.SubdirSpelling[next] = spelledBase + rec.Name;
             ++next;
             ++pair.SubdirCount;

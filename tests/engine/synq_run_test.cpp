@@ -99,7 +99,7 @@ TEST_F(SynqRun, WalkGoesLevelByLevelAndCreatesFoldersInTheirSpelling) {
     Type("a:\\work", "c:\\work");
     ExpectOffers(4);
     ExpectDone();
-    RunSynq(program);
+    RunSynqNow();
     // Byte order puts "Beta" before "alpha".
     EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\f.txt", "a:\\work\\beta\\f.txt",
                                                  "a:\\work\\alpha\\f.txt",
@@ -126,7 +126,7 @@ TEST_P(WalkLimit, TwentyDirectoriesInAllAtMost) {
         ExpectOffers(1);
     }
     ExpectDone();
-    RunSynq(program);
+    RunSynqNow();
     EXPECT_EQ(windows.Exists("c:\\work\\d118"), subdirs < 20);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SynqRun, SubdirectoriesOnlyWithoutAnyRunsNoPair) {
     UseWalk(true);
     Type("a:\\work", "c:\\work");
     ExpectDone();
-    RunSynq(program);
+    RunSynqNow();
     EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(SynqRun, BatchGoesOnAfterCancelRunButNotAfterStopBatch) {
                      "Continue With Other Directories Or Cancel To End This Synq.",
                      MB_OKCANCEL | MB_ICONEXCLAMATION, IDCANCEL);
     ExpectDone();
-    RunSynq(program);
+    RunSynqNow();
     EXPECT_FALSE(windows.Exists("c:\\one\\f.txt"));
     EXPECT_FALSE(windows.Exists("c:\\three\\f.txt"));
 }
@@ -181,7 +181,7 @@ TEST_F(SynqRun, TooLongTypedPathIsRefusedNotCut) {
     ui.ExpectMessage("Error", "Directory Path 1 is invalid - please respecify",
                      MB_OK | MB_ICONEXCLAMATION, IDOK);
     ExpectDone();
-    RunSynq(program);
+    RunSynqNow();
 }
 
 }  // namespace

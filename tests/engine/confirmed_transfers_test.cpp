@@ -32,7 +32,7 @@ TEST_F(ConfirmedRun, OkToAllCarriesThroughEveryTransfer) {
     ArrangeTwoUpdatesAndANewFile();
     ui.ExpectDialog("DIALOG_TRANSFERCONF",
                     PressWithTexts(ConfirmOkToAll, "a:\\work\\a.txt", "c:\\work\\a.txt"));
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
     EXPECT_EQ(Contents("c:\\work\\n.txt"), "new n");
@@ -51,7 +51,7 @@ TEST_F(ConfirmedRun, OkToAllDoesNotReachCleanUpDeletions) {
         dialog.Press(ConfirmNextFile);
     });
     ui.ExpectDialog("DIALOG_DELETECONF", Press(ConfirmOkToAllDeletes));
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
     EXPECT_TRUE(windows.Exists("c:\\work\\x.txt"));
     EXPECT_FALSE(windows.Exists("c:\\work\\y.txt"));
@@ -83,7 +83,7 @@ TEST_P(FirstButton, DecidesTheRestOfThePair) {
     SetMode(SynqMode::Add1To2);
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(row.button));
     for (int i = 1; i < row.dialogsShown; ++i) ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "old a");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), row.bAfter);
     EXPECT_EQ(Contents("c:\\work\\n.txt"), row.nAfter);
@@ -106,7 +106,7 @@ TEST_F(ConfirmedRun, DeletePairOffersBothFiles) {
                      MB_YESNO | MB_ICONQUESTION, IDNO);
     ui.ExpectMessage("Delete Confirmation", "Erase The File c:\\work\\a.txt ?",
                      MB_YESNO | MB_ICONQUESTION, IDYES);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("a:\\work\\a.txt"), "new a");
     EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
 }
@@ -121,7 +121,7 @@ TEST_F(ConfirmedRun, DeletePairOnANewFileSaysTheTargetIsMissing) {
                      "The File c:\\work\\n.txt Cannot Be Located - It May Not Have Been Created "
                      "Yet",
                      MB_OK | MB_ICONINFORMATION, IDOK);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("a:\\work\\n.txt"), "new n");
 }
 
@@ -141,7 +141,7 @@ TEST_F(ConfirmedRun, DeletePairReportsAFileItCannotErase) {
     ui.ExpectMessage("Error", "The File c:\\work\\a.txt Could Not Be Erased",
                      MB_OK | MB_ICONEXCLAMATION, IDOK);
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
-    RunPair(program);
+    RunPairNow();
     EXPECT_TRUE(windows.Exists("c:\\work\\a.txt"));
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
@@ -159,7 +159,7 @@ TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
         if (id == 164) dialog.Press(151);
     });
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "old b");
     EXPECT_FALSE(windows.Exists("c:\\work\\n.txt"));

@@ -24,8 +24,8 @@ bool ReadTypedPaths(Program& program) {
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, kDir1Edit, dir1Text, kTypedTextSize);
     GetDlgItemText(program.mainWindow, kDir2Edit, dir2Text, kTypedTextSize);
-    pair.Dir1Path = AsciiLower(dir1Text);
-    pair.Dir2Path = AsciiLower(dir2Text);
+    pair.Dir1Path = ToLowerAscii(dir1Text);
+    pair.Dir2Path = ToLowerAscii(dir2Text);
     pair.Dir2Spelling.clear();
 
     const bool valid1 = UsablePath(pair.Dir1Path);

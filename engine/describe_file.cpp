@@ -65,5 +65,5 @@ void DescribeFile(Program& program, std::string_view path, InfoSlot slot) {
         info.clear();
         return;
     }
-    info = FormatDescription(rec.Time, rec.Size, DescriptionFormatOf(program));
+    info = FormatDescription(rec.Time, rec.Size, program.intl);
 }

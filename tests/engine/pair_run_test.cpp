@@ -99,7 +99,7 @@ TEST_P(DecisionTable, CarriesOutThePlan) {
     Arrange(row.situation);
     ExpectConfirmations(row.situation, row.mode);
 
-    RunPair(program);
+    RunPairNow();
 
     EXPECT_EQ(Contents("a:\\work\\f.txt"), row.dir1After);
     EXPECT_EQ(Contents("c:\\work\\f.txt"), row.dir2After);
@@ -154,13 +154,13 @@ TEST_F(PairRun, FreeSpaceBoundary) {
     windows.SetFreeSpace('c', 999);
     ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION,
                      IDOK);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\f.txt"), "");
     EXPECT_EQ(program.pair.Need2, 980);
     EXPECT_EQ(program.run.StopBatch, 0);
 
     windows.SetFreeSpace('c', 1000);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\f.txt"), std::string(980, 'n'));
 }
 
@@ -171,7 +171,7 @@ TEST_F(PairRun, CancelInTheFreeSpaceMessageStopsTheBatch) {
     program.options.SynqOnly = 0;
     ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION,
                      IDCANCEL);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(program.run.StopBatch, 1);
     EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
 }
@@ -191,7 +191,7 @@ TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
         dialog.Press(ConfirmNextFile);
     });
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
-    RunPair(program);
+    RunPairNow();
     EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
@@ -218,7 +218,7 @@ TEST_P(EntryLimit, CountsEntriesBeforeFiltering) {
                          "SynqR Cannot Handle More Than 300 Files in Any Directory",
                          MB_OK | MB_ICONSTOP, IDOK);
     }
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(windows.Exists("c:\\work\\f0.txt"), entries <= 300);
     EXPECT_FALSE(windows.Exists("c:\\work\\f1.doc"));
 }
@@ -237,7 +237,7 @@ TEST_F(PairRun, MissingDirectoryTwoIsReportedAsInvalid) {
     ui.ExpectMessage("Directory Path Invalid",
                      "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
                      MB_OK | MB_ICONINFORMATION, IDOK);
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(program.run.AbortPair, 1);
 }
 
@@ -247,7 +247,7 @@ TEST_F(PairRun, NamesMatchIgnoringCase) {
     windows.WriteFile("c:\\work\\notes.txt", "old", Older());
     program.options.AddBothWays = 1;
     program.options.SynqOnly = 0;
-    RunPair(program);
+    RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\notes.txt"), "new");
     EXPECT_EQ(Contents("a:\\work\\Notes.txt"), "new");
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/directory_check.h"
+#include "engine/file_filters.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
@@ -95,9 +96,7 @@ void LoadSide(Program& program, Side side) {
     FileTable& table = side == Side::Dir1 ? pair.Files1 : pair.Files2;
     const std::string pattern = PathInDirectory(dir, "*.*");
 
-    const std::string& drive = program.options.ExclDaysDriveString;
-    program.filters.OnAgedDrive =
-        drive.size() >= 3 && !pattern.empty() && pattern[0] == drive[2] ? 1 : 0;
+    program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
 
     CountAndAllocate(program, side, pattern, table);
     if (program.run.AbortPair == 0) LoadEntries(program, dir, pattern, table);
@@ -154,7 +153,6 @@ std::string PathInDirectory(std::string_view dir, std::string_view name) {
 
 void LoadFileArrays(Program& program) {
     PairState& pair = program.pair;
-    PrepareDayLimit(program);
     program.run.Busy = 1;
 
     if (!PathsFit(program)) {

@@ -5,12 +5,11 @@
 #include "engine/synq_run.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
+#include "settings/batch_lists.h"
 #include "shell/messages.h"
 #include "shell/program.h"
 
 namespace {
-
-constexpr int kDirPairList = 105;
 
 void ReportBadEntry(const DirPairTexts& texts, bool valid1, bool valid2, int index) {
     std::string text = "The Directory ";
@@ -41,8 +40,8 @@ void RunBatch(Program& program) {
         SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT,
                            static_cast<WPARAM>(i), entry);
         DirPairTexts texts = SplitDirPair(entry);
-        texts.Dir1Text = AsciiLower(texts.Dir1Text);
-        texts.Dir2Text = AsciiLower(texts.Dir2Text);
+        texts.Dir1Text = ToLowerAscii(texts.Dir1Text);
+        texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
         const bool valid1 = UsablePath(texts.Dir1Text);
         const bool valid2 = UsablePath(texts.Dir2Text);
         if (valid1 && valid2) {
