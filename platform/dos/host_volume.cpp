@@ -273,7 +273,10 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
         if (stat(targetHost.c_str(), &old) == 0) chmod(tempHost.c_str(), old.st_mode & 07777);
         break;
     }
-    case Resolution::LastMissing: break;
+    case Resolution::LastMissing:
+        // The DOS view sees no file here, but an invisible entry (a dangling link, a FIFO)
+        // may bear the name; it must not be lost to the new file.
+        return RenameNoReplace(tempHost, targetHost);
     }
     return rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : LastError();
 }

@@ -142,6 +142,27 @@ TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits)
     EXPECT_EQ(real.st_mode & 07777, 0640u);
 }
 
+// A name the DOS view cannot see (a dangling link, a FIFO) still belongs to someone: a new
+// file of that name must not take its place.
+TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry)
+{
+    ASSERT_EQ(symlink("/nowhere/unmounted.txt", (root + "/link.txt").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/pipe.txt").c_str(), 0644), 0);
+    for (const char* target : {"c:\\link.txt", "c:\\pipe.txt"}) {
+        std::string temp;
+        DosHandle handle;
+        ASSERT_EQ(CreateTempBeside(target, temp, handle), 0);
+        DosClose(handle);
+        EXPECT_EQ(ReplaceFile(temp, target), DOS_ACCESS_DENIED) << target;
+        DosErase(temp);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat((root + "/pipe.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable)
 {
     std::string folder = "c:\\" + std::string(200, 'f');
