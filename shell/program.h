@@ -51,6 +51,17 @@ struct Program {
     DescriptionFormat intl;  // WIN.INI [intl], read by LoadSettings
     BatchState batch;        // the batch layout's chosen list and its pairs
     HWND mainWindow = nullptr;
+    // Dir2's drive letter when Dir2 is Dir1's path on another drive (not chosen separately).
+    char Dir2Drive = 'c';
+    // The long-name option was changed and saved: the next main window starts at c:\.
+    std::int16_t LongNamesChanged = 0;
+    // The texts of the main window's Dir 1 and Dir 2 fields as the Options command last read
+    // them; the batch layout has no fields, so they keep what they held.
+    std::string Dir1FieldText;
+    std::string Dir2FieldText;
+    // The BWCC module (32 or more when loaded) and its default dialog procedure.
+    UINT bwccModule = 0;
+    void (*bwccDefDlgProc)() = nullptr;
     HWND statusDialog = nullptr;  // the open status dialog of a pair run, at most one
     // Set by start-up once the module is loaded; LookMessage calls it in the styled look.
     BwccMessageBoxProc bwccMessageBox = nullptr;

@@ -1,0 +1,209 @@
+// The instance lock over flock and the window channel over a Unix socket served by a thread.
+// The thread only answers from a snapshot and records requests; the window itself is touched
+// by the program's own thread in ServeOtherCopies.
+#include "platform/user/instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/dos/windows_directory.h"
+#include "platform/user/window.h"
+#include "platform/user/window_internal.h"
+
+namespace {
+
+enum Request : int { kNone = 0, kRestore = 1, kRaise = 2 };
+
+// A folder only this user can write: the runtime directory, else the temporary one.
+std::string RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (runtime != nullptr && runtime[0] == '/' && ::stat(runtime, &info) == 0 &&
+        S_ISDIR(info.st_mode) && info.st_uid == ::getuid()) {
+        return runtime;
+    }
+    return "/tmp";
+}
+
+// Copies are told apart by user and Windows directory, so tests with their own Windows
+// directories never meet each other.
+std::string BaseName() {
+    char key[64];
+    std::snprintf(key, sizeof key, "dirsynqr-%u-%016zx", static_cast<unsigned>(::getuid()),
+                  std::hash<std::string>{}(WindowsDirectoryHost()));
+    return RuntimeFolder() + "/" + key;
+}
+
+std::string SocketPath(std::string_view className) {
+    return BaseName() + "-" + user_detail::Lower(className) + ".sock";
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+void WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written <= 0) return;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+std::string ReadLine(int fd) {
+    std::string line;
+    char c = 0;
+    while (line.size() < 32 && ::read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+
+class Channel {
+public:
+    ~Channel() { Close(); }
+
+    void Publish(HWND window, std::string_view className) {
+        Close();
+        if (window == nullptr) return;
+        const std::string path = SocketPath(className);
+        sockaddr_un address{};
+        if (!FillAddress(path, address)) return;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return;
+        // The lock is ours, so a socket left by a copy that died is stale.
+        ::unlink(path.c_str());
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0) {
+            ::close(fd);
+            return;
+        }
+        window_ = window;
+        iconic_ = IsIconic(window) != FALSE;
+        listener_ = fd;
+        path_ = path;
+        thread_ = std::thread([this, fd] { Serve(fd); });
+    }
+
+    void ServeRequests() {
+        if (window_ == nullptr) return;
+        if (!IsWindow(window_)) {
+            Close();
+            return;
+        }
+        const int request = pending_.exchange(kNone);
+        if (request == kRestore) ShowWindow(window_, SW_SHOWNORMAL);
+        if (request == kRaise) BringWindowToTop(window_);
+        iconic_ = IsIconic(window_) != FALSE;
+    }
+
+private:
+    void Serve(int fd) {
+        for (;;) {
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) return;  // the listener was shut down
+            const std::string command = ReadLine(client);
+            if (command == "ICONIC") {
+                WriteAll(client, iconic_ ? "1\n" : "0\n");
+            } else if (command == "RESTORE" || command == "RAISE") {
+                pending_ = command == "RESTORE" ? kRestore : kRaise;
+                WriteAll(client, "OK\n");
+            }
+            ::close(client);
+        }
+    }
+
+    void Close() {
+        if (listener_ >= 0) {
+            ::shutdown(listener_, SHUT_RDWR);
+            if (thread_.joinable()) thread_.join();
+            ::close(listener_);
+            ::unlink(path_.c_str());
+        }
+        listener_ = -1;
+        window_ = nullptr;
+        pending_ = kNone;
+    }
+
+    HWND window_ = nullptr;
+    int listener_ = -1;
+    std::string path_;
+    std::thread thread_;
+    std::atomic<bool> iconic_{false};
+    std::atomic<int> pending_{kNone};
+};
+
+Channel& TheChannel() {
+    static Channel channel;
+    return channel;
+}
+
+// One exchange with the first copy: a command line out, its one-line answer back; empty when
+// no copy answers.
+std::string Ask(std::string_view className, const std::string& command) {
+    sockaddr_un address{};
+    if (!FillAddress(SocketPath(className), address)) return "";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "";
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        WriteAll(fd, command + "\n");
+        answer = ReadLine(fd);
+    }
+    ::close(fd);
+    return answer;
+}
+
+}  // namespace
+
+BOOL HasPreviousInstance() {
+    static int lockFd = -1;
+    if (lockFd >= 0) return FALSE;
+    const std::string path = BaseName() + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return FALSE;  // without a lock nothing can say another copy runs
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return TRUE;
+    }
+    lockFd = fd;
+    return FALSE;
+}
+
+void PublishWindow(HWND window, std::string_view className) {
+    TheChannel().Publish(window, className);
+}
+
+void ServeOtherCopies() { TheChannel().ServeRequests(); }
+
+OtherCopyWindow FindOtherCopyWindow(std::string_view className) {
+    const std::string answer = Ask(className, "ICONIC");
+    if (answer.empty()) return {};
+    return {true, answer == "1"};
+}
+
+BOOL RestoreOtherCopyWindow(std::string_view className) {
+    return Ask(className, "RESTORE") == "OK" ? TRUE : FALSE;
+}
+
+BOOL RaiseOtherCopyWindow(std::string_view className) {
+    return Ask(className, "RAISE") == "OK" ? TRUE : FALSE;
+}

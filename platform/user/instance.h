@@ -1,0 +1,37 @@
+// hPrevInstance and the windows of another copy of the program.
+//
+// Windows tells a program started a second time that a previous instance runs, and lets it
+// find that instance's main window by class. Here a per-user lock, kept for each Windows
+// directory, says whether another copy runs; the first copy publishes its main window under
+// its class name on a Unix socket, through which a later copy asks whether the window is
+// minimised and asks for it to be restored or brought to the top.
+#pragma once
+
+#include <string_view>
+
+#include "platform/types.h"
+
+// Whether another copy of the program runs for this user and Windows directory. The first
+// call in a copy that finds none takes the lock for as long as the copy runs; later calls in
+// that copy return FALSE.
+BOOL HasPreviousInstance();
+
+// The first copy: later copies that look for className reach window. Replaces what was
+// published before; null withdraws it.
+void PublishWindow(HWND window, std::string_view className);
+
+// The first copy, on its own thread: carries out what later copies asked for since the last
+// call (ShowWindow(SW_SHOWNORMAL) or BringWindowToTop on the published window). Backends and
+// message loops call it whenever they look at input.
+void ServeOtherCopies();
+
+// What a later copy learns of the first copy's window of className.
+struct OtherCopyWindow {
+    bool found = false;
+    bool iconic = false;
+};
+OtherCopyWindow FindOtherCopyWindow(std::string_view className);
+// Asks the first copy to restore its window (SW_SHOWNORMAL) or to bring it to the top;
+// FALSE when it cannot be reached.
+BOOL RestoreOtherCopyWindow(std::string_view className);
+BOOL RaiseOtherCopyWindow(std::string_view className);

@@ -1,0 +1,93 @@
+#include "shell/directory_listing.h"
+
+#include <string>
+
+#include "platform/dos/directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/user/controls.h"
+#include "platform/user/dlg_dir_list.h"
+#include "platform/user/list_box.h"
+#include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
+
+namespace {
+
+constexpr int kFieldTextSize = kMaxPath + 2;  // 260 characters and the terminator
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The 16-bit set-current-directory: "x:" changes only the drive, a longer path the drive and
+// then its directory. A drive that does not become current counts as failure.
+bool MakeCurrent(std::string_view path) {
+    std::string dosPath = DosPathFromUserText(path);
+    if (dosPath.size() > 3 && dosPath.back() == '\\') dosPath.pop_back();
+    if (dosPath.size() < 2 || dosPath[1] != ':') return ChDir(dosPath) == 0;
+    const char drive = Lower(dosPath.substr(0, 1))[0];
+    if (ChDir(dosPath.substr(0, 2)) != 0 || CurrentDrive() != drive) return false;
+    return dosPath.size() == 2 || ChDir(dosPath) == 0;
+}
+
+std::string ItemText(HWND window, int listId) {
+    const LRESULT index = SendDlgItemMessage(window, listId, LB_GETCURSEL, 0, LPARAM{0});
+    std::string item;
+    if (index >= 0) {
+        SendDlgItemMessage(window, listId, LB_GETTEXT, static_cast<WPARAM>(index), item);
+    }
+    return item;
+}
+
+std::string FieldText(HWND window, int editId) {
+    std::string text;
+    GetDlgItemText(window, editId, text, kFieldTextSize);
+    return text;
+}
+
+}  // namespace
+
+bool ListDirectory(HWND window, int listId, int editId, std::string_view path) {
+    if (!MakeCurrent(path)) return false;
+    return DlgDirList(window, "*.*", listId, editId,
+                      DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY) != FALSE;
+}
+
+void ListDrives(HWND window, int listId) {
+    DlgDirList(window, "*.*", listId, 0, DDL_EXCLUSIVE | DDL_DRIVES);
+}
+
+void NavigateDirectories(Program& program, HWND window, int listId) {
+    const bool separate = program.options.SelectSeparate != 0;
+    const std::string item = ItemText(window, listId);
+    if (!separate && listId == kDir2List) {
+        // List 106 then holds drives only: Dir2 becomes Dir1's path on the chosen drive.
+        if (item.size() < 3) return;
+        std::string dir2 = FieldText(window, kDir1Edit);
+        if (dir2.empty()) return;
+        dir2[0] = item[2];
+        SetDlgItemText(window, kDir2Edit, dir2);
+        program.Dir2Drive = item[2];
+        return;
+    }
+    const int editId = listId == kDir1List ? kDir1Edit : kDir2Edit;
+    const std::string field = FieldText(window, editId);
+    std::string next = field;
+    if (item.size() >= 3 && item[1] == '-') {
+        next = std::string(1, item[2]) + ":";
+    } else if (!item.empty() && item[0] == '[') {
+        next = field + (field.size() > 3 ? "\\" : "") + item.substr(1, item.size() - 2);
+    }
+    // A path that cannot be entered leaves the current one, which the lists then show again.
+    MakeCurrent(next);
+    std::string current;
+    GetDir(0, current);
+    ListDirectory(window, listId, editId, current);
+    if (!separate) {
+        std::string dir2 = Lower(FieldText(window, kDir1Edit));
+        if (!dir2.empty()) dir2[0] = program.Dir2Drive;
+        SetDlgItemText(window, kDir2Edit, dir2);
+    }
+}

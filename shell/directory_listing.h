@@ -1,0 +1,20 @@
+// The separate layout's directory lists: a list box with its edit field, filled from a
+// directory, and the navigation of a double click.
+#pragma once
+
+#include <string_view>
+
+#include "platform/types.h"
+
+struct Program;
+
+// Makes path the current directory and fills list listId with its subdirectories and the
+// drives, and edit editId with the current path; false (nothing filled) when path cannot be
+// made current.
+bool ListDirectory(HWND window, int listId, int editId, std::string_view path);
+
+// Fills list listId with the drives only.
+void ListDrives(HWND window, int listId);
+
+// A double click on an item of list 105 or 106 of the separate layout.
+void NavigateDirectories(Program& program, HWND window, int listId);
