@@ -63,6 +63,11 @@ bool SetValue(WindowObject& control, std::string_view value) {
     }
     if (control.kind == ControlKind::Edit) {
         if ((control.flags & CF_READONLY) != 0) return false;
+        // Typing stops at the limit where the user sees it; a line would be cut unseen, and
+        // a cut path names another directory.
+        if (control.limit > 0 && value.size() > static_cast<std::size_t>(control.limit)) {
+            return false;
+        }
         UserTyped(&control, std::string(value));
         return true;
     }

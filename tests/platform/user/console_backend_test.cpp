@@ -134,7 +134,15 @@ TEST_P(ConsoleSetTest, SetsTheControlAsAUserWould) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, ConsoleSetTest,
     ::testing::Values(
-        SetCase{"EditCutAtLimit", "101=0123456789\nok\n", {"101:768", "1:0"},
+        // A line cannot be stopped at the limit as typing is, and a cut path names another
+        // place: a value too long is refused and the prompt repeats.
+        SetCase{"EditOverItsLimitRefused", "101=0123456789\nok\n", {"1:0"},
+                [](HWND d) {
+                    std::string text;
+                    GetDlgItemText(d, kEdit, text, 100);
+                    EXPECT_EQ(text, "abc");
+                }},
+        SetCase{"EditUpToItsLimit", "101=01234567\nok\n", {"101:768", "1:0"},
                 [](HWND d) {
                     std::string text;
                     GetDlgItemText(d, kEdit, text, 100);
