@@ -84,6 +84,23 @@ bool IsLayerTempName(std::string_view name)
     });
 }
 
+int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint32_t random = 0;
+        if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= getpid() + attempt;
+        char name[32];
+        std::snprintf(name, sizeof name, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
+                      kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
+                      kTempSuffix.data());
+        hostPath = hostFolder + "/" + name;
+        int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 bool IsDosVisibleName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..") return false;
@@ -237,21 +254,11 @@ int HostVolume::CreateTemp(std::string_view folder, std::string& tempPath, int& 
     fd = -1;
     std::string host;
     if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint32_t random = 0;
-        if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= getpid() + attempt;
-        char name[32];
-        std::snprintf(name, sizeof name, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
-                      kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
-                      kTempSuffix.data());
-        fd = open((host + "/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            tempPath = JoinVolumePath(folder, name);
-            return 0;
-        }
-        if (errno != EEXIST) return LastError();
-    }
-    return DOS_ACCESS_DENIED;
+    std::string tempHost;
+    fd = CreateLayerTempFile(host, tempHost);
+    if (fd < 0) return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
+    tempPath = JoinVolumePath(folder, LastComponent(tempHost));
+    return 0;
 }
 
 int HostVolume::Replace(std::string_view temp, std::string_view target)

@@ -94,5 +94,9 @@ private:
 // True for the names of the layer's own temporary files, which no search reports.
 bool IsLayerTempName(std::string_view name);
 
+// A new file in the host folder under a name IsLayerTempName knows, opened for reading and
+// writing: its descriptor, with its host path in hostPath; -1 with errno set on failure.
+int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
+
 // True for a name the DOS view can show: no backslash, no control character, not "." or "..".
 bool IsDosVisibleName(std::string_view name);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/dos/volume.h"
 #include "platform/lz/lzexpand.h"
 
 namespace {
@@ -258,8 +259,10 @@ int StageTarget(const std::string& target, StagedTarget& staged) {
             return EACCES;
         }
     }
-    std::string temp = FolderOf(target) + "/.lz_XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    // The layer's own temporary name: no directory search reports it, so a copy cut short
+    // by a crash leaves nothing a Synq would take for a file.
+    std::string temp;
+    int fd = CreateLayerTempFile(FolderOf(target), temp);
     if (fd < 0) {
         return errno;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/dos/dos_error.h"
+#include "platform/dos/find.h"
 #include "tests/platform/lz/szdd_fixtures.h"
 #include "tests/support/temp_windows.h"
 
@@ -82,6 +83,19 @@ TEST_F(LzExpandTest, TargetNeverCopiedIntoLeavesNoTrace) {
     LZClose(fresh);
     EXPECT_EQ(Names("c:\\"), std::vector<std::string>{"OLD.TXT"});
     EXPECT_EQ(windows_.ReadFile("c:\\OLD.TXT"), "old");
+}
+
+// While a target is being written its temporary file is there; a directory search must not
+// report it, or a copy cut short by a crash would leave a file for a Synq to take.
+TEST_F(LzExpandTest, TargetBeingWrittenIsInvisibleToTheDirectorySearch) {
+    OFSTRUCT info;
+    HFILE target = LZOpenFile("C:\\NEW.TXT", info, OF_CREATE);
+    ASSERT_GE(target, 0);
+    EXPECT_EQ(Names("c:\\").size(), 1u);
+    SearchRec rec;
+    FindFirst("c:\\*.*", faReadOnly | faHidden | faSysFile | faArchive, rec);
+    EXPECT_EQ(DosError(), DOS_NO_MORE_FILES) << rec.Name;
+    LZClose(target);
 }
 
 TEST_F(LzExpandTest, TruncatedSourceLeavesTheOldTargetAndNoPartialFile) {
