@@ -2,6 +2,7 @@
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
 #include "platform/dos/file_io.h"
+#include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -34,8 +35,15 @@ void ReportFileNotErased(Program&, const std::string& path) {
 
 void DeletePairFiles(Program& program, std::string_view dir1File, std::string_view dir2File) {
     const bool confirming = program.options.ConfirmEveryFile != 0;
-    if (confirming) program.run.Busy = 1;
+    HCURSOR previous = nullptr;
+    if (confirming) {
+        previous = SetCursor(LoadCursor(0, IDC_WAIT));
+        program.run.Busy = 1;
+    }
     OfferErase(program, std::string(dir1File));
     OfferErase(program, std::string(dir2File));
-    if (confirming) program.run.Busy = 0;
+    if (confirming) {
+        SetCursor(previous);
+        program.run.Busy = 0;
+    }
 }

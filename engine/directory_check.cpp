@@ -1,6 +1,7 @@
 #include "engine/directory_check.h"
 
 #include "common/text_builder.h"
+#include "engine/run_text.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
@@ -89,7 +90,12 @@ void VerifyDirectory(Program& program, std::string_view path) {
     program.run.DirsOk = 0;
 }
 
-int CreateDirectoryPath(Program&, std::string_view path) {
+int CreateDirectoryPath(Program& program, std::string_view path) {
+    // A folder made as the counterpart of Dir1's takes Dir1's spelling; the messages keep the
+    // lower-case path.
+    if (SameNameIgnoringCase(program.pair.Dir2Spelling, path)) {
+        path = program.pair.Dir2Spelling;
+    }
     std::string root;
     std::vector<std::string> components;
     if (!SplitPath(path, root, components) || !CanEnter(root)) {

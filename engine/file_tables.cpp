@@ -163,7 +163,7 @@ void LoadFileArrays(Program& program) {
 
     program.run.DirsOk = 1;
     VerifyDirectory(program, pair.Dir1Path);
-    VerifyDirectory(program, pair.Dir2Spelling.empty() ? pair.Dir2Path : pair.Dir2Spelling);
+    VerifyDirectory(program, pair.Dir2Path);
     if (program.run.DirsOk == 0) {
         program.run.AbortPair = 1;
         program.run.Busy = 0;

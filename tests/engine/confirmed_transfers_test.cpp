@@ -45,6 +45,7 @@ TEST_F(ConfirmedRun, OkToAllDoesNotReachCleanUpDeletions) {
     windows.WriteFile("c:\\work\\a.txt", "old a", Older());
     windows.WriteFile("c:\\work\\x.txt", "extra x", Older());
     windows.WriteFile("c:\\work\\y.txt", "extra y", Older());
+    windows.WriteFile("c:\\work\\z.txt", "extra z", Older());
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
     ui.ExpectDialog("DIALOG_DELETECONF", [](DialogDriver& dialog) {
         EXPECT_EQ(dialog.Text(161), "c:\\work\\x.txt");
@@ -55,6 +56,7 @@ TEST_F(ConfirmedRun, OkToAllDoesNotReachCleanUpDeletions) {
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
     EXPECT_TRUE(windows.Exists("c:\\work\\x.txt"));
     EXPECT_FALSE(windows.Exists("c:\\work\\y.txt"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\z.txt"));
 }
 
 struct ButtonRow {

@@ -2,7 +2,10 @@
 // check, backups and the entry limit.
 #include <gtest/gtest.h>
 
+#include "engine/describe_file.h"
+#include "engine/pair_matching.h"
 #include "engine/pair_run.h"
+#include "platform/dos/file_time.h"
 #include "platform/user/message_box.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
@@ -23,12 +26,19 @@ const char* CaseName(Case c) {
     return "";
 }
 
+// Unattended behind the status dialog, or file by file (always so under CleanUp).
+enum class Confirm { Unattended, EveryFile };
+
 struct DecisionRow {
     Case situation;
     SynqMode mode;
+    Confirm confirm;
     std::string dir1After;  // contents of a:\work\f.txt afterwards
     std::string dir2After;  // contents of c:\work\f.txt afterwards
 };
+
+const char* const kDir1File = "a:\\work\\f.txt";
+const char* const kDir2File = "c:\\work\\f.txt";
 
 class DecisionTable : public ::testing::TestWithParam<DecisionRow>, public EngineScenario {
 protected:
@@ -37,55 +47,70 @@ protected:
     void Arrange(Case situation) {
         switch (situation) {
         case Case::Dir1Newer:
-            windows.WriteFile("a:\\work\\f.txt", "new one", Newer());
-            windows.WriteFile("c:\\work\\f.txt", "old two", Older());
+            windows.WriteFile(kDir1File, "new one", Newer());
+            windows.WriteFile(kDir2File, "old two", Older());
             break;
         case Case::Dir2Newer:
-            windows.WriteFile("a:\\work\\f.txt", "old one", Older());
-            windows.WriteFile("c:\\work\\f.txt", "new two", Newer());
+            windows.WriteFile(kDir1File, "old one", Older());
+            windows.WriteFile(kDir2File, "new two", Newer());
             break;
         case Case::EqualStamps:
-            windows.WriteFile("a:\\work\\f.txt", "one", Older());
-            windows.WriteFile("c:\\work\\f.txt", "longer two", Older());
+            windows.WriteFile(kDir1File, "one", Older());
+            windows.WriteFile(kDir2File, "longer two", Older());
             break;
         case Case::WarnedBypass:
-            windows.WriteFile("a:\\work\\f.txt", "x", Newer());
-            windows.WriteFile("c:\\work\\f.txt", "0123456789ab", Older());
+            windows.WriteFile(kDir1File, "x", Newer());
+            windows.WriteFile(kDir2File, "0123456789ab", Older());
             break;
         case Case::OnlyInDir1:
-            windows.WriteFile("a:\\work\\f.txt", "only one", Older());
+            windows.WriteFile(kDir1File, "only one", Older());
             break;
         case Case::OnlyInDir2:
-            windows.WriteFile("c:\\work\\f.txt", "only two", Older());
+            windows.WriteFile(kDir2File, "only two", Older());
             break;
         }
     }
 
-    // Under CleanUp every operation is confirmed; OK is given to each.
-    void ExpectConfirmations(Case situation, SynqMode mode) {
-        if (situation == Case::WarnedBypass) {
+    // The dialog the Confirm column names, answered OK; none when nothing is to be done.
+    void ExpectConfirmations(const DecisionRow& row) {
+        if (row.situation == Case::WarnedBypass) {
             ui.ExpectMessage("Warning",
                              "The New Version Of The File f.txt Is More Than A Factor Of 10 "
                              "Smaller Than The Old Version Of The File.  Do You Wish To ByPass "
                              "This File Pair?",
                              MB_YESNO | MB_ICONEXCLAMATION, IDYES);
         }
-        if (mode != SynqMode::CleanUp) return;
-        switch (situation) {
+        if (row.confirm == Confirm::Unattended) return;
+        const bool cleanUp = row.mode == SynqMode::CleanUp;
+        switch (row.situation) {
         case Case::Dir1Newer:
-        case Case::OnlyInDir1:
-            ui.ExpectDialog("DIALOG_TRANSFERCONF",
-                            PressWithTexts(ConfirmOk, "a:\\work\\f.txt", "c:\\work\\f.txt"));
+            ui.ExpectDialog("DIALOG_TRANSFERCONF", PressWithTexts(ConfirmOk, kDir1File, kDir2File));
             break;
         case Case::Dir2Newer:
-            ui.ExpectDialog("DIALOG_REVERSETRANSFERCONF",
-                            PressWithTexts(ConfirmOk, "a:\\work\\f.txt", "c:\\work\\f.txt"));
+            if (cleanUp) {
+                ui.ExpectDialog("DIALOG_REVERSETRANSFERCONF",
+                                PressWithTexts(ConfirmOk, kDir1File, kDir2File));
+            } else {
+                ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                                PressWithTexts(ConfirmOk, kDir2File, kDir1File));
+            }
+            break;
+        case Case::OnlyInDir1:
+            if (row.mode != SynqMode::SynqOnly) {
+                ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                                PressWithTexts(ConfirmOk, kDir1File, kDir2File));
+            }
             break;
         case Case::OnlyInDir2:
-            ui.ExpectDialog("DIALOG_DELETECONF", [](DialogDriver& dialog) {
-                EXPECT_EQ(dialog.Text(161), "c:\\work\\f.txt");
-                dialog.Press(ConfirmOk);
-            });
+            if (row.mode == SynqMode::AddBothWays) {
+                ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                                PressWithTexts(ConfirmOk, kDir2File, kDir1File));
+            } else if (cleanUp) {
+                ui.ExpectDialog("DIALOG_DELETECONF", [](DialogDriver& dialog) {
+                    EXPECT_EQ(dialog.Text(161), kDir2File);
+                    dialog.Press(ConfirmOk);
+                });
+            }
             break;
         default:
             break;
@@ -96,15 +121,17 @@ protected:
 TEST_P(DecisionTable, CarriesOutThePlan) {
     const DecisionRow& row = GetParam();
     SetMode(row.mode);
+    program.options.ConfirmEveryFile = row.confirm == Confirm::EveryFile ? 1 : 0;
     Arrange(row.situation);
-    ExpectConfirmations(row.situation, row.mode);
+    ExpectConfirmations(row);
 
     RunPairNow();
 
-    EXPECT_EQ(Contents("a:\\work\\f.txt"), row.dir1After);
-    EXPECT_EQ(Contents("c:\\work\\f.txt"), row.dir2After);
+    EXPECT_EQ(Contents(kDir1File), row.dir1After);
+    EXPECT_EQ(Contents(kDir2File), row.dir2After);
     EXPECT_EQ(program.run.CancelRun, 0);
     EXPECT_EQ(program.run.StopBatch, 0);
+    EXPECT_FALSE(StatusOpen(program));
     EXPECT_FALSE(program.pair.Files1.Allocated);
     EXPECT_FALSE(program.pair.Files2.Allocated);
 }
@@ -116,16 +143,20 @@ std::vector<DecisionRow> DecisionRows() {
                           SynqMode::CleanUp}) {
         const bool cleanUp = mode == SynqMode::CleanUp;
         const bool adds1 = mode != SynqMode::SynqOnly;
-        rows.push_back({Case::Dir1Newer, mode, "new one", "new one"});
-        rows.push_back(cleanUp ? DecisionRow{Case::Dir2Newer, mode, "old one", "old one"}
-                               : DecisionRow{Case::Dir2Newer, mode, "new two", "new two"});
-        rows.push_back({Case::EqualStamps, mode, "one", "longer two"});
-        rows.push_back({Case::WarnedBypass, mode, "x", "0123456789ab"});
-        rows.push_back({Case::OnlyInDir1, mode, "only one", adds1 ? "only one" : none});
-        if (mode == SynqMode::AddBothWays) {
-            rows.push_back({Case::OnlyInDir2, mode, "only two", "only two"});
-        } else {
-            rows.push_back({Case::OnlyInDir2, mode, none, cleanUp ? none : "only two"});
+        for (Confirm confirm : {Confirm::Unattended, Confirm::EveryFile}) {
+            if (cleanUp && confirm == Confirm::Unattended) continue;
+            rows.push_back({Case::Dir1Newer, mode, confirm, "new one", "new one"});
+            rows.push_back(cleanUp
+                               ? DecisionRow{Case::Dir2Newer, mode, confirm, "old one", "old one"}
+                               : DecisionRow{Case::Dir2Newer, mode, confirm, "new two", "new two"});
+            rows.push_back({Case::EqualStamps, mode, confirm, "one", "longer two"});
+            rows.push_back({Case::WarnedBypass, mode, confirm, "x", "0123456789ab"});
+            rows.push_back({Case::OnlyInDir1, mode, confirm, "only one", adds1 ? "only one" : none});
+            if (mode == SynqMode::AddBothWays) {
+                rows.push_back({Case::OnlyInDir2, mode, confirm, "only two", "only two"});
+            } else {
+                rows.push_back({Case::OnlyInDir2, mode, confirm, none, cleanUp ? none : "only two"});
+            }
         }
     }
     return rows;
@@ -134,6 +165,8 @@ std::vector<DecisionRow> DecisionRows() {
 INSTANTIATE_TEST_SUITE_P(EveryModeAndCase, DecisionTable, ::testing::ValuesIn(DecisionRows()),
                          [](const ::testing::TestParamInfo<DecisionRow>& info) {
                              return std::string(ModeName(info.param.mode)) + "_" +
+                                    (info.param.confirm == Confirm::EveryFile ? "Confirmed_"
+                                                                              : "Unattended_") +
                                     CaseName(info.param.situation);
                          });
 
@@ -196,6 +229,8 @@ TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
+class UnattendedStatus : public ::testing::Test, public EngineScenario {};
+
 class EntryLimit : public ::testing::TestWithParam<int>, public EngineScenario {
 protected:
     EntryLimit() { AllowStatusDialogs(); }
@@ -250,6 +285,134 @@ TEST_F(PairRun, NamesMatchIgnoringCase) {
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\notes.txt"), "new");
     EXPECT_EQ(Contents("a:\\work\\Notes.txt"), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// The status dialog shows each file and its counterpart with their descriptions before the
+// copy; the copy carries its source's stamp.
+TEST_F(UnattendedStatus, ShowsEachFileBeforeItIsCopied) {
+    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
+    windows.WriteFile("c:\\work\\a.txt", "old a!", Older());
+    windows.WriteFile("a:\\work\\n.txt", "new n", Older());
+    SetMode(SynqMode::Add1To2);
+    const DescriptionFormat intl;
+    const std::string describedNewA = FormatDescription(PackedFromHostTime(Newer()), 5, intl);
+    const std::string describedOldA = FormatDescription(PackedFromHostTime(Older()), 6, intl);
+    const std::string describedN = FormatDescription(PackedFromHostTime(Older()), 5, intl);
+    std::vector<std::vector<std::string>> shown;
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [&shown](DialogDriver& dialog, int id) {
+        if (id != StatusTargetInfo) return;
+        shown.push_back({dialog.Text(StatusSource), dialog.Text(StatusSourceInfo),
+                         dialog.Text(StatusTarget), dialog.Text(StatusTargetInfo)});
+    });
+    RunPairNow();
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
+                         {"a:\\work\\a.txt", describedNewA, "c:\\work\\a.txt", describedOldA},
+                         {"a:\\work\\n.txt", describedN, "c:\\work\\n.txt", describedN}}));
+    EXPECT_EQ(windows.Mtime("c:\\work\\a.txt"), Newer());
+    EXPECT_EQ(windows.Mtime("c:\\work\\n.txt"), Older());
+    EXPECT_FALSE(StatusOpen(program));
+}
+
+// Identical directories: in debug mode every step says what it found, then that nothing needs
+// doing; nothing else is shown.
+TEST_F(PairRun, IdenticalDirectoriesInDebugMode) {
+    windows.WriteFile("a:\\work\\f.txt", "same", Older());
+    program.pair.Dir2Path = "a:\\work";
+    program.flags.DebugMode = 1;
+    const UINT info = MB_OK | MB_ICONINFORMATION;
+    for (const auto& [caption, text] : std::vector<std::pair<std::string, std::string>>{
+             {"Debug Info", "No OPTIONS.SYQ File"},
+             {"NumExtensions", "  0"},
+             {"Debug Info", "LoadFileArrays Starting"},
+             {"Number Of Files In Dir 1", "   1"},
+             {"Debug Info", "FileDates and FileSizes Loaded"},
+             {"Number Of Files In Dir 2", "   1"},
+             {"Debug Info", "FileDates and FileSizes Loaded"},
+             {"Debug Info", "LoadFileArrays Completed"},
+             {"NumberOfFiles1", "  1"},
+             {"NumberOfFiles2", "  1"},
+             {"Debug Info", "GenerateFileIndices Completed"},
+             {"CreateBackup1", " 3"},
+             {"CreateBackup2", " 3"},
+             {"Synq Status",
+              "Under current option set, no files need updating between a:\\work and a:\\work"}}) {
+        ui.ExpectMessage(caption, text, info, IDOK);
+    }
+    RunPairNow();
+    EXPECT_EQ(program.run.AbortPair, 1);
+    EXPECT_EQ(Contents("a:\\work\\f.txt"), "same");
+}
+
+// EXCLUDE.SYQ in Dir1 skips the pair without a word, yet a missing Dir2 is still offered.
+TEST_F(PairRun, ExcludedDirectoryIsSkippedButDir2IsStillVerified) {
+    windows.WriteFile("a:\\work\\EXCLUDE.SYQ", "", Older());
+    windows.WriteFile("a:\\work\\f.txt", "one", Older());
+    program.pair.Dir2Path = "c:\\other";
+    program.options.CreateBackup = 1;
+    SetMode(SynqMode::Add1To2);
+    ui.ExpectMessage("Directory Path Invalid",
+                     "The Directory Path c:\\other Does Not Exist.  Do You Wish To Create This "
+                     "Directory?",
+                     MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
+    RunPairNow();
+    EXPECT_TRUE(windows.Exists("c:\\other"));
+    EXPECT_FALSE(windows.Exists("c:\\other\\f.txt"));
+    EXPECT_EQ(program.run.AbortPair, 1);
+}
+
+struct WarningRow {
+    const char* name;
+    std::int64_t newerSize;
+    std::int64_t olderSize;
+    bool dir2Newer;
+    bool warns;
+};
+
+class SizeWarning : public ::testing::TestWithParam<WarningRow>, public EngineScenario {
+protected:
+    SizeWarning() { AllowStatusDialogs(); }
+};
+
+// More than ten times smaller warns; the answer No copies all the same.
+TEST_P(SizeWarning, FiresOnlyBeyondAFactorOfTen) {
+    const WarningRow& row = GetParam();
+    const std::string newer(static_cast<std::size_t>(row.newerSize), 'n');
+    const std::string older(static_cast<std::size_t>(row.olderSize), 'o');
+    const char* newerPath = row.dir2Newer ? "c:\\work\\f.txt" : "a:\\work\\f.txt";
+    const char* olderPath = row.dir2Newer ? "a:\\work\\f.txt" : "c:\\work\\f.txt";
+    windows.WriteFile(newerPath, newer, Newer());
+    windows.WriteFile(olderPath, older, Older());
+    if (row.warns) {
+        ui.ExpectMessage("Warning",
+                         "The New Version Of The File f.txt Is More Than A Factor Of 10 Smaller "
+                         "Than The Old Version Of The File.  Do You Wish To ByPass This File "
+                         "Pair?",
+                         MB_YESNO | MB_ICONEXCLAMATION, IDNO);
+    }
+    RunPairNow();
+    EXPECT_EQ(Contents(olderPath), newer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SizeWarning,
+    ::testing::Values(WarningRow{"ExactlyTenTimes", 100, 1000, false, false},
+                      WarningRow{"OneByteMore", 100, 1001, false, true},
+                      WarningRow{"EmptyNewer", 0, 1, false, true},
+                      WarningRow{"Dir2NewerOneByteMore", 100, 1001, true, true},
+                      WarningRow{"Dir2NewerExactlyTenTimes", 100, 1000, true, false}),
+    [](const ::testing::TestParamInfo<WarningRow>& info) { return info.param.name; });
+
+TEST(SizeWarningTest, CannotOverflow) {
+    EXPECT_TRUE(MuchSmaller(0, 1));
+    EXPECT_FALSE(MuchSmaller(100, 1000));
+    EXPECT_TRUE(MuchSmaller(100, 1001));
+    EXPECT_FALSE(MuchSmaller(INT64_MAX / 10 + 1, INT64_MAX));
+    EXPECT_TRUE(MuchSmaller(INT64_MAX / 10 - 1, INT64_MAX));
+    EXPECT_FALSE(MuchSmaller(INT64_MAX, 0));
 }
 
 }  // namespace

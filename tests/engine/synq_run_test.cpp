@@ -9,8 +9,10 @@
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/list_box.h"
+#include "platform/user/messages.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
+#include "shell/messages.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
 
@@ -52,8 +54,11 @@ protected:
         main.controls.push_back({109, ControlKind::Edit, "EDIT", "", {}, CF_NONE, 0, 0});
         RegisterDialogTemplate(main);
         ui.AllowModeless("TEST_MAIN_WINDOW");
-        program.mainWindow =
-            CreateDialog(nullptr, "TEST_MAIN_WINDOW", [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
+        program.mainWindow = CreateDialog(nullptr, "TEST_MAIN_WINDOW",
+                                          [this](HWND, UINT message, WPARAM, LPARAM) {
+                                              if (message == WM_CLOSE) ++closeRequests;
+                                              return FALSE;
+                                          });
         AllowStatusDialogs();
         program.options.ConfirmEveryFile = 1;
         program.options.CreateNewDir = 1;
@@ -85,6 +90,7 @@ protected:
     void ExpectDone() { ui.ExpectDialog("DIALOG_DONE", Press(1)); }
 
     std::vector<std::string> offered;
+    int closeRequests = 0;
 };
 
 TEST_F(SynqRun, WalkGoesLevelByLevelAndCreatesFoldersInTheirSpelling) {
@@ -94,7 +100,13 @@ TEST_F(SynqRun, WalkGoesLevelByLevelAndCreatesFoldersInTheirSpelling) {
     windows.WriteFile("a:\\work\\alpha\\f.txt", "alpha", Older());
     windows.WriteFile("a:\\work\\.hidden\\f.txt", "hidden", Older());
     windows.WriteFile("a:\\work\\locked\\f.txt", "locked", Older());
+    windows.WriteFile("a:\\work\\archived\\f.txt", "archived", Older());
+    windows.WriteFile("a:\\work\\system\\f.txt", "system", Older());
+    windows.WriteFile("a:\\work\\shown\\f.txt", "shown", Older());
     ASSERT_EQ(SetFAttr("a:\\work\\locked", faReadOnly), 0);
+    ASSERT_EQ(SetFAttr("a:\\work\\archived", faArchive), 0);
+    ASSERT_EQ(SetFAttr("a:\\work\\system", faSysFile), 0);
+    ASSERT_EQ(SetFAttr("a:\\work\\shown", faHidden), 0);
     UseWalk(false);
     Type("a:\\work", "c:\\work");
     ExpectOffers(4);
@@ -107,6 +119,60 @@ TEST_F(SynqRun, WalkGoesLevelByLevelAndCreatesFoldersInTheirSpelling) {
     EXPECT_TRUE(windows.Exists("c:\\work\\Beta\\f.txt"));
     EXPECT_FALSE(windows.Exists("c:\\work\\.hidden"));
     EXPECT_FALSE(windows.Exists("c:\\work\\locked"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\archived"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\system"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\shown"));
+}
+
+// Next Directory leaves the rest of a pair and goes on; Cancel Synq ends the walk.
+TEST_F(SynqRun, WalkGoesOnAfterNextDirectoryAndEndsAtCancelSynq) {
+    windows.WriteFile("a:\\work\\f.txt", "top f", Older());
+    windows.WriteFile("a:\\work\\g.txt", "top g", Older());
+    windows.WriteFile("a:\\work\\one\\f.txt", "one", Older());
+    windows.WriteFile("a:\\work\\two\\f.txt", "two", Older());
+    UseWalk(false);
+    Type("a:\\work", "c:\\work");
+    ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                    PressWithTexts(ConfirmNextDirectory, "a:\\work\\f.txt", "c:\\work\\f.txt"));
+    ui.ExpectDialog("DIALOG_TRANSFERCONF", PressWithTexts(ConfirmCancel, "a:\\work\\one\\f.txt",
+                                                          "c:\\work\\one\\f.txt"));
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\g.txt"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\one\\f.txt"));
+    EXPECT_FALSE(windows.Exists("c:\\work\\two"));
+    EXPECT_EQ(program.run.CancelRun, 1);
+}
+
+// Under AutoStart the main window is asked to close instead of the Done dialog.
+TEST_F(SynqRun, AutoStartClosesTheMainWindowInsteadOfDone) {
+    windows.WriteFile("a:\\work\\f.txt", "top", Older());
+    program.flags.AutoStart = 1;
+    program.options.ConfirmEveryFile = 0;
+    Type("a:\\work", "c:\\work");
+    RunSynqNow();
+    PumpMessages(program);
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(Contents("c:\\work\\f.txt"), "top");
+}
+
+// The question names the lower-case path; the folder made takes Dir1's spelling.
+TEST_F(SynqRun, FolderMadeForDir1StructureTakesDir1Spelling) {
+    windows.WriteFile("a:\\work\\Reports\\f.txt", "report", Older());
+    program.options.SelectSeparate = 0;
+    program.options.UseDir1 = 1;
+    program.options.CreateNewDir = 0;
+    Type("a:\\WORK\\reports", "c:\\WORK\\reports");
+    ui.ExpectMessage("Directory Path Invalid",
+                     "The Directory Path c:\\work\\reports Does Not Exist.  Do You Wish To "
+                     "Create This Directory?",
+                     MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
+    ExpectOffers(1);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(windows.ReadFile("c:\\work\\Reports\\f.txt"), "report");
+    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\reports\\f.txt"}));
 }
 
 class WalkLimit : public SynqRun, public ::testing::WithParamInterface<int> {};
@@ -176,12 +242,39 @@ TEST_F(SynqRun, BatchGoesOnAfterCancelRunButNotAfterStopBatch) {
     EXPECT_FALSE(windows.Exists("c:\\three\\f.txt"));
 }
 
-TEST_F(SynqRun, TooLongTypedPathIsRefusedNotCut) {
-    Type("a:\\" + std::string(300, 'x'), "c:\\work");
-    ui.ExpectMessage("Error", "Directory Path 1 is invalid - please respecify",
-                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+struct TypedRow {
+    const char* name;
+    std::string dir1;
+    std::string dir2;
+    std::vector<std::string> messages;
+};
+
+class TypedPaths : public SynqRun, public ::testing::WithParamInterface<TypedRow> {};
+
+// An empty path would name whatever folder is current, a long one would be cut: both are
+// refused, and no pair runs.
+TEST_P(TypedPaths, UnusablePathsAreRefused) {
+    const TypedRow& row = GetParam();
+    windows.WriteFile("a:\\work\\f.txt", "top", Older());
+    Type(row.dir1, row.dir2);
+    for (const std::string& text : row.messages) {
+        ui.ExpectMessage("Error", text, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
     ExpectDone();
     RunSynqNow();
+    EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
 }
+
+const std::string kInvalid1 = "Directory Path 1 is invalid - please respecify";
+const std::string kInvalid2 = "Directory Path 2 is invalid - please respecify";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, TypedPaths,
+    ::testing::Values(TypedRow{"Dir1TooLong", "a:\\" + std::string(300, 'x'), "c:\\work",
+                               {kInvalid1}},
+                      TypedRow{"Dir1Empty", "", "c:\\work", {kInvalid1}},
+                      TypedRow{"BothUnusable", "", "c:\\" + std::string(260, 'y'),
+                               {kInvalid1, kInvalid2}}),
+    [](const ::testing::TestParamInfo<TypedRow>& info) { return info.param.name; });
 
 }  // namespace
