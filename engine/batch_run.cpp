@@ -3,6 +3,7 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "engine/synq_run.h"
+#include "platform/dos/dos_path.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "settings/batch_lists.h"
@@ -40,8 +41,8 @@ void RunBatch(Program& program) {
         SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT,
                            static_cast<WPARAM>(i), entry);
         DirPairTexts texts = SplitDirPair(entry);
-        texts.Dir1Text = ToLowerAscii(texts.Dir1Text);
-        texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
+        texts.Dir1Text = ToLowerAscii(DosPathFromUserText(texts.Dir1Text));
+        texts.Dir2Text = ToLowerAscii(DosPathFromUserText(texts.Dir2Text));
         const bool valid1 = UsablePath(texts.Dir1Text);
         const bool valid2 = UsablePath(texts.Dir2Text);
         if (valid1 && valid2) {

@@ -142,7 +142,6 @@ void RunUnattendedTransfers(Program& program) {
         program.run.AbortPair = 1;
         return;
     }
-    PumpMessages(program);
     OpenTransferStatus(program);
     TransferAll(program, pair.Files1, CopySource, PairSide::Dir1);
     TransferAll(program, pair.Files2, CopySource, PairSide::Dir2);

@@ -6,6 +6,7 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/find.h"
 #include "platform/user/controls.h"
 #include "platform/user/message_box.h"
@@ -55,6 +56,7 @@ void RunWalkPairs(Program& program) {
     PairState& pair = program.pair;
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, 109, dir2Text, kMaxPath + 1);
+    dir2Text = DosPathFromUserText(dir2Text);
     const char dir2Drive = dir2Text.empty() ? '\0' : ToLowerAscii(dir2Text.substr(0, 1))[0];
 
     program.run.CancelRun = 0;

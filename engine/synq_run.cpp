@@ -4,6 +4,7 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "engine/subdir_walk.h"
+#include "platform/dos/dos_path.h"
 #include "platform/user/controls.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
@@ -24,8 +25,8 @@ bool ReadTypedPaths(Program& program) {
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, kDir1Edit, dir1Text, kTypedTextSize);
     GetDlgItemText(program.mainWindow, kDir2Edit, dir2Text, kTypedTextSize);
-    pair.Dir1Path = ToLowerAscii(dir1Text);
-    pair.Dir2Path = ToLowerAscii(dir2Text);
+    pair.Dir1Path = ToLowerAscii(DosPathFromUserText(dir1Text));
+    pair.Dir2Path = ToLowerAscii(DosPathFromUserText(dir2Text));
     pair.Dir2Spelling.clear();
 
     const bool valid1 = UsablePath(pair.Dir1Path);

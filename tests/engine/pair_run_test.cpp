@@ -2,6 +2,8 @@
 // check, backups and the entry limit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/describe_file.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run.h"
@@ -414,5 +416,42 @@ TEST(SizeWarningTest, CannotOverflow) {
     EXPECT_TRUE(MuchSmaller(INT64_MAX / 10 - 1, INT64_MAX));
     EXPECT_FALSE(MuchSmaller(INT64_MAX, 0));
 }
+
+}  // namespace
+
+namespace {
+
+class VanishedSource : public ::testing::TestWithParam<int>, public EngineScenario {};
+
+// A source gone between loading and copying is reported; OK goes on with the next file,
+// Cancel ends the pair but not the run. The old target stays as it was.
+TEST_P(VanishedSource, IsReportedAndTheAnswerDecidesThePair) {
+    const int answer = GetParam();
+    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
+    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
+    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
+    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
+    const std::string vanishing = windows.Host("a:\\work\\a.txt");
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [vanishing](DialogDriver& dialog, int id) {
+        if (id == StatusTargetInfo && dialog.Text(StatusSource) == "a:\\work\\a.txt") {
+            std::filesystem::remove(vanishing);
+        }
+    });
+    ui.ExpectMessage("Error",
+                     "Cannot Open a:\\work\\a.txt For Reading.  Press OK To Continue With The "
+                     "Rest Of The Files In This Directory Or Press Cancel To Terminate This "
+                     "Synq.",
+                     MB_OKCANCEL | MB_ICONEXCLAMATION, answer);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), "old a");
+    EXPECT_EQ(Contents("c:\\work\\b.txt"), answer == IDOK ? "new b" : "old b");
+    EXPECT_EQ(program.run.AbortPair, answer == IDOK ? 0 : 1);
+    EXPECT_EQ(program.run.CancelRun, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, VanishedSource, ::testing::Values(IDOK, IDCANCEL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == IDOK ? "Ok" : "Cancel";
+                         });
 
 }  // namespace

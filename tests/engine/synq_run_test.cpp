@@ -175,6 +175,17 @@ TEST_F(SynqRun, FolderMadeForDir1StructureTakesDir1Spelling) {
     EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\reports\\f.txt"}));
 }
 
+// Host paths typed into the fields are taken in their DOS form.
+TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
+    windows.WriteFile("a:\\work\\f.txt", "top", Older());
+    Type(windows.Host("a:\\work"), windows.Host("c:\\work"));
+    ExpectOffers(1);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\f.txt"}));
+    EXPECT_EQ(Contents("c:\\work\\f.txt"), "top");
+}
+
 class WalkLimit : public SynqRun, public ::testing::WithParamInterface<int> {};
 
 // Dir1 counts toward the 20 directories of a walk.
