@@ -46,7 +46,7 @@ void RunLong(bool& busy, Work work) {
 MainWindow::MainWindow(Program& program)
     : DialogWindow(nullptr, LayoutTemplate(program)), program_(program) {
     list1_ = std::make_unique<ListBox>(*this, kDir1List);
-    if (BatchLayout()) {
+    if (program.options.UseBatchFile) {
         batchCombo_ = std::make_unique<ComboBox>(*this, kBatchCombo, 21);
     } else {
         list2_ = std::make_unique<ListBox>(*this, kDir2List);

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -175,16 +175,18 @@ std::string Ask(std::string_view className, const std::string& command) {
 }  // namespace
 
 BOOL HasPreviousInstance() {
-    static int lockFd = -1;
-    if (lockFd >= 0) return FALSE;
+    // One lock per Windows directory, so a process that works on several (a test program)
+    // finds each copy it meets; a lock this process holds is its own.
+    static std::map<std::string, int> held;
     const std::string path = BaseName() + ".lock";
+    if (held.contains(path)) return FALSE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return FALSE;  // without a lock nothing can say another copy runs
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return TRUE;
     }
-    lockFd = fd;
+    held[path] = fd;
     return FALSE;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/user/message_box.h"
 #include "platform/ui/console/console_render.h"
 #include "platform/user/help.h"
+#include "platform/user/help_book.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_input.h"
@@ -211,8 +212,12 @@ void ConsoleBackend::WindowDestroyed(HWND dialog) {
     if (closedAtEnd_ == dialog) closedAtEnd_ = nullptr;
 }
 
-BOOL ConsoleBackend::WinHelp(HWND, std::string_view helpFile, UINT command, DWORD) {
+BOOL ConsoleBackend::WinHelp(HWND, std::string_view helpFile, UINT command, DWORD data) {
     if (command == HELP_QUIT) return TRUE;
+    if (const std::string topic = HelpTopicText(helpFile, command, data); !topic.empty()) {
+        WriteBlock("--- Help\n" + topic);
+        return TRUE;
+    }
     Write("(help is shown by the graphical interface only: " + std::string(helpFile) + ")\n");
     return FALSE;
 }

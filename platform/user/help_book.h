@@ -1,0 +1,19 @@
+// The help book a WinHelp call names, and the text of its topics for backends that show
+// text only. The book (DIRSYN42.HLP) is a zip of HTML pages; its pages are also installed
+// unpacked in a folder "help" beside it, which is where the text is read from.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+// The host path of the help file: beside the running program first, then in the Windows
+// directory. Empty when neither holds it.
+std::optional<std::string> FindHelpBook(std::string_view helpFile);
+
+// The text of the topic HELP_INDEX (the book's default topic) or HELP_CONTEXT data (mapped
+// through the project's [MAP] and [ALIAS]) opens, with the tags removed and the entities
+// read; empty when the book, its pages or the topic cannot be found.
+std::string HelpTopicText(std::string_view helpFile, UINT command, DWORD data);
