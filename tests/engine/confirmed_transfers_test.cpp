@@ -3,7 +3,10 @@
 
 #include "engine/pair_run.h"
 #include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
+#include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
@@ -146,6 +149,35 @@ TEST_F(ConfirmedRun, DeletePairReportsAFileItCannotErase) {
     RunPairNow();
     EXPECT_TRUE(windows.Exists("c:\\work\\a.txt"));
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
+}
+
+// A volume on which nothing can be erased, as a share mounted read-only.
+class NoEraseVolume : public HostVolume {
+public:
+    using HostVolume::HostVolume;
+    int Erase(std::string_view) override { return DOS_ACCESS_DENIED; }
+};
+
+// A CleanUp deletion that fails says so, naming the file, and the next deletion is asked.
+TEST_F(ConfirmedRun, CleanUpReportsEachFileItCannotErase) {
+    MountVolume('e', std::make_shared<NoEraseVolume>(windows.MapDrive('e')));
+    windows.MakeDir("e:\\work");
+    windows.WriteFile("e:\\work\\x.txt", "extra x", Older());
+    windows.WriteFile("e:\\work\\y.txt", "extra y", Older());
+    program.pair.Dir2Path = "e:\\work";
+    SetMode(SynqMode::CleanUp);
+    for (const char* file : {"e:\\work\\x.txt", "e:\\work\\y.txt"}) {
+        ui.ExpectDialog("DIALOG_DELETECONF", [file](DialogDriver& dialog) {
+            EXPECT_EQ(dialog.Text(161), file);
+            dialog.Press(ConfirmOk);
+        });
+        ui.ExpectMessage("Error", std::string("The File ") + file + " Could Not Be Erased",
+                         MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
+    RunPairNow();
+    EXPECT_EQ(Contents("e:\\work\\x.txt"), "extra x");
+    EXPECT_EQ(Contents("e:\\work\\y.txt"), "extra y");
+    EXPECT_EQ(program.run.CancelRun, 0);
 }
 
 // The status dialog's Cancel, pressed while the first file is shown, stops before the next.

@@ -228,6 +228,8 @@ TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
     RunPairNow();
     EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
+    EXPECT_EQ(Contents("c:\\work\\a.~tx"), "old a");
+    EXPECT_EQ(Contents("c:\\work\\b.~tx"), "old b");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
