@@ -9,6 +9,8 @@
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/pair_state.h"
+#include "fileops/win32_bridge.h"
+#include "fileops/win32_functions.h"
 #include "platform/types.h"
 #include "settings/batch_lists.h"
 #include "settings/option_set.h"
@@ -50,6 +52,8 @@ struct Program {
     FilterState filters;     // the filters' state for the directory being read
     DescriptionFormat intl;  // WIN.INI [intl], read by LoadSettings
     BatchState batch;        // the batch layout's chosen list and its pairs
+    Win32Bridge bridge;      // the bound 32-bit functions, released when the program ends
+    Win32Bindings win32;     // the CallIds of the 28 bindings made at start-up
     HWND mainWindow = nullptr;
     // Dir2's drive letter when Dir2 is Dir1's path on another drive (not chosen separately).
     char Dir2Drive = 'c';

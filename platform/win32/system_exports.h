@@ -1,0 +1,10 @@
+// The export tables of the system libraries the thunks load (platform/win32 only).
+#pragma once
+
+#include <vector>
+
+#include "platform/win32/generic_thunks.h"
+
+std::vector<Win32Export> Kernel32Exports();
+std::vector<Win32Export> User32Exports();
+std::vector<Win32Export> Shell32Exports();
