@@ -1,0 +1,88 @@
+// The real dirsyn42 in the console backend, answered line by line on its standard input.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "tests/shell/program_process.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr std::time_t kOld = 1577836800;  // 2020-01-01
+
+class ConsoleEndToEndTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        windows.WriteFile("c:\\src\\new.txt", "new");
+        windows.WriteFile("c:\\src\\both.txt", "newer");
+        windows.WriteFile("d:\\dst\\both.txt", "older", kOld);
+        windows.WriteFile("d:\\dst\\only2.txt", "stays");
+    }
+};
+
+TEST_F(ConsoleEndToEndTest, TypesDirectoriesSetsAnOptionAndSynqs) {
+    const ProcessResult run = RunProgram(windows.Root(),
+                                         "108=c:\\src\n"
+                                         "109=d:\\dst\n"
+                                         "Options...\n"
+                                         "131=1\n"
+                                         "141=0\n"
+                                         "143=1\n"
+                                         "OK\n"
+                                         "OK\n"
+                                         "Synq\n"
+                                         "OK To All\n"
+                                         "OK\n"
+                                         "Done\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("New Option Settings Have Been Saved As Defaults"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("--- Synq Confirmation"), std::string::npos);
+    EXPECT_NE(run.output.find("SynqR Has Finished The Latest Operation Requested"),
+              std::string::npos);
+    EXPECT_EQ(run.output.find("(end of input"), std::string::npos) << run.output;
+
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\new.txt"), "new");
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\both.txt"), "newer");
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\only2.txt"), "stays");
+    EXPECT_FALSE(windows.Exists("d:\\dst\\both.~tx"));
+    EXPECT_EQ(windows.ReadFile("c:\\src\\both.txt"), "newer");
+    EXPECT_FALSE(windows.Exists("c:\\src\\only2.txt"));
+
+    EXPECT_EQ(Setting("Path1"), "c:\\src");
+    EXPECT_EQ(Setting("Path2"), "d:\\dst");
+    EXPECT_EQ(Setting("Add1To2"), "1");
+    EXPECT_EQ(Setting("SynqOnly"), "0");
+    EXPECT_EQ(Setting("CreateBackup"), "0");
+}
+
+TEST_F(ConsoleEndToEndTest, WithoutInputTheWindowClosesSafely) {
+    WriteSettings({{"Path1", "c:\\src"}, {"Path2", "d:\\dst"}});
+    const ProcessResult run = RunProgram(windows.Root(), "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("(end of input: Close)"), std::string::npos) << run.output;
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\both.txt"), "older");
+    EXPECT_EQ(Setting("Path1"), "c:\\src");
+}
+
+TEST_F(ConsoleEndToEndTest, AutoStartRunsTheStoredDirectoriesAndEnds) {
+    WriteSettings({{"Path1", "c:\\src"}, {"Path2", "d:\\dst"}, {"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"}});
+    const ProcessResult run = RunProgram(windows.Root(), "", "/A");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.find("SynqR Has Finished"), std::string::npos) << run.output;
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\both.txt"), "newer");
+    EXPECT_FALSE(windows.Exists("d:\\dst\\new.txt"));
+}
+
+TEST_F(ConsoleEndToEndTest, HelpShowsTheTopicsText) {
+    const ProcessResult run = RunProgram(windows.Root(), "Help...\no\nHelp\nCancel\nDone\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("--- Help"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("The Options dialog"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("<p>"), std::string::npos);
+}
+
+}  // namespace
