@@ -1,6 +1,5 @@
 #include "engine/file_tables.h"
 
-#include <cctype>
 #include <new>
 
 #include "engine/directory_check.h"
@@ -94,7 +93,7 @@ void LoadSide(Program& program, Side side) {
     PairState& pair = program.pair;
     const std::string& dir = side == Side::Dir1 ? pair.Dir1Path : pair.Dir2Path;
     FileTable& table = side == Side::Dir1 ? pair.Files1 : pair.Files2;
-    const std::string pattern = PathInDirectory(dir, "*.*");
+    const std::string pattern = DirPlusName(dir, "*.*");
 
     program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
 
@@ -142,13 +141,6 @@ void FileTable::Release() {
     std::vector<std::int16_t>().swap(Actions);
     Count = 0;
     Allocated = false;
-}
-
-std::string PathInDirectory(std::string_view dir, std::string_view name) {
-    std::string path(dir);
-    if (dir.size() > 3) path += '\\';
-    path += name;
-    return path;
 }
 
 void LoadFileArrays(Program& program) {

@@ -1,6 +1,7 @@
 #include "engine/pair_run.h"
 
 #include "engine/describe_file.h"
+#include "engine/file_filters.h"
 #include "engine/file_tables.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run_steps.h"
@@ -100,12 +101,12 @@ void MakeBackups(Program& program) {
     OpenBackupStatus(program);
     for (int i = 0; i < pair.Files1.Count; ++i) {
         if (pair.Files1.Actions[i] != CopyTarget) continue;
-        pair.Dir1File = PathInDirectory(pair.Dir1Path, pair.Files1.Names[i]);
+        pair.Dir1File = DirPlusName(pair.Dir1Path, pair.Files1.Names[i]);
         BackUpFile(program, pair.Dir1File);
     }
     for (int i = 0; i < pair.Files2.Count; ++i) {
         if (pair.Files2.Actions[i] != CopyTarget) continue;
-        pair.Dir2File = PathInDirectory(pair.Dir2Path, pair.Files2.Names[i]);
+        pair.Dir2File = DirPlusName(pair.Dir2Path, pair.Files2.Names[i]);
         BackUpFile(program, pair.Dir2File);
     }
     CloseStatus(program);
@@ -187,8 +188,8 @@ void PlanAndCarryOut(Program& program) {
 }  // namespace
 
 void BuildPairPaths(Program& program, const std::string& name) {
-    program.pair.Dir1File = PathInDirectory(program.pair.Dir1Path, name);
-    program.pair.Dir2File = PathInDirectory(program.pair.Dir2Path, name);
+    program.pair.Dir1File = DirPlusName(program.pair.Dir1Path, name);
+    program.pair.Dir2File = DirPlusName(program.pair.Dir2Path, name);
 }
 
 bool BackupsMade(const Program& program) {

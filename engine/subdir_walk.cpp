@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/file_tables.h"
+#include "engine/file_filters.h"
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
@@ -90,10 +90,10 @@ std::string SpellingOnDisk(std::string_view path) {
         if (end == std::string_view::npos) end = path.size();
         const std::string component(path.substr(start, end - start));
         SearchRec rec;
-        FindFirst(PathInDirectory(spelled, component),
+        FindFirst(DirPlusName(spelled, component),
                   faDirectory | faHidden | faSysFile | faReadOnly | faArchive, rec);
         const bool found = DosError() == DOS_OK && (rec.Attr & faDirectory) != 0;
-        spelled = PathInDirectory(spelled, found ? rec.Name : component);
+        spelled = DirPlusName(spelled, found ? rec.Name : component);
         start = end + 1;
     }
     return spelled;
@@ -104,8 +104,8 @@ void AcquireSubdirs(Program& program, int entry) {
     int next = 0;
     while (next < kListEntries && !pair.SubdirList[next].empty()) ++next;
 
-    const std::string base = PathInDirectory(pair.SubdirList[entry], "");
-    const std::string spelledBase = PathInDirectory(pair.SubdirSpelling[entry], "");
+    const std::string base = DirPlusName(pair.SubdirList[entry], "");
+    const std::string spelledBase = DirPlusName(pair.SubdirSpelling[entry], "");
     SearchRec rec;
     FindFirst(base + "*.*", faDirectory, rec);
     while (DosError() == DOS_OK && next <= SubdirLimit) {

@@ -19,16 +19,6 @@ protected:
         program.options.ConfirmEveryFile = 1;
         AllowStatusDialogs();
     }
-
-    // Two updates from Dir1 and one new file, in table order a, b, then n.
-    void ArrangeTwoUpdatesAndANewFile() {
-        windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-        windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-        windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-        windows.WriteFile("c:\\work\\b.txt", "old b", Older());
-        windows.WriteFile("a:\\work\\n.txt", "new n", Older());
-        SetMode(SynqMode::Add1To2);
-    }
 };
 
 TEST_F(ConfirmedRun, OkToAllCarriesThroughEveryTransfer) {
@@ -80,12 +70,7 @@ protected:
 TEST_P(FirstButton, DecidesTheRestOfThePair) {
     const ButtonRow& row = GetParam();
     program.options.ConfirmEveryFile = 1;
-    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
-    windows.WriteFile("a:\\work\\n.txt", "new n", Older());
-    SetMode(SynqMode::Add1To2);
+    ArrangeTwoUpdatesAndANewFile();
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(row.button));
     for (int i = 1; i < row.dialogsShown; ++i) ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
     RunPairNow();
@@ -132,10 +117,7 @@ TEST_F(ConfirmedRun, DeletePairOnANewFileSaysTheTargetIsMissing) {
 
 // A read-only file cannot be erased; the user hears so and the run goes on.
 TEST_F(ConfirmedRun, DeletePairReportsAFileItCannotErase) {
-    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
+    ArrangeTwoUpdates();
     ASSERT_EQ(SetFAttr("c:\\work\\a.txt", faReadOnly), 0);
     program.options.ReadOnlyFilter = 2;
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmDeletePair));
@@ -184,12 +166,7 @@ TEST_F(ConfirmedRun, CleanUpReportsEachFileItCannotErase) {
 class UnattendedRun : public ::testing::Test, public EngineScenario {};
 
 TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
-    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
-    windows.WriteFile("a:\\work\\n.txt", "new n", Older());
-    SetMode(SynqMode::Add1To2);
+    ArrangeTwoUpdatesAndANewFile();
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
         if (id == 164) dialog.Press(151);
     });

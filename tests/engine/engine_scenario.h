@@ -83,6 +83,21 @@ public:
         RunSynq(program);
     }
 
+    // Two updates from Dir1, in table order a then b.
+    void ArrangeTwoUpdates() {
+        windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
+        windows.WriteFile("c:\\work\\a.txt", "old a", Older());
+        windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
+        windows.WriteFile("c:\\work\\b.txt", "old b", Older());
+    }
+
+    // The two updates and a new file n under Add1To2.
+    void ArrangeTwoUpdatesAndANewFile() {
+        ArrangeTwoUpdates();
+        windows.WriteFile("a:\\work\\n.txt", "new n", Older());
+        SetMode(SynqMode::Add1To2);
+    }
+
     // Contents of a file, or "<none>" when it does not exist.
     std::string Contents(const std::string& dosPath) const {
         return windows.Exists(dosPath) ? windows.ReadFile(dosPath) : std::string("<none>");

@@ -215,10 +215,7 @@ TEST_F(PairRun, CancelInTheFreeSpaceMessageStopsTheBatch) {
 TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
     program.options.CreateBackup = 1;
     program.options.ConfirmEveryFile = 1;
-    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
+    ArrangeTwoUpdates();
     ui.ExpectDialog("DIALOG_TRANSFERCONF", [this](DialogDriver& dialog) {
         // Both targets are already kept under their backup names.
         EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
@@ -429,10 +426,7 @@ class VanishedSource : public ::testing::TestWithParam<int>, public EngineScenar
 // Cancel ends the pair but not the run. The old target stays as it was.
 TEST_P(VanishedSource, IsReportedAndTheAnswerDecidesThePair) {
     const int answer = GetParam();
-    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
-    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
-    windows.WriteFile("a:\\work\\b.txt", "new b", Newer());
-    windows.WriteFile("c:\\work\\b.txt", "old b", Older());
+    ArrangeTwoUpdates();
     const std::string vanishing = windows.Host("a:\\work\\a.txt");
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [vanishing](DialogDriver& dialog, int id) {
         if (id == StatusTargetInfo && dialog.Text(StatusSource) == "a:\\work\\a.txt") {
