@@ -1,0 +1,124 @@
+// "Edit DIRSYNQR.INI...": the editor missing, failing to start, and ending with the restart
+// that reads the edited file; and the wait that keeps windows working.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/user/message_box.h"
+#include "platform/user/message_queue.h"
+#include "shell/settings_editor.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace {
+
+constexpr UINT kInfo = MB_OK | MB_ICONINFORMATION;
+
+// The editor the system offers, chosen through the environment the test sets.
+class EditorEnvironment {
+public:
+    EditorEnvironment() {
+        for (const char* name : {"PATH", "VISUAL", "EDITOR", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
+            if (std::string(name) != "PATH") unsetenv(name);
+        }
+    }
+    ~EditorEnvironment() {
+        for (const Saved& saved : saved_) {
+            if (saved.present) {
+                setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            } else {
+                unsetenv(saved.name.c_str());
+            }
+        }
+    }
+    void Set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+private:
+    struct Saved {
+        std::string name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+class SettingsEditorTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        windows.MakeDir("c:\\one");
+        windows.MakeDir("d:\\two");
+        WriteSettings({{"SelectSeparate", "0"}, {"UseBatchFile", "1"}},
+                      "[Batch1]\r\nDescription=Before\r\nDirPair1=c:\\one d:\\two\r\n");
+    }
+
+    std::string Script(const std::string& name, const std::string& body) {
+        const std::string path = windows.Root() + "/" + name;
+        windows.WriteFile(path, body);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    // The batch window presses "Edit DIRSYNQR.INI..." once it waits.
+    void PressEdit() {
+        ui.ExpectModeless("DIALOG_DIRSYNQBAT");
+        ui.WhenIdle([this] { Main().Press(113); });
+    }
+
+    EditorEnvironment environment;
+};
+
+TEST_F(SettingsEditorTest, MissingEditorKeepsTheWindow) {
+    environment.Set("PATH", windows.Root() + "/no-programs-here");
+    PressEdit();
+    ui.ExpectMessage("No Editor", "NOTEPAD.EXE Not Found - Cannot Edit From Inside SynqR", kInfo,
+                     IDOK);
+    ui.WhenIdle([this] {
+        EXPECT_EQ(program.flags.RestartRequested, 0);
+        Main().Press(1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
+    const std::string broken = Script("broken-editor", "not a program at all\n");
+    environment.Set("VISUAL", broken);
+    environment.Set("EDITOR", broken);
+    PressEdit();
+    ui.ExpectMessage("No Editor", "Error Executing NOTEPAD.EXE - Cannot Edit From Inside SynqR",
+                     kInfo, IDOK);
+    ui.WhenIdle([this] { Main().Press(1); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
+    const std::string editor = Script(
+        "editor", "#!/bin/sh\nprintf '[Batch2]\\r\\nDescription=Edited\\r\\n"
+                  "DirPair1=c:\\\\one d:\\\\two\\r\\n' >> \"$1\"\n");
+    environment.Set("VISUAL", editor);
+    environment.Set("EDITOR", editor);
+    PressEdit();
+    ui.ExpectMessage("Edit DIRSYNQR.INI", "SynqR Will Restart To Load Changes To DIRSYNQR.INI",
+                     kInfo, IDOK);
+    ui.ExpectModeless("DIALOG_DIRSYNQBAT");
+    ui.WhenIdle([this] {
+        EXPECT_EQ(Main().Items(112), (std::vector<std::string>{"Before", "Edited"}));
+        Main().Press(1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SettingsEditorTest, QuitWhileWaitingEndsTheProgramAtOnce) {
+    const std::string editor = Script("slow-editor", "#!/bin/sh\nsleep 0.2\n");
+    environment.Set("VISUAL", editor);
+    environment.Set("EDITOR", editor);
+    PostQuitMessage(3);
+    EXPECT_EQ(RunAndWait(program, "NOTEPAD.EXE c:\\one\\x.txt", 3), kProgramEnded);
+    EXPECT_EQ(endedWith, 3);
+}
+
+}  // namespace
