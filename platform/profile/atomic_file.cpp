@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
+#include "platform/dos/volume.h"
 #include "platform/profile/profile_test_hooks.h"
 
 namespace {
@@ -59,20 +59,12 @@ void SyncDirectory(const std::string& dir)
     close(fd);
 }
 
-// A new file in dir under the name form the DOS layer keeps for its own temporary files
-// (".~dsq" and eight hex digits, ".tmp"), which no directory search reports: a temporary left
-// by a crash is then never copied by a Synq. Fills temp with its path; -1 on failure.
+// A new file in dir under the name form the DOS layer keeps for its own temporary files,
+// which no directory search reports: a temporary left by a crash is then never copied by a
+// Synq, and the next write in that folder clears it. Fills temp with its path; -1 on failure.
 int CreateTempBeside(const std::string& dir, std::string& temp)
 {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".~dsq%08x.tmp", static_cast<unsigned>(random()));
-        temp = dir + "/" + name;
-        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
+    return CreateLayerTempFile(dir, temp);
 }
 
 mode_t ModeForNewFile()
@@ -91,8 +83,12 @@ FileBytes ReadWholeFile(const std::string& hostPath)
     FileBytes file;
     int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        file.result = errno == ENOENT || errno == ENOTDIR ? FileRead::Missing
-                                                          : FileRead::Unreadable;
+        const bool gone = errno == ENOENT || errno == ENOTDIR;
+        // A link whose file is away (on a volume not mounted now) is there all the same; a
+        // write must not put a new file in its place.
+        struct stat link;
+        file.result = gone && lstat(hostPath.c_str(), &link) != 0 ? FileRead::Missing
+                                                                  : FileRead::Unreadable;
         return file;
     }
     struct stat st;

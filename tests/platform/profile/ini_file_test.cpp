@@ -245,6 +245,19 @@ TEST_F(IniFileTest, WriteKeepsModeAndSymbolicLink)
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A link whose file is away (on a volume not mounted now) is not a missing profile: writing
+// must not put a new file in the link's place.
+TEST_F(IniFileTest, DanglingLinkIsNotReplaced)
+{
+    const std::string away = temp_.Root() + "/unmounted/real.ini";
+    fs::create_symlink(away, Path());
+
+    EXPECT_EQ(ReadIniValue(Path(), "A", "k"), std::nullopt);
+    EXPECT_FALSE(WriteIniValue(Path(), "A", "k", "v"));
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    EXPECT_EQ(fs::read_symlink(Path()), away);
+}
+
 TEST_F(IniFileTest, MissingFolderFailsTheWrite)
 {
     EXPECT_FALSE(WriteIniValue(temp_.Root() + "/no/such/test.ini", "A", "k", "v"));
