@@ -3,7 +3,6 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "engine/synq_run.h"
-#include "platform/dos/dos_path.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "settings/batch_lists.h"
@@ -41,17 +40,17 @@ void RunBatch(Program& program) {
         SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT,
                            static_cast<WPARAM>(i), entry);
         DirPairTexts texts = SplitDirPair(entry);
-        texts.Dir1Text = ToLowerAscii(DosPathFromUserText(texts.Dir1Text));
-        texts.Dir2Text = ToLowerAscii(DosPathFromUserText(texts.Dir2Text));
-        const bool valid1 = UsablePath(texts.Dir1Text);
-        const bool valid2 = UsablePath(texts.Dir2Text);
-        if (valid1 && valid2) {
-            pair.Dir1Path = texts.Dir1Text;
-            pair.Dir2Path = texts.Dir2Text;
+        const TypedPair paths =
+            PathsFromTexts(program, texts.Dir1Text, texts.Dir2Text, Dir2Source::OwnText);
+        if (paths.Valid1 && paths.Valid2) {
+            pair.Dir1Path = paths.Dir1Path;
+            pair.Dir2Path = paths.Dir2Path;
             pair.Dir2Spelling.clear();
             RunPair(program);
         } else {
-            ReportBadEntry(texts, valid1, valid2, i);
+            texts.Dir1Text = ToLowerAscii(texts.Dir1Text);
+            texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
+            ReportBadEntry(texts, paths.Valid1, paths.Valid2, i);
         }
         if (program.run.StopBatch) break;
     }

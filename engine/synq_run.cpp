@@ -4,6 +4,7 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "engine/subdir_walk.h"
+#include "fileops/long_names.h"
 #include "platform/dos/dos_path.h"
 #include "platform/user/controls.h"
 #include "platform/user/message_box.h"
@@ -25,12 +26,16 @@ bool ReadTypedPaths(Program& program) {
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, kDir1Edit, dir1Text, kTypedTextSize);
     GetDlgItemText(program.mainWindow, kDir2Edit, dir2Text, kTypedTextSize);
-    pair.Dir1Path = ToLowerAscii(DosPathFromUserText(dir1Text));
-    pair.Dir2Path = ToLowerAscii(DosPathFromUserText(dir2Text));
+    const TypedPair paths =
+        PathsFromTexts(program, dir1Text, dir2Text,
+                       program.options.SelectSeparate ? Dir2Source::OwnText
+                                                      : Dir2Source::Dir1OnItsDrive);
+    pair.Dir1Path = paths.Dir1Path;
+    pair.Dir2Path = paths.Dir2Path;
     pair.Dir2Spelling.clear();
 
-    const bool valid1 = UsablePath(pair.Dir1Path);
-    const bool valid2 = UsablePath(pair.Dir2Path);
+    const bool valid1 = paths.Valid1;
+    const bool valid2 = paths.Valid2;
     if (!valid1) {
         PlainMessage(nullptr, "Directory Path 1 is invalid - please respecify", "Error",
                      MB_OK | MB_ICONEXCLAMATION);
@@ -43,6 +48,23 @@ bool ReadTypedPaths(Program& program) {
 }
 
 }  // namespace
+
+TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
+                         Dir2Source dir2Source) {
+    const std::string text1 = DosPathFromUserText(dir1Text);
+    const std::string text2 = DosPathFromUserText(dir2Text);
+    TypedPair paths;
+    if (LongNamesActive(program)) {
+        const DerivedPaths derived = DerivePairPaths(program, text1, text2, dir2Source);
+        paths = {derived.dir1Path, derived.dir2Path, derived.valid1, derived.valid2};
+    } else {
+        paths = {ToLowerAscii(text1), ToLowerAscii(text2), true, true};
+    }
+    // A text the DOS view cannot hold is refused before it is made short, never cut.
+    paths.Valid1 = paths.Valid1 && UsablePath(text1) && UsablePath(paths.Dir1Path);
+    paths.Valid2 = paths.Valid2 && UsablePath(text2) && UsablePath(paths.Dir2Path);
+    return paths;
+}
 
 bool UsablePath(std::string_view path) {
     return !path.empty() && path.size() <= static_cast<std::size_t>(kMaxPath);

@@ -1,7 +1,10 @@
 // RunSynq: the Synq command over the pairs of the directory selection mode.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "fileops/long_name_paths.h"
 
 struct Program;
 
@@ -9,6 +12,20 @@ struct Program;
 // selection mode with RunPair, and ends with the Done dialog or, under AutoStart, by closing
 // the main window.
 void RunSynq(Program& program);
+
+// A pair's paths made from two typed texts.
+struct TypedPair {
+    std::string Dir1Path;
+    std::string Dir2Path;
+    bool Valid1 = false;
+    bool Valid2 = false;
+};
+
+// Host paths become their DOS form; with long names active the texts are made short (Dir2 on
+// its own, or as Dir1's path on Dir2's drive); the paths are lower case. A path the run
+// cannot use is invalid.
+TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
+                         Dir2Source dir2Source);
 
 // A typed directory path the run can use: not empty (which would name whatever directory is
 // current) and not longer than the DOS view holds (it is refused, never cut).
