@@ -1,9 +1,14 @@
 #include "tests/support/win95_volume.h"
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <set>
 #include <system_error>
+
+#include "platform/dos/drive_map.h"
+#include "platform/user/version.h"
+#include "tests/support/temp_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -244,4 +249,14 @@ int Win95Volume::MakeDir(std::string_view path) {
 }
 int Win95Volume::RemoveDir(std::string_view path) {
     return Changed(HostVolume::RemoveDir(path), path);
+}
+
+Windows95Session::Windows95Session() { SetReportedVersion(kWindows95Version); }
+
+Windows95Session::~Windows95Session() { SetReportedVersion(0); }
+
+Win95Volume& Windows95Session::Mount(TempWindows& windows, char letter) {
+    auto volume = std::make_shared<Win95Volume>(windows.MapDrive(letter));
+    MountVolume(letter, volume);
+    return *volume;
 }

@@ -25,6 +25,21 @@ bool IsShortName(std::string_view name);
 // The alias Windows gives longName in a folder whose short names (upper case) are taken.
 std::string MakeAlias(std::string_view longName, const std::vector<std::string>& taken);
 
+class TempWindows;
+class Win95Volume;
+
+// While it lives: a Win95Volume mounted behind each letter asked for (over the fixture's
+// folder for that drive), and version 3.95 reported. The fixture unmounts the volumes.
+class Windows95Session {
+public:
+    Windows95Session();
+    ~Windows95Session();
+    Windows95Session(const Windows95Session&) = delete;
+    Windows95Session& operator=(const Windows95Session&) = delete;
+    // Maps the letter in the fixture and mounts the volume over its folder.
+    Win95Volume& Mount(TempWindows& windows, char letter);
+};
+
 class Win95Volume : public HostVolume, public LongNameVolume {
 public:
     explicit Win95Volume(std::string hostRoot);
