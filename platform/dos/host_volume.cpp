@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -84,8 +85,37 @@ bool IsLayerTempName(std::string_view name)
     });
 }
 
+namespace {
+
+// A temporary file of the layer that no live writer holds: its writer locks it from creation
+// to close, and a killed writer's lock goes with it. Such a file is what an interrupted copy
+// or settings write left behind; it is removed, so that leftovers never pile up.
+void RemoveAbandonedTemps(const std::string& hostFolder)
+{
+    DIR* dir = opendir(hostFolder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        if (!IsLayerTempName(entry->d_name)) continue;
+        std::string path = hostFolder + "/" + entry->d_name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held, named;
+        // Unlinked only while locked, and only if the name still means the file locked.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
+            S_ISREG(held.st_mode) && lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            unlink(path.c_str());
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath)
 {
+    RemoveAbandonedTemps(hostFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint32_t random = 0;
         if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= getpid() + attempt;
@@ -95,7 +125,12 @@ int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath)
                       kTempSuffix.data());
         hostPath = hostFolder + "/" + name;
         int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            // Held until the writer closes it, so that no other run takes it for abandoned.
+            flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;

@@ -95,7 +95,9 @@ private:
 bool IsLayerTempName(std::string_view name);
 
 // A new file in the host folder under a name IsLayerTempName knows, opened for reading and
-// writing: its descriptor, with its host path in hostPath; -1 with errno set on failure.
+// writing and locked until it is closed: its descriptor, with its host path in hostPath; -1
+// with errno set on failure. Such files of the folder that nobody holds (left by a killed
+// run) are removed first.
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
 
 // True for a name the DOS view can show: no backslash, no control character, not "." or "..".
