@@ -4,13 +4,17 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/find.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kBlockCopySize = 2048;
 constexpr std::size_t kPlainCopySize = 64 * 1024;
+// Every entry but folders and volume labels: read-only, hidden, system, archive.
+constexpr WORD kAnyFile = 0x27;
 
 // A target that exists but may not be written (read-only, say) is refused before a byte is
 // written anywhere; a missing one is fine.
@@ -23,6 +27,23 @@ bool TargetWritable(std::string_view target) {
     }
     SetDosError(DOS_OK);
     return rc == DOS_FILE_NOT_FOUND;
+}
+
+// A source written to while it was read (shrunk, rewritten) gives a copy that is neither its
+// old nor its new contents, so such a copy must not replace the target. The open file's stamp
+// and the named file's stamp and size tell; the kernel may show the new size a moment before
+// the new stamp. A source removed meanwhile was still read whole.
+bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, DWORD stamp,
+                     std::int64_t copied) {
+    DWORD stampNow = 0;
+    if (GetFTime(sourceHandle, stampNow) != DOS_OK || stampNow != stamp) {
+        return false;
+    }
+    SearchRec rec;
+    FindFirst(source, kAnyFile, rec);
+    bool unchanged = DosError() != DOS_OK || (rec.Size == copied && rec.Time == stamp);
+    SetDosError(DOS_OK);
+    return unchanged;
 }
 
 // Copies an open source into a new file beside the target, gives it the source's stamp and
@@ -39,6 +60,7 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         return;
     }
     DWORD stamp = 0;
+    std::int64_t copied = 0;
     bool ok = GetFTime(sourceHandle, stamp) == DOS_OK;
     std::vector<char> buffer(blockSize);
     while (ok) {
@@ -55,7 +77,9 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         if (DosWrite(tempHandle, buffer.data(), got, put) != DOS_OK || put != got) {
             ok = false;
         }
+        copied += static_cast<std::int64_t>(put);
     }
+    ok = ok && SourceUnchanged(sourceHandle, source, stamp, copied);
     ok = ok && SetFTime(tempHandle, stamp) == DOS_OK;
     ok = (DosClose(tempHandle) == DOS_OK) && ok;
     ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
