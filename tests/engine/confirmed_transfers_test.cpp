@@ -133,6 +133,21 @@ TEST_F(ConfirmedRun, DeletePairReportsAFileItCannotErase) {
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
+// After OK To All the status dialog takes over; its Cancel stops before the next file.
+TEST_F(ConfirmedRun, StatusCancelAfterOkToAllStopsBeforeTheNextFile) {
+    ArrangeTwoUpdatesAndANewFile();
+    ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
+        if (id == StatusTargetInfo) dialog.Press(151);
+    });
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
+    EXPECT_EQ(Contents("c:\\work\\b.txt"), "old b");
+    EXPECT_FALSE(windows.Exists("c:\\work\\n.txt"));
+    EXPECT_EQ(program.run.CancelRun, 1);
+    EXPECT_FALSE(StatusOpen(program));
+}
+
 // A volume on which nothing can be erased, as a share mounted read-only.
 class NoEraseVolume : public HostVolume {
 public:

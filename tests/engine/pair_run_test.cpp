@@ -199,6 +199,34 @@ TEST_F(PairRun, FreeSpaceBoundary) {
     EXPECT_EQ(Contents("c:\\work\\f.txt"), std::string(980, 'n'));
 }
 
+// With backups the replaced bytes count too: 970 of growth and 10 kept make 980 on a:.
+TEST_F(PairRun, FreeSpaceOfDir1DriveCountsTheBackups) {
+    windows.WriteFile("a:\\work\\f.txt", std::string(10, 'o'), Older());
+    windows.WriteFile("c:\\work\\f.txt", std::string(980, 'n'), Newer());
+    program.options.CreateBackup = 1;
+    windows.SetFreeSpace('a', 999);
+    ui.ExpectMessage("Insufficient Disk Space",
+                     "The A Drive Has Insufficient Space For The File Operations Related To The "
+                     "C:\\WORK Directory.  This Directory Will Not Be Synqed.  Press OK To "
+                     "Continue With Other Directories Or Cancel To End This Synq.",
+                     MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK);
+    RunPairNow();
+    EXPECT_EQ(program.pair.Need1, 980);
+    EXPECT_EQ(Contents("a:\\work\\f.txt"), std::string(10, 'o'));
+    EXPECT_FALSE(windows.Exists("a:\\work\\f.~tx"));
+}
+
+// A drive root is searched as a:\*.*; its folders never enter the table.
+TEST_F(PairRun, DriveRootsArePairedLikeAnyDirectory) {
+    windows.WriteFile("a:\\f.txt", "root file", Older());
+    program.pair.Dir1Path = "a:\\";
+    program.pair.Dir2Path = "c:\\";
+    SetMode(SynqMode::Add1To2);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\f.txt"), "root file");
+    EXPECT_FALSE(windows.Exists("c:\\work\\work"));
+}
+
 TEST_F(PairRun, CancelInTheFreeSpaceMessageStopsTheBatch) {
     windows.WriteFile("a:\\work\\f.txt", std::string(980, 'n'), Newer());
     windows.SetFreeSpace('c', 10);
