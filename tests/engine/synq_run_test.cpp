@@ -3,6 +3,7 @@
 
 #include "engine/batch_run.h"
 #include "engine/synq_run.h"
+#include "fileops/win32_functions.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/find.h"
 #include "platform/user/controls.h"
@@ -15,6 +16,7 @@
 #include "shell/messages.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
+#include "tests/support/win95_volume.h"
 
 namespace {
 
@@ -251,6 +253,41 @@ TEST_F(SynqRun, BatchGoesOnAfterCancelRunButNotAfterStopBatch) {
     RunSynqNow();
     EXPECT_FALSE(windows.Exists("c:\\one\\f.txt"));
     EXPECT_FALSE(windows.Exists("c:\\three\\f.txt"));
+}
+
+// Long names in use: typed long paths are made short before the run.
+class LongNameSynq : public SynqRun {
+protected:
+    LongNameSynq() {
+        session.Mount(windows, 'd');
+        session.Mount(windows, 'e');
+        program.flags.IsWin95 = 1;
+        program.options.UseLongFileNames = 1;
+        program.bridge.Start();
+        BindWin32Functions(program);
+    }
+
+    Windows95Session session;
+};
+
+TEST_F(LongNameSynq, TypedLongPathsAreMadeShort) {
+    windows.WriteFile("d:\\My Documents\\f.txt", "mine", Older());
+    windows.MakeDir("e:\\Backup Folder");
+    Type("d:\\My Documents", "e:\\Backup Folder");
+    ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                    PressWithTexts(ConfirmOk, "d:\\mydocu~1\\f.txt", "e:\\backup~1\\f.txt"));
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(Contents("e:\\Backup Folder\\f.txt"), "mine");
+}
+
+TEST_F(LongNameSynq, ALongPathThatCannotBeEnteredIsInvalid) {
+    windows.MakeDir("e:\\Backup Folder");
+    Type("d:\\No Such Folder", "e:\\Backup Folder");
+    ui.ExpectMessage("Error", "Directory Path 1 is invalid - please respecify",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ExpectDone();
+    RunSynqNow();
 }
 
 struct TypedRow {
