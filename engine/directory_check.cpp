@@ -2,6 +2,8 @@
 
 #include "common/text_builder.h"
 #include "engine/run_text.h"
+#include "fileops/long_directories.h"
+#include "fileops/long_names.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
@@ -108,8 +110,13 @@ int CreateDirectoryPath(Program& program, std::string_view path) {
         existing = Below(existing, components[next]);
         ++next;
     }
+    // With long names each new level takes its counterpart's long name and alias number.
+    const bool longNames = LongNamesActive(program);
+    std::string longParent = longNames ? LongParentOf(program, existing) : std::string();
     for (; next < components.size(); ++next) {
-        if (CanEnter(existing)) {
+        if (longNames) {
+            longParent = CreateLongLevel(program, existing, components[next], longParent);
+        } else if (CanEnter(existing)) {
             MkDir(components[next]);
             SetDosError(DOS_OK);
         }
