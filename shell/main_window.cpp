@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/synq_run.h"
+#include "platform/dos/dos_path.h"
 #include "platform/profile/profile.h"
 #include "platform/user/controls.h"
 #include "platform/user/help.h"
@@ -108,8 +109,19 @@ void MainWindow::SetUpSeparate() {
     SetDlgItemText(Handle(), kDir2Label, "Disk 2");
 }
 
+void MainWindow::TakeHostPaths() {
+    if (BatchLayout()) return;
+    for (int id : {kDir1Edit, kDir2Edit}) {
+        std::string text;
+        GetDlgItemText(Handle(), id, text, kFieldBuffer);
+        const std::string dosPath = DosPathFromUserText(text);
+        if (dosPath != text) SetDlgItemText(Handle(), id, dosPath);
+    }
+}
+
 void MainWindow::Synq() {
     if (busy_) return;
+    TakeHostPaths();
     RunLong(busy_, [this] { RunSynq(program_); });
     if (closePending_) CloseMainWindow();
 }
@@ -120,6 +132,7 @@ bool MainWindow::Command(int id, int notifyCode) {
         Synq();
         return true;
     case kOptionsButton:
+        if (!busy_) TakeHostPaths();
         if (!busy_) RunLong(busy_, [this] { OptionsCommand(program_); });
         if (closePending_) CloseMainWindow();
         return true;
@@ -199,6 +212,7 @@ void MainWindow::StoreLastBatch() {
 
 void MainWindow::StoreDirectories() {
     PairState& pair = program_.pair;
+    TakeHostPaths();
     GetDlgItemText(Handle(), kDir1Edit, pair.Dir1Path, kMaxPath + 1);
     GetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path, kMaxPath + 1);
     if (pair.Dir1Path.empty()) ErrorMessage("Directory Path 1 is invalid and will not be saved");

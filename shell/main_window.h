@@ -29,6 +29,9 @@ private:
     bool BatchLayout() const;
     void SetUpSeparate();
     void ShowHelpIndex();
+    // A host path typed into a Dir field becomes its DOS form, so the run and the settings
+    // file see the path the drive map gives it.
+    void TakeHostPaths();
     // Every way of closing ends here: the directories or LastBatch are stored, the pending
     // save requests cleared, help closed and the window destroyed.
     void CloseMainWindow();

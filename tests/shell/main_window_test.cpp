@@ -103,6 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Directory Path 2 is invalid and will not be saved"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindowTest, HostPathsTypedIntoTheFieldsAreStoredInTheirDosForm) {
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        Main().SetText(108, windows.Host("c:\\one"));
+        Main().SetText(109, windows.Host("d:\\two") + "/");
+        Main().Press(1);
+    });
+    Run();
+    EXPECT_EQ(Setting("Path1"), "c:\\one");
+    EXPECT_EQ(Setting("Path2"), "d:\\two");
+}
+
 TEST_F(MainWindowTest, NavigatesThroughDirectoriesAndDrives) {
     WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
