@@ -7,6 +7,7 @@
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
 #include "platform/user/dlg_dir_list.h"
+#include "settings/dialog_checks.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
@@ -17,11 +18,7 @@
 namespace {
 
 // The dialog's check and radio controls with the dialog values they show.
-struct CheckValue {
-    int id;
-    std::int16_t IncludeDialogData::*value;
-};
-constexpr std::array<CheckValue, 9> kChecks{{
+constexpr std::array<CheckRow<IncludeDialogData>, 9> kChecks{{
     {kInclRadio, &IncludeDialogData::Incl},
     {kExclRadio, &IncludeDialogData::Excl},
     {kArchiveCheck, &IncludeDialogData::ArchiveFilter},
@@ -37,12 +34,8 @@ class IncludeDialog : public DialogWindow {
 public:
     IncludeDialog(Program& program, HWND parent)
         : DialogWindow(parent, DialogVariant(program, "DIALOG_INCLUDE")),
-          values_(program.options.IncludeDialogValues) {
-        for (std::size_t i = 0; i < kChecks.size(); ++i) {
-            checkControls_[i] = std::make_unique<CheckBox>(*this, kChecks[i].id);
-            checks_[i] = static_cast<WORD>(values_.*kChecks[i].value);
-            Transfer().BindCheck(*checkControls_[i], checks_[i]);
-        }
+          values_(program.options.IncludeDialogValues),
+          checks_(*this, kChecks, values_) {
         days_ = std::make_unique<EditControl>(*this, kExclDaysEdit, kExclDaysStringMax + 1);
         extensions_ = std::make_unique<EditControl>(*this, kExtensionsEdit, kExtStringMax + 1);
         files_ = std::make_unique<EditControl>(*this, kSpecificFilesEdit, kFileStringMax + 1);
@@ -59,9 +52,7 @@ public:
 
     // The dialog's values, once it ended with OK.
     void Commit() {
-        for (std::size_t i = 0; i < kChecks.size(); ++i) {
-            values_.*kChecks[i].value = static_cast<std::int16_t>(checks_[i]);
-        }
+        checks_.Commit(values_);
         values_.ExclDaysString = daysText_;
         values_.ExtString = extensionText_;
         values_.FileString = fileText_;
@@ -90,8 +81,7 @@ protected:
 
 private:
     IncludeDialogData& values_;
-    std::array<std::unique_ptr<CheckBox>, kChecks.size()> checkControls_;
-    std::array<WORD, kChecks.size()> checks_{};
+    CheckBindings<IncludeDialogData, kChecks.size()> checks_;
     std::unique_ptr<EditControl> days_;
     std::unique_ptr<EditControl> extensions_;
     std::unique_ptr<EditControl> files_;

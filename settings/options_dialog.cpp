@@ -11,6 +11,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
+#include "settings/dialog_checks.h"
 #include "settings/include_dialog.h"
 #include "settings/option_files.h"
 #include "settings/settings_file.h"
@@ -26,11 +27,7 @@ constexpr int kDir1Field = 108;
 constexpr int kDir2Field = 109;
 constexpr DWORD kOptionsHelpContext = 17;
 
-struct CheckValue {
-    int id;
-    std::int16_t OptionsDialogData::*value;
-};
-constexpr std::array<CheckValue, 17> kChecks{{
+constexpr std::array<CheckRow<OptionsDialogData>, 17> kChecks{{
     {kSelectSeparateRadio, &OptionsDialogData::SelectSeparate},
     {kUseDir1Radio, &OptionsDialogData::UseDir1},
     {kUseDir1AndRadio, &OptionsDialogData::UseDir1And},
@@ -53,21 +50,13 @@ constexpr std::array<CheckValue, 17> kChecks{{
 class OptionsDialog : public DialogWindow {
 public:
     OptionsDialog(Program& program, HWND parent)
-        : DialogWindow(parent, DialogVariant(program, "DIALOG_OPTIONS")), program_(program) {
-        const OptionsDialogData& values = program.options.OptionsDialogValues;
-        for (std::size_t i = 0; i < kChecks.size(); ++i) {
-            controls_[i] = std::make_unique<CheckBox>(*this, kChecks[i].id);
-            checks_[i] = static_cast<WORD>(values.*kChecks[i].value);
-            Transfer().BindCheck(*controls_[i], checks_[i]);
-        }
-    }
+        : DialogWindow(parent, DialogVariant(program, "DIALOG_OPTIONS")),
+          program_(program),
+          checks_(*this, kChecks, program.options.OptionsDialogValues) {}
 
     // The dialog's values into OptionsDialogValues, once it ended with OK.
     void Commit() {
-        OptionsDialogData& values = program_.options.OptionsDialogValues;
-        for (std::size_t i = 0; i < kChecks.size(); ++i) {
-            values.*kChecks[i].value = static_cast<std::int16_t>(checks_[i]);
-        }
+        checks_.Commit(program_.options.OptionsDialogValues);
     }
 
 protected:
@@ -93,8 +82,7 @@ protected:
 
 private:
     Program& program_;
-    std::array<std::unique_ptr<CheckBox>, kChecks.size()> controls_;
-    std::array<WORD, kChecks.size()> checks_{};
+    CheckBindings<OptionsDialogData, kChecks.size()> checks_;
 };
 
 // The seven values whose change reshapes the main window, so they need a restart.
