@@ -13,20 +13,24 @@ namespace {
 
 void ReportBadEntry(const DirPairTexts& texts, bool valid1, bool valid2, int index) {
     std::string text = "The Directory ";
-    if (!valid1) text += texts.Dir1Text;
-    if (!valid2) text += texts.Dir2Text;
+    if (!valid1)
+        text += texts.Dir1Text;
+    if (!valid2)
+        text += texts.Dir2Text;
     text += " Associated With DirPair" + RightAligned(index + 1, 3) +
             " Does Not Exist.  All Top Level Entries In DirPairs Must Be Existing Directories "
             "When Using Batch File Mode In Combination With Select Each Directory Separately.";
     PlainMessage(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
-}  // namespace
+} // namespace
 
 DirPairTexts SplitDirPair(std::string_view entry) {
     std::size_t separator = entry.find('!');
-    if (separator == std::string_view::npos) separator = entry.find(' ');
-    if (separator == std::string_view::npos) return {std::string(), std::string(entry)};
+    if (separator == std::string_view::npos)
+        separator = entry.find(' ');
+    if (separator == std::string_view::npos)
+        return {std::string(), std::string(entry)};
     return {std::string(entry.substr(0, separator)), std::string(entry.substr(separator + 1))};
 }
 
@@ -37,8 +41,8 @@ void RunBatch(Program& program) {
         SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETCOUNT, 0, LPARAM{0}));
     for (int i = 0; i < count; ++i) {
         std::string entry;
-        SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT,
-                           static_cast<WPARAM>(i), entry);
+        SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT, static_cast<WPARAM>(i),
+                           entry);
         DirPairTexts texts = SplitDirPair(entry);
         const TypedPair paths =
             PathsFromTexts(program, texts.Dir1Text, texts.Dir2Text, Dir2Source::OwnText);
@@ -52,6 +56,7 @@ void RunBatch(Program& program) {
             texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
             ReportBadEntry(texts, paths.Valid1, paths.Valid2, i);
         }
-        if (program.run.StopBatch) break;
+        if (program.run.StopBatch)
+            break;
     }
 }

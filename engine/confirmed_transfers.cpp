@@ -1,6 +1,4 @@
 // The confirmed phases of a pair run: one dialog per file until the user says OK To All.
-#include <vector>
-
 #include "engine/describe_file.h"
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
@@ -9,6 +7,8 @@
 #include "shell/program.h"
 #include "shell/run_dialogs.h"
 
+#include <vector>
+
 namespace {
 
 enum class LoopKind { Transfer, ReverseTransfer, Delete };
@@ -16,10 +16,10 @@ enum class Flow { Go, EndPair };
 
 // One of the four loops: the entries it visits, its dialog and the direction of its copies.
 struct ConfirmLoop {
-    PairSide side;  // the table visited
+    PairSide side; // the table visited
     ActionCode code;
     LoopKind kind;
-    PairSide source;  // the side copied from (transfers)
+    PairSide source; // the side copied from (transfers)
 };
 
 int OkToAllOf(LoopKind kind) {
@@ -84,12 +84,15 @@ void CarryOut(Program& program, const ConfirmLoop& loop) {
 Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     const int okToAll = OkToAllOf(loop.kind);
-    if (pair.ConfirmResult != okToAll) pair.ConfirmResult = static_cast<std::int16_t>(Ask(program, loop));
+    if (pair.ConfirmResult != okToAll)
+        pair.ConfirmResult = static_cast<std::int16_t>(Ask(program, loop));
 
     const int result = pair.ConfirmResult;
-    if (result == ConfirmNextDirectory) return Flow::EndPair;
+    if (result == ConfirmNextDirectory)
+        return Flow::EndPair;
     if (result == ConfirmOk) {
-        if (loop.kind != LoopKind::Delete) PumpMessages(program);
+        if (loop.kind != LoopKind::Delete)
+            PumpMessages(program);
         CarryOut(program, loop);
     } else if (result == ConfirmDeletePair && loop.kind == LoopKind::Transfer) {
         PumpMessages(program);
@@ -119,7 +122,8 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
     const FileTable& table = loop.side == PairSide::Dir1 ? pair.Files1 : pair.Files2;
     bool firstDeletion = true;
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
-        if (table.Actions[i] != loop.code) continue;
+        if (table.Actions[i] != loop.code)
+            continue;
         BuildPairPaths(program, table.Names[i]);
         // An OK To All given for copies does not reach the deletions.
         if (loop.kind == LoopKind::Delete && firstDeletion &&
@@ -130,12 +134,13 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
         }
         firstDeletion = false;
         Describe(program, loop);
-        if (ConfirmAndAct(program, loop) == Flow::EndPair) return Flow::EndPair;
+        if (ConfirmAndAct(program, loop) == Flow::EndPair)
+            return Flow::EndPair;
     }
     return Flow::Go;
 }
 
-}  // namespace
+} // namespace
 
 void RunConfirmedTransfers(Program& program) {
     const OptionSet& options = program.options;
@@ -159,8 +164,10 @@ void RunConfirmedTransfers(Program& program) {
     }
 
     for (const ConfirmLoop& loop : loops) {
-        if (program.run.AbortPair) break;
-        if (RunLoop(program, loop) == Flow::EndPair) break;
+        if (program.run.AbortPair)
+            break;
+        if (RunLoop(program, loop) == Flow::EndPair)
+            break;
     }
     CloseStatus(program);
 }

@@ -16,19 +16,21 @@ void OfferErase(Program& program, const std::string& path) {
                      "Cannot Locate Delete Target", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const int answer = PlainMessage(nullptr, "Erase The File " + path + " ?",
-                                    "Delete Confirmation", MB_YESNO | MB_ICONQUESTION);
+    const int answer = PlainMessage(nullptr, "Erase The File " + path + " ?", "Delete Confirmation",
+                                    MB_YESNO | MB_ICONQUESTION);
     DebugAlert(program, path, "ThisPassPath");
-    if (answer != IDYES) return;
+    if (answer != IDYES)
+        return;
     DosErase(path);
     ReportFileNotErased(program, path);
     DebugAlert(program, path, "ThisPassPath");
 }
 
-}  // namespace
+} // namespace
 
 void ReportFileNotErased(Program&, const std::string& path) {
-    if (!CanOpenForReading(path)) return;
+    if (!CanOpenForReading(path))
+        return;
     PlainMessage(nullptr, "The File " + path + " Could Not Be Erased", "Error",
                  MB_OK | MB_ICONEXCLAMATION);
 }

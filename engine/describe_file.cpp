@@ -12,7 +12,8 @@ constexpr std::size_t kInfoWidth = 50;
 
 std::string TwoDigits(int value) {
     std::string text = std::to_string(value);
-    if (value < 10) text.insert(0, "0");
+    if (value < 10)
+        text.insert(0, "0");
     return text;
 }
 
@@ -21,8 +22,10 @@ std::string DateText(const DateTime& dt, const DescriptionFormat& format) {
     const std::string month = TwoDigits(dt.Month);
     const std::string day = TwoDigits(dt.Day);
     const std::string& sep = format.sDate;
-    if (format.iDate == 1) return day + sep + month + sep + year;
-    if (format.iDate == 2) return year + sep + month + sep + day;
+    if (format.iDate == 1)
+        return day + sep + month + sep + year;
+    if (format.iDate == 2)
+        return year + sep + month + sep + day;
     return month + sep + day + sep + year;
 }
 
@@ -34,7 +37,8 @@ std::string TimeText(const DateTime& dt, const DescriptionFormat& format, std::s
             hour = 12;
             suffix = format.s1159;
         } else if (hour >= 12) {
-            if (hour > 12) hour -= 12;
+            if (hour > 12)
+                hour -= 12;
             suffix = format.s2359;
         } else {
             suffix = format.s1159;
@@ -44,7 +48,7 @@ std::string TimeText(const DateTime& dt, const DescriptionFormat& format, std::s
     return TwoDigits(hour) + sep + TwoDigits(dt.Min) + sep + TwoDigits(dt.Sec);
 }
 
-}  // namespace
+} // namespace
 
 std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionFormat& format) {
     DateTime dt;
@@ -53,7 +57,8 @@ std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionF
     const std::string time = TimeText(dt, format, suffix);
     std::string line = DateText(dt, format) + "   " + time + " " + suffix + "   " +
                        RightAligned(size, 8) + " Bytes";
-    if (line.size() > kInfoWidth) line.resize(kInfoWidth);
+    if (line.size() > kInfoWidth)
+        line.resize(kInfoWidth);
     return line;
 }
 

@@ -1,18 +1,18 @@
 // DescribeFile: the one-line description of a file that the run dialogs show.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 struct Program;
 
 // The international date and time settings the description follows (WIN.INI [intl]).
 struct DescriptionFormat {
-    int iDate = 0;  // 1 day first, 2 year first, else month first
-    int iTime = 0;  // 0 is the 12-hour clock
+    int iDate = 0; // 1 day first, 2 year first, else month first
+    int iTime = 0; // 0 is the 12-hour clock
     std::string sDate = "/";
     std::string sTime = ":";
     std::string s1159 = "AM";

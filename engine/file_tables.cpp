@@ -1,7 +1,5 @@
 #include "engine/file_tables.h"
 
-#include <new>
-
 #include "engine/directory_check.h"
 #include "engine/file_filters.h"
 #include "engine/run_text.h"
@@ -11,23 +9,15 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 
+#include <new>
+
 namespace {
 
 // Every file, hidden and system ones included; no folders and no volume label.
 constexpr WORD kFileMask = faReadOnly | faHidden | faSysFile | faArchive;
 
-enum class Side { Dir1, Dir2 };
-
-struct SideTexts {
-    const char* countCaption;
-    const char* invalidText;
-};
-
-SideTexts TextsOf(Side side) {
-    if (side == Side::Dir1) {
-        return {"Number Of Files In Dir 1", "Directory Path 1 is invalid - please respecify"};
-    }
-    return {"Number Of Files In Dir 2", "Directory Path 2 is invalid - please respecify"};
+const char* CountCaptionOf(PairSide side) {
+    return side == PairSide::Dir1 ? "Number Of Files In Dir 1" : "Number Of Files In Dir 2";
 }
 
 void AllocateOrAbort(Program& program, FileTable& table, int capacity) {
@@ -39,8 +29,8 @@ void AllocateOrAbort(Program& program, FileTable& table, int capacity) {
 }
 
 // Counts the directory's entries, stopping one past the limit, and allocates the table.
-void CountAndAllocate(Program& program, Side side, const std::string& pattern, FileTable& table) {
-    const SideTexts texts = TextsOf(side);
+void CountAndAllocate(Program& program, PairSide side, const std::string& pattern,
+                      FileTable& table) {
     SearchRec rec;
     FindFirst(pattern, kFileMask, rec);
     if (DosError() == DOS_OK) {
@@ -56,16 +46,17 @@ void CountAndAllocate(Program& program, Side side, const std::string& pattern, F
             program.run.AbortPair = 1;
             return;
         }
-        DebugAlert(program, RightAligned(n, 4), texts.countCaption);
+        DebugAlert(program, RightAligned(n, 4), CountCaptionOf(side));
         AllocateOrAbort(program, table, n);
         return;
     }
     if (DosError() == DOS_PATH_NOT_FOUND) {
-        PlainMessage(nullptr, texts.invalidText, "Error", MB_OK | MB_ICONEXCLAMATION);
+        ReportInvalidPath(side);
         program.run.AbortPair = 1;
         return;
     }
-    if (side == Side::Dir2) DebugAlert(program, RightAligned(0, 4), texts.countCaption);
+    if (side == PairSide::Dir2)
+        DebugAlert(program, RightAligned(0, 4), CountCaptionOf(side));
     AllocateOrAbort(program, table, 1);
 }
 
@@ -89,35 +80,41 @@ void LoadEntries(Program& program, const std::string& dir, const std::string& pa
     DebugAlert(program, "FileDates and FileSizes Loaded", "Debug Info");
 }
 
-void LoadSide(Program& program, Side side) {
+void LoadSide(Program& program, PairSide side) {
     PairState& pair = program.pair;
-    const std::string& dir = side == Side::Dir1 ? pair.Dir1Path : pair.Dir2Path;
-    FileTable& table = side == Side::Dir1 ? pair.Files1 : pair.Files2;
+    const std::string& dir = side == PairSide::Dir1 ? pair.Dir1Path : pair.Dir2Path;
+    FileTable& table = side == PairSide::Dir1 ? pair.Files1 : pair.Files2;
     const std::string pattern = DirPlusName(dir, "*.*");
 
     program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
 
     CountAndAllocate(program, side, pattern, table);
-    if (program.run.AbortPair == 0) LoadEntries(program, dir, pattern, table);
+    if (program.run.AbortPair == 0)
+        LoadEntries(program, dir, pattern, table);
 }
 
 // A path the DOS view cannot hold is refused, never cut.
 bool PathsFit(Program& program) {
     bool fit = true;
     if (program.pair.Dir1Path.size() > static_cast<std::size_t>(kMaxPath)) {
-        PlainMessage(nullptr, TextsOf(Side::Dir1).invalidText, "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
+        ReportInvalidPath(PairSide::Dir1);
         fit = false;
     }
     if (program.pair.Dir2Path.size() > static_cast<std::size_t>(kMaxPath)) {
-        PlainMessage(nullptr, TextsOf(Side::Dir2).invalidText, "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
+        ReportInvalidPath(PairSide::Dir2);
         fit = false;
     }
     return fit;
 }
 
-}  // namespace
+} // namespace
+
+void ReportInvalidPath(PairSide side) {
+    PlainMessage(nullptr,
+                 side == PairSide::Dir1 ? "Directory Path 1 is invalid - please respecify"
+                                        : "Directory Path 2 is invalid - please respecify",
+                 "Error", MB_OK | MB_ICONEXCLAMATION);
+}
 
 bool FileTable::Allocate(int capacity) {
     Release();
@@ -162,12 +159,15 @@ void LoadFileArrays(Program& program) {
         return;
     }
 
-    LoadSide(program, Side::Dir1);
-    if (program.run.AbortPair == 0) LoadSide(program, Side::Dir2);
+    LoadSide(program, PairSide::Dir1);
+    if (program.run.AbortPair == 0)
+        LoadSide(program, PairSide::Dir2);
     program.run.Busy = 0;
 }
 
 void ReleaseFileTables(Program& program) {
-    if (program.pair.Files1.Allocated) program.pair.Files1.Release();
-    if (program.pair.Files2.Allocated) program.pair.Files2.Release();
+    if (program.pair.Files1.Allocated)
+        program.pair.Files1.Release();
+    if (program.pair.Files2.Allocated)
+        program.pair.Files2.Release();
 }

@@ -1,13 +1,13 @@
 #include "engine/pair_matching.h"
 
-#include <string>
-#include <tuple>
-
 #include "engine/run_text.h"
 #include "platform/dos/file_time.h"
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -19,7 +19,8 @@ int CompareStamps(DWORD stamp1, DWORD stamp2) {
     UnpackTime(stamp2, d2);
     const auto fields1 = std::tie(d1.Year, d1.Month, d1.Day, d1.Hour, d1.Min, d1.Sec);
     const auto fields2 = std::tie(d2.Year, d2.Month, d2.Day, d2.Hour, d2.Min, d2.Sec);
-    if (fields1 == fields2) return 0;
+    if (fields1 == fields2)
+        return 0;
     return fields1 > fields2 ? 1 : -1;
 }
 
@@ -32,8 +33,8 @@ bool BypassAfterWarning(const std::string& name) {
 }
 
 // Plans one pair whose stamps differ: newer is the table holding the newer file.
-void PlanUpdate(Program& program, FileTable& newer, int newIndex, FileTable& older,
-                int oldIndex, std::int64_t& netGrowth, std::int64_t& replaced) {
+void PlanUpdate(Program& program, FileTable& newer, int newIndex, FileTable& older, int oldIndex,
+                std::int64_t& netGrowth, std::int64_t& replaced) {
     const std::int64_t newSize = newer.Sizes[newIndex];
     const std::int64_t oldSize = older.Sizes[oldIndex];
     if (MuchSmaller(newSize, oldSize) && BypassAfterWarning(newer.Names[newIndex])) {
@@ -65,7 +66,8 @@ void MatchPair(Program& program, int index1, int index2) {
 
 int FindByName(const FileTable& table, const std::string& name) {
     for (int i = 0; i < table.Count; ++i) {
-        if (SameNameIgnoringCase(table.Names[i], name)) return i;
+        if (SameNameIgnoringCase(table.Names[i], name))
+            return i;
     }
     return -1;
 }
@@ -79,7 +81,7 @@ void SumUnmatched(Program& program, const FileTable& table, std::int64_t& newByt
     }
 }
 
-}  // namespace
+} // namespace
 
 bool MuchSmaller(std::int64_t newer, std::int64_t older) {
     // For whole numbers, 10 * newer < older exactly when newer <= (older - 1) / 10.
@@ -95,9 +97,11 @@ void GenerateFileIndices(Program& program) {
     const FileTable& outer = outerIsDir1 ? pair.Files1 : pair.Files2;
     const FileTable& inner = outerIsDir1 ? pair.Files2 : pair.Files1;
     for (int p = 0; p < outer.Count && program.run.AbortPair == 0; ++p) {
-        if (p % 100 == 0) PumpMessages(program);
+        if (p % 100 == 0)
+            PumpMessages(program);
         const int q = FindByName(inner, outer.Names[p]);
-        if (q < 0) continue;
+        if (q < 0)
+            continue;
         MatchPair(program, outerIsDir1 ? p : q, outerIsDir1 ? q : p);
     }
     SumUnmatched(program, pair.Files1, pair.NewBytes1);

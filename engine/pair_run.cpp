@@ -20,7 +20,8 @@ namespace {
 
 bool HasCode(const FileTable& table, ActionCode code) {
     for (int i = 0; i < table.Count; ++i) {
-        if (table.Actions[i] == code) return true;
+        if (table.Actions[i] == code)
+            return true;
     }
     return false;
 }
@@ -28,7 +29,8 @@ bool HasCode(const FileTable& table, ActionCode code) {
 std::string ActionCodesText(const FileTable& table) {
     std::string text;
     for (int i = 0; i < table.Count; ++i) {
-        if (i > 0) text += ", ";
+        if (i > 0)
+            text += ", ";
         text += RightAligned(table.Actions[i], 2);
     }
     return text;
@@ -56,8 +58,7 @@ int DriveNumber(const std::string& path) {
 
 // Each drive needs about 2 % more free space than the bytes planned for it.
 bool Fits(std::int64_t freeBytes, std::int64_t need) {
-    return static_cast<long double>(freeBytes) / 1000.0L >=
-           static_cast<long double>(need) / 980.0L;
+    return static_cast<long double>(freeBytes) / 1000.0L >= static_cast<long double>(need) / 980.0L;
 }
 
 // Step 6: false (and AbortPair) when a drive lacks room for this pair.
@@ -70,14 +71,16 @@ bool CheckFreeSpace(Program& program) {
         pair.Need1 += pair.Replaced1;
         pair.Need2 += pair.Replaced2;
     }
-    if (options.Add1To2) pair.Need2 += pair.NewBytes1;
+    if (options.Add1To2)
+        pair.Need2 += pair.NewBytes1;
     if (options.AddBothWays) {
         pair.Need1 += pair.NewBytes2;
         pair.Need2 += pair.NewBytes1;
     }
     const bool fits1 = Fits(DiskFree(DriveNumber(pair.Dir1Path)), pair.Need1);
     const bool fits2 = Fits(DiskFree(DriveNumber(pair.Dir2Path)), pair.Need2);
-    if (fits1 && fits2) return true;
+    if (fits1 && fits2)
+        return true;
 
     program.run.AbortPair = 1;
     const std::string& letterPath = fits1 ? pair.Dir2Path : pair.Dir1Path;
@@ -100,12 +103,14 @@ void MakeBackups(Program& program) {
     PairState& pair = program.pair;
     OpenBackupStatus(program);
     for (int i = 0; i < pair.Files1.Count; ++i) {
-        if (pair.Files1.Actions[i] != CopyTarget) continue;
+        if (pair.Files1.Actions[i] != CopyTarget)
+            continue;
         pair.Dir1File = DirPlusName(pair.Dir1Path, pair.Files1.Names[i]);
         BackUpFile(program, pair.Dir1File);
     }
     for (int i = 0; i < pair.Files2.Count; ++i) {
-        if (pair.Files2.Actions[i] != CopyTarget) continue;
+        if (pair.Files2.Actions[i] != CopyTarget)
+            continue;
         pair.Dir2File = DirPlusName(pair.Dir2Path, pair.Files2.Names[i]);
         BackUpFile(program, pair.Dir2File);
     }
@@ -115,8 +120,10 @@ void MakeBackups(Program& program) {
 bool SomethingToTransfer(const Program& program) {
     const PairState& pair = program.pair;
     const OptionSet& options = program.options;
-    if (HasCode(pair.Files1, CopySource) || HasCode(pair.Files2, CopySource)) return true;
-    if ((options.Add1To2 || options.AddBothWays) && HasCode(pair.Files1, Unmatched)) return true;
+    if (HasCode(pair.Files1, CopySource) || HasCode(pair.Files2, CopySource))
+        return true;
+    if ((options.Add1To2 || options.AddBothWays) && HasCode(pair.Files1, Unmatched))
+        return true;
     return options.AddBothWays && HasCode(pair.Files2, Unmatched);
 }
 
@@ -124,7 +131,8 @@ bool SomethingToTransfer(const Program& program) {
 void TransferAll(Program& program, const FileTable& table, ActionCode code, PairSide source) {
     PairState& pair = program.pair;
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
-        if (table.Actions[i] != code) continue;
+        if (table.Actions[i] != code)
+            continue;
         BuildPairPaths(program, table.Names[i]);
         const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
@@ -149,7 +157,8 @@ void RunUnattendedTransfers(Program& program) {
     if (options.Add1To2 || options.AddBothWays) {
         TransferAll(program, pair.Files1, Unmatched, PairSide::Dir1);
     }
-    if (options.AddBothWays) TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2);
+    if (options.AddBothWays)
+        TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2);
     CloseStatus(program);
 }
 
@@ -159,7 +168,8 @@ void PlanAndCarryOut(Program& program) {
     const OptionSet& options = program.options;
     ZeroTotals(pair);
     pair.NothingToDo = 1;
-    if (program.run.AbortPair) return;
+    if (program.run.AbortPair)
+        return;
 
     if (pair.Files1.Count > 0 || pair.Files2.Count > 0) {
         GenerateFileIndices(program);
@@ -168,16 +178,18 @@ void PlanAndCarryOut(Program& program) {
     }
     if (pair.NothingToDo) {
         DebugAlert(program,
-                   "Under current option set, no files need updating between " +
-                       pair.Dir1Path + " and " + pair.Dir2Path,
+                   "Under current option set, no files need updating between " + pair.Dir1Path +
+                       " and " + pair.Dir2Path,
                    "Synq Status");
         program.run.AbortPair = 1;
     }
-    if (!CheckFreeSpace(program)) return;
+    if (!CheckFreeSpace(program))
+        return;
     if (options.CreateBackup && program.run.AbortPair == 0 && !options.CleanUp) {
         MakeBackups(program);
     }
-    if (program.run.AbortPair) return;
+    if (program.run.AbortPair)
+        return;
     if (!options.ConfirmEveryFile && !options.CleanUp) {
         RunUnattendedTransfers(program);
     } else {
@@ -185,7 +197,7 @@ void PlanAndCarryOut(Program& program) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void BuildPairPaths(Program& program, const std::string& name) {
     program.pair.Dir1File = DirPlusName(program.pair.Dir1Path, name);

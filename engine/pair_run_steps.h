@@ -1,14 +1,11 @@
 // The pieces of a pair run that its phases share.
 #pragma once
 
-#include <string>
-
 #include "engine/pair_state.h"
 
-struct Program;
+#include <string>
 
-// Which directory a table entry lies in.
-enum class PairSide { Dir1, Dir2 };
+struct Program;
 
 // Sets Dir1File and Dir2File to name inside the two directories.
 void BuildPairPaths(Program& program, const std::string& name);

@@ -2,19 +2,22 @@
 // plan's totals, the confirmation state and the working paths. One instance lives in Program.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
-
 // What the matching step decided for one table entry.
 enum ActionCode : std::int16_t {
-    Unmatched = 0,   // no file of the same name on the other side
-    CopySource = 1,  // the newer member of a pair
-    CopyTarget = 2,  // the older member of a pair, to be overwritten
-    InStep = 3,      // equal stamps, or the user chose to bypass the pair
+    Unmatched = 0,  // no file of the same name on the other side
+    CopySource = 1, // the newer member of a pair
+    CopyTarget = 2, // the older member of a pair, to be overwritten
+    InStep = 3,     // equal stamps, or the user chose to bypass the pair
 };
+
+// Which directory of the pair something belongs to.
+enum class PairSide { Dir1, Dir2 };
 
 // The most directory entries one directory may hold, counted before filtering.
 inline constexpr int kMaxTableEntries = 300;
@@ -28,7 +31,7 @@ struct FileTable {
     std::vector<std::int64_t> Sizes;
     std::vector<std::int16_t> Actions;
     std::int16_t Count = 0;
-    bool Allocated = false;  // only what was allocated is released
+    bool Allocated = false; // only what was allocated is released
 
     // False when the memory could not be obtained; the table then stays empty.
     bool Allocate(int capacity);
@@ -36,7 +39,7 @@ struct FileTable {
 };
 
 struct PairState {
-    std::string Dir1Path;  // lower case, no trailing "\" except at a root
+    std::string Dir1Path; // lower case, no trailing "\" except at a root
     std::string Dir2Path;
     // Dir2Path as the Dir1 side spells it, when Dir2 is Dir1's counterpart on another drive
     // (UseDir1, the walks); a folder created for Dir2 takes this spelling. Empty otherwise.
@@ -59,9 +62,9 @@ struct PairState {
     std::int64_t NewBytes1 = 0;
     std::int64_t NewBytes2 = 0;
 
-    std::string Dir1File;  // the file being handled on each side, full path
+    std::string Dir1File; // the file being handled on each side, full path
     std::string Dir2File;
-    std::string InfoA;  // descriptions shown in the run dialogs, at most 50 characters
+    std::string InfoA; // descriptions shown in the run dialogs, at most 50 characters
     std::string InfoB;
 
     // The directories of one walk; entry 0 is Dir1. Lives only while the walk runs.

@@ -1,7 +1,5 @@
 #include "engine/subdir_walk.h"
 
-#include <new>
-
 #include "engine/file_filters.h"
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
@@ -12,6 +10,8 @@
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+
+#include <new>
 
 namespace {
 
@@ -67,27 +67,31 @@ void RunWalkPairs(Program& program) {
         pair.Dir2Path = OnDrive(pair.SubdirList[l], dir2Drive);
         pair.Dir2Spelling = OnDrive(pair.SubdirSpelling[l], dir2Drive);
         RunPair(program);
-        if (program.run.CancelRun) break;
+        if (program.run.CancelRun)
+            break;
     }
     pair.Dir2Spelling.clear();
 }
 
-}  // namespace
+} // namespace
 
 std::string OnDrive(std::string_view path, char letter) {
     std::string moved(path);
-    if (!moved.empty() && letter != '\0') moved[0] = letter;
+    if (!moved.empty() && letter != '\0')
+        moved[0] = letter;
     return moved;
 }
 
 std::string SpellingOnDisk(std::string_view path) {
     const std::size_t rootEnd = path.find('\\');
-    if (rootEnd == std::string_view::npos) return std::string(path);
+    if (rootEnd == std::string_view::npos)
+        return std::string(path);
     std::string spelled(path.substr(0, rootEnd + 1));
     std::size_t start = rootEnd + 1;
     while (start < path.size()) {
         std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
+        if (end == std::string_view::npos)
+            end = path.size();
         const std::string component(path.substr(start, end - start));
         SearchRec rec;
         FindFirst(DirPlusName(spelled, component),
@@ -102,7 +106,8 @@ std::string SpellingOnDisk(std::string_view path) {
 void AcquireSubdirs(Program& program, int entry) {
     PairState& pair = program.pair;
     int next = 0;
-    while (next < kListEntries && !pair.SubdirList[next].empty()) ++next;
+    while (next < kListEntries && !pair.SubdirList[next].empty())
+        ++next;
 
     const std::string base = DirPlusName(pair.SubdirList[entry], "");
     const std::string spelledBase = DirPlusName(pair.SubdirSpelling[entry], "");
@@ -137,6 +142,7 @@ void RunSubdirWalk(Program& program) {
     pair.SubdirSpelling[0] = SpellingOnDisk(pair.Dir1Path);
     pair.SubdirCount = 1;
     ExpandLevels(program);
-    if (pair.SubdirCount <= SubdirLimit) RunWalkPairs(program);
+    if (pair.SubdirCount <= SubdirLimit)
+        RunWalkPairs(program);
     ReleaseList(pair);
 }

@@ -1,6 +1,7 @@
 #include "engine/synq_run.h"
 
 #include "engine/batch_run.h"
+#include "engine/file_tables.h"
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "engine/subdir_walk.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kDir1Edit = 108;
 constexpr int kDir2Edit = 109;
-constexpr int kTypedTextSize = 261;  // 260 characters and the terminator
+constexpr int kTypedTextSize = 261; // 260 characters and the terminator
 
 // Step 2: the two paths from the edit controls; false when one is refused.
 bool ReadTypedPaths(Program& program) {
@@ -26,28 +27,23 @@ bool ReadTypedPaths(Program& program) {
     std::string dir2Text;
     GetDlgItemText(program.mainWindow, kDir1Edit, dir1Text, kTypedTextSize);
     GetDlgItemText(program.mainWindow, kDir2Edit, dir2Text, kTypedTextSize);
-    const TypedPair paths =
-        PathsFromTexts(program, dir1Text, dir2Text,
-                       program.options.SelectSeparate ? Dir2Source::OwnText
-                                                      : Dir2Source::Dir1OnItsDrive);
+    const TypedPair paths = PathsFromTexts(
+        program, dir1Text, dir2Text,
+        program.options.SelectSeparate ? Dir2Source::OwnText : Dir2Source::Dir1OnItsDrive);
     pair.Dir1Path = paths.Dir1Path;
     pair.Dir2Path = paths.Dir2Path;
     pair.Dir2Spelling.clear();
 
     const bool valid1 = paths.Valid1;
     const bool valid2 = paths.Valid2;
-    if (!valid1) {
-        PlainMessage(nullptr, "Directory Path 1 is invalid - please respecify", "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
-    }
-    if (!valid2) {
-        PlainMessage(nullptr, "Directory Path 2 is invalid - please respecify", "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (!valid1)
+        ReportInvalidPath(PairSide::Dir1);
+    if (!valid2)
+        ReportInvalidPath(PairSide::Dir2);
     return valid1 && valid2;
 }
 
-}  // namespace
+} // namespace
 
 TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
                          Dir2Source dir2Source) {
@@ -89,7 +85,8 @@ void RunSynq(Program& program) {
             pair.Dir2Spelling.clear();
         }
     } else if ((options.UseDir1And || options.UseSubOnly) && !options.UseBatchFile) {
-        if (valid) RunSubdirWalk(program);
+        if (valid)
+            RunSubdirWalk(program);
     } else if (options.UseBatchFile && !options.UseDir1 && !options.UseDir1And &&
                !options.UseSubOnly) {
         RunBatch(program);

@@ -1,10 +1,10 @@
 // RunSynq: the Synq command over the pairs of the directory selection mode.
 #pragma once
 
+#include "fileops/long_name_paths.h"
+
 #include <string>
 #include <string_view>
-
-#include "fileops/long_name_paths.h"
 
 struct Program;
 

@@ -1,6 +1,4 @@
 // The confirmed phases: what each button of the confirmation dialogs does to the pair.
-#include <gtest/gtest.h>
-
 #include "engine/pair_run.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
@@ -10,6 +8,8 @@
 #include "platform/user/message_box.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(ConfirmedRun, OkToAllDoesNotReachCleanUpDeletions) {
 struct ButtonRow {
     const char* name;
     int button;
-    std::string bAfter;  // c:\work\b.txt afterwards
-    std::string nAfter;  // c:\work\n.txt afterwards
+    std::string bAfter; // c:\work\b.txt afterwards
+    std::string nAfter; // c:\work\n.txt afterwards
     int cancelRun;
     int dialogsShown;
 };
@@ -72,7 +72,8 @@ TEST_P(FirstButton, DecidesTheRestOfThePair) {
     program.options.ConfirmEveryFile = 1;
     ArrangeTwoUpdatesAndANewFile();
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(row.button));
-    for (int i = 1; i < row.dialogsShown; ++i) ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
+    for (int i = 1; i < row.dialogsShown; ++i)
+        ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "old a");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), row.bAfter);
@@ -138,7 +139,8 @@ TEST_F(ConfirmedRun, StatusCancelAfterOkToAllStopsBeforeTheNextFile) {
     ArrangeTwoUpdatesAndANewFile();
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
-        if (id == StatusTargetInfo) dialog.Press(151);
+        if (id == StatusTargetInfo)
+            dialog.Press(151);
     });
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
@@ -183,7 +185,8 @@ class UnattendedRun : public ::testing::Test, public EngineScenario {};
 TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
     ArrangeTwoUpdatesAndANewFile();
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
-        if (id == 164) dialog.Press(151);
+        if (id == 164)
+            dialog.Press(151);
     });
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
@@ -193,4 +196,4 @@ TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
     EXPECT_EQ(program.run.AbortPair, 1);
 }
 
-}  // namespace
+} // namespace

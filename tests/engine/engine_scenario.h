@@ -3,11 +3,6 @@
 // start as a plain unattended Synq of a:\work with c:\work.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <ctime>
-#include <string>
-
 #include "engine/pair_run.h"
 #include "engine/synq_run.h"
 #include "settings/option_set.h"
@@ -16,14 +11,22 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+
 enum class SynqMode { SynqOnly, Add1To2, AddBothWays, CleanUp };
 
 inline const char* ModeName(SynqMode mode) {
     switch (mode) {
-    case SynqMode::SynqOnly: return "SynqOnly";
-    case SynqMode::Add1To2: return "Add1To2";
-    case SynqMode::AddBothWays: return "AddBothWays";
-    case SynqMode::CleanUp: return "CleanUp";
+    case SynqMode::SynqOnly:
+        return "SynqOnly";
+    case SynqMode::Add1To2:
+        return "Add1To2";
+    case SynqMode::AddBothWays:
+        return "AddBothWays";
+    case SynqMode::CleanUp:
+        return "CleanUp";
     }
     return "";
 }

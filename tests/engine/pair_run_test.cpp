@@ -1,9 +1,5 @@
 // A pair run on real directories: the decision table under every Synq mode, the free-space
 // check, backups and the entry limit.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "engine/describe_file.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run.h"
@@ -12,18 +8,27 @@
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
 
+#include <filesystem>
+#include <gtest/gtest.h>
+
 namespace {
 
 enum class Case { Dir1Newer, Dir2Newer, EqualStamps, WarnedBypass, OnlyInDir1, OnlyInDir2 };
 
 const char* CaseName(Case c) {
     switch (c) {
-    case Case::Dir1Newer: return "Dir1Newer";
-    case Case::Dir2Newer: return "Dir2Newer";
-    case Case::EqualStamps: return "EqualStamps";
-    case Case::WarnedBypass: return "WarnedBypass";
-    case Case::OnlyInDir1: return "OnlyInDir1";
-    case Case::OnlyInDir2: return "OnlyInDir2";
+    case Case::Dir1Newer:
+        return "Dir1Newer";
+    case Case::Dir2Newer:
+        return "Dir2Newer";
+    case Case::EqualStamps:
+        return "EqualStamps";
+    case Case::WarnedBypass:
+        return "WarnedBypass";
+    case Case::OnlyInDir1:
+        return "OnlyInDir1";
+    case Case::OnlyInDir2:
+        return "OnlyInDir2";
     }
     return "";
 }
@@ -35,8 +40,8 @@ struct DecisionRow {
     Case situation;
     SynqMode mode;
     Confirm confirm;
-    std::string dir1After;  // contents of a:\work\f.txt afterwards
-    std::string dir2After;  // contents of c:\work\f.txt afterwards
+    std::string dir1After; // contents of a:\work\f.txt afterwards
+    std::string dir2After; // contents of c:\work\f.txt afterwards
 };
 
 const char* const kDir1File = "a:\\work\\f.txt";
@@ -82,7 +87,8 @@ protected:
                              "This File Pair?",
                              MB_YESNO | MB_ICONEXCLAMATION, IDYES);
         }
-        if (row.confirm == Confirm::Unattended) return;
+        if (row.confirm == Confirm::Unattended)
+            return;
         const bool cleanUp = row.mode == SynqMode::CleanUp;
         switch (row.situation) {
         case Case::Dir1Newer:
@@ -141,23 +147,26 @@ TEST_P(DecisionTable, CarriesOutThePlan) {
 std::vector<DecisionRow> DecisionRows() {
     const std::string none = "<none>";
     std::vector<DecisionRow> rows;
-    for (SynqMode mode : {SynqMode::SynqOnly, SynqMode::Add1To2, SynqMode::AddBothWays,
-                          SynqMode::CleanUp}) {
+    for (SynqMode mode :
+         {SynqMode::SynqOnly, SynqMode::Add1To2, SynqMode::AddBothWays, SynqMode::CleanUp}) {
         const bool cleanUp = mode == SynqMode::CleanUp;
         const bool adds1 = mode != SynqMode::SynqOnly;
         for (Confirm confirm : {Confirm::Unattended, Confirm::EveryFile}) {
-            if (cleanUp && confirm == Confirm::Unattended) continue;
+            if (cleanUp && confirm == Confirm::Unattended)
+                continue;
             rows.push_back({Case::Dir1Newer, mode, confirm, "new one", "new one"});
             rows.push_back(cleanUp
                                ? DecisionRow{Case::Dir2Newer, mode, confirm, "old one", "old one"}
                                : DecisionRow{Case::Dir2Newer, mode, confirm, "new two", "new two"});
             rows.push_back({Case::EqualStamps, mode, confirm, "one", "longer two"});
             rows.push_back({Case::WarnedBypass, mode, confirm, "x", "0123456789ab"});
-            rows.push_back({Case::OnlyInDir1, mode, confirm, "only one", adds1 ? "only one" : none});
+            rows.push_back(
+                {Case::OnlyInDir1, mode, confirm, "only one", adds1 ? "only one" : none});
             if (mode == SynqMode::AddBothWays) {
                 rows.push_back({Case::OnlyInDir2, mode, confirm, "only two", "only two"});
             } else {
-                rows.push_back({Case::OnlyInDir2, mode, confirm, none, cleanUp ? none : "only two"});
+                rows.push_back(
+                    {Case::OnlyInDir2, mode, confirm, none, cleanUp ? none : "only two"});
             }
         }
     }
@@ -187,8 +196,7 @@ TEST_F(PairRun, FreeSpaceBoundary) {
     windows.WriteFile("a:\\work\\f.txt", std::string(980, 'n'), Newer());
     windows.WriteFile("c:\\work\\f.txt", "", Older());
     windows.SetFreeSpace('c', 999);
-    ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION,
-                     IDOK);
+    ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK);
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\f.txt"), "");
     EXPECT_EQ(program.pair.Need2, 980);
@@ -316,7 +324,7 @@ TEST_F(PairRun, NamesMatchIgnoringCase) {
     EXPECT_EQ(Contents("a:\\work\\Notes.txt"), "new");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -333,7 +341,8 @@ TEST_F(UnattendedStatus, ShowsEachFileBeforeItIsCopied) {
     const std::string describedN = FormatDescription(PackedFromHostTime(Older()), 5, intl);
     std::vector<std::vector<std::string>> shown;
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [&shown](DialogDriver& dialog, int id) {
-        if (id != StatusTargetInfo) return;
+        if (id != StatusTargetInfo)
+            return;
         shown.push_back({dialog.Text(StatusSource), dialog.Text(StatusSourceInfo),
                          dialog.Text(StatusTarget), dialog.Text(StatusTargetInfo)});
     });
@@ -444,7 +453,7 @@ TEST(SizeWarningTest, CannotOverflow) {
     EXPECT_FALSE(MuchSmaller(INT64_MAX, 0));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -478,4 +487,4 @@ INSTANTIATE_TEST_SUITE_P(Answers, VanishedSource, ::testing::Values(IDOK, IDCANC
                              return info.param == IDOK ? "Ok" : "Cancel";
                          });
 
-}  // namespace
+} // namespace

@@ -1,6 +1,4 @@
 // The Synq command over its selection modes: the subdirectory walk and the batch loop.
-#include <gtest/gtest.h>
-
 #include "engine/batch_run.h"
 #include "engine/synq_run.h"
 #include "fileops/win32_functions.h"
@@ -10,13 +8,15 @@
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/list_box.h"
-#include "platform/user/messages.h"
 #include "platform/user/message_box.h"
+#include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "shell/messages.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
 #include "tests/support/win95_volume.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,11 +56,12 @@ protected:
         main.controls.push_back({109, ControlKind::Edit, "EDIT", "", {}, CF_NONE, 0, 0});
         RegisterDialogTemplate(main);
         ui.AllowModeless("TEST_MAIN_WINDOW");
-        program.mainWindow = CreateDialog(nullptr, "TEST_MAIN_WINDOW",
-                                          [this](HWND, UINT message, WPARAM, LPARAM) {
-                                              if (message == WM_CLOSE) ++closeRequests;
-                                              return FALSE;
-                                          });
+        program.mainWindow =
+            CreateDialog(nullptr, "TEST_MAIN_WINDOW", [this](HWND, UINT message, WPARAM, LPARAM) {
+                if (message == WM_CLOSE)
+                    ++closeRequests;
+                return FALSE;
+            });
         AllowStatusDialogs();
         program.options.ConfirmEveryFile = 1;
         program.options.CreateNewDir = 1;
@@ -115,9 +116,9 @@ TEST_F(SynqRun, WalkGoesLevelByLevelAndCreatesFoldersInTheirSpelling) {
     ExpectDone();
     RunSynqNow();
     // Byte order puts "Beta" before "alpha".
-    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\f.txt", "a:\\work\\beta\\f.txt",
-                                                 "a:\\work\\alpha\\f.txt",
-                                                 "a:\\work\\alpha\\deep\\f.txt"}));
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"a:\\work\\f.txt", "a:\\work\\beta\\f.txt",
+                                        "a:\\work\\alpha\\f.txt", "a:\\work\\alpha\\deep\\f.txt"}));
     EXPECT_TRUE(windows.Exists("c:\\work\\Beta\\f.txt"));
     EXPECT_FALSE(windows.Exists("c:\\work\\.hidden"));
     EXPECT_FALSE(windows.Exists("c:\\work\\locked"));
@@ -136,8 +137,8 @@ TEST_F(SynqRun, WalkGoesOnAfterNextDirectoryAndEndsAtCancelSynq) {
     Type("a:\\work", "c:\\work");
     ui.ExpectDialog("DIALOG_TRANSFERCONF",
                     PressWithTexts(ConfirmNextDirectory, "a:\\work\\f.txt", "c:\\work\\f.txt"));
-    ui.ExpectDialog("DIALOG_TRANSFERCONF", PressWithTexts(ConfirmCancel, "a:\\work\\one\\f.txt",
-                                                          "c:\\work\\one\\f.txt"));
+    ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                    PressWithTexts(ConfirmCancel, "a:\\work\\one\\f.txt", "c:\\work\\one\\f.txt"));
     ExpectDone();
     RunSynqNow();
     EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
@@ -193,7 +194,8 @@ class WalkLimit : public SynqRun, public ::testing::WithParamInterface<int> {};
 // Dir1 counts toward the 20 directories of a walk.
 TEST_P(WalkLimit, TwentyDirectoriesInAllAtMost) {
     const int subdirs = GetParam();
-    for (int i = 0; i < subdirs; ++i) windows.MakeDir("a:\\work\\d" + std::to_string(100 + i));
+    for (int i = 0; i < subdirs; ++i)
+        windows.MakeDir("a:\\work\\d" + std::to_string(100 + i));
     windows.WriteFile("a:\\work\\f.txt", "top", Older());
     UseWalk(false);
     Type("a:\\work", "c:\\work");
@@ -233,8 +235,8 @@ TEST_F(SynqRun, BatchGoesOnAfterCancelRunButNotAfterStopBatch) {
     windows.MakeDir("c:\\one");
     windows.MakeDir("c:\\two");
     windows.MakeDir("c:\\three");
-    for (const char* entry : {"a:\\one!c:\\one", "c:\\alone", "a:\\two c:\\two",
-                              "a:\\three!c:\\three"}) {
+    for (const char* entry :
+         {"a:\\one!c:\\one", "c:\\alone", "a:\\two c:\\two", "a:\\three!c:\\three"}) {
         SendDlgItemMessage(program.mainWindow, 105, LB_ADDSTRING, 0, std::string_view(entry));
     }
     windows.SetFreeSpace('c', 100);
@@ -318,11 +320,10 @@ const std::string kInvalid2 = "Directory Path 2 is invalid - please respecify";
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, TypedPaths,
-    ::testing::Values(TypedRow{"Dir1TooLong", "a:\\" + std::string(300, 'x'), "c:\\work",
-                               {kInvalid1}},
-                      TypedRow{"Dir1Empty", "", "c:\\work", {kInvalid1}},
-                      TypedRow{"BothUnusable", "", "c:\\" + std::string(260, 'y'),
-                               {kInvalid1, kInvalid2}}),
+    ::testing::Values(
+        TypedRow{"Dir1TooLong", "a:\\" + std::string(300, 'x'), "c:\\work", {kInvalid1}},
+        TypedRow{"Dir1Empty", "", "c:\\work", {kInvalid1}},
+        TypedRow{"BothUnusable", "", "c:\\" + std::string(260, 'y'), {kInvalid1, kInvalid2}}),
     [](const ::testing::TestParamInfo<TypedRow>& info) { return info.param.name; });
 
-}  // namespace
+} // namespace
