@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "fileops/long_name_paths.h"
+#include "fileops/long_names.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
 #include "platform/user/controls.h"
@@ -124,10 +126,20 @@ void ReadDirectoryFields(Program& program) {
         GetDlgItemText(main, kDir1Field, program.Dir1FieldText, kFieldTextSize);
         GetDlgItemText(main, kDir2Field, program.Dir2FieldText, kFieldTextSize);
     }
+    if (LongNamesActive(program)) {
+        const DerivedPaths paths = DerivePairPaths(
+            program, program.Dir1FieldText, program.Dir2FieldText,
+            program.options.SelectSeparate == 1 ? Dir2Source::OwnText : Dir2Source::Dir1OnItsDrive);
+        program.pair.Dir1Path = paths.dir1Path;
+        program.pair.Dir2Path = paths.dir2Path;
+    } else {
+        program.pair.Dir1Path = program.Dir1FieldText.substr(0, kMaxPath);
+        program.pair.Dir2Path = program.Dir2FieldText.substr(0, kMaxPath);
+    }
     program.Dir1FieldText = Lower(program.Dir1FieldText);
     program.Dir2FieldText = Lower(program.Dir2FieldText);
-    program.pair.Dir1Path = program.Dir1FieldText.substr(0, kMaxPath);
-    program.pair.Dir2Path = program.Dir2FieldText.substr(0, kMaxPath);
+    program.pair.Dir1Path = Lower(program.pair.Dir1Path);
+    program.pair.Dir2Path = Lower(program.pair.Dir2Path);
 }
 
 void LoadOptionsOfDir1(Program& program) {

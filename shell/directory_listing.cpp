@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "fileops/long_name_paths.h"
+#include "fileops/long_names.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_path.h"
 #include "platform/user/controls.h"
@@ -47,7 +49,31 @@ std::string FieldText(HWND window, int editId) {
     return text;
 }
 
+// The long-name listing: the drives from the DOS view, the long-named subdirectories through
+// the 32-bit functions, and the current path in the edit field.
+void FillLongNames(Program& program, HWND window, int listId, int editId,
+                   std::string_view path, ListingFallback fallback) {
+    const LongNameListing listing = ListLongNameDirectories(program, path, fallback);
+    SetDlgItemText(window, editId, listing.currentPath);
+    DlgDirList(window, "*.*", listId, 0, DDL_EXCLUSIVE | DDL_DRIVES);
+    for (const std::string& item : listing.items) {
+        SendDlgItemMessage(window, listId, LB_ADDSTRING, 0, std::string_view(item));
+    }
+}
+
 }  // namespace
+
+void ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
+                        std::string_view path) {
+    if (LongNamesActive(program)) {
+        FillLongNames(program, window, listId, editId, path, ListingFallback::RootC);
+        return;
+    }
+    // A directory that cannot be made current is replaced by c:\, silently.
+    if (!ListDirectory(window, listId, editId, path)) {
+        ListDirectory(window, listId, editId, "c:\\");
+    }
+}
 
 bool ListDirectory(HWND window, int listId, int editId, std::string_view path) {
     if (!MakeCurrent(path)) return false;
@@ -80,11 +106,15 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
     } else if (!item.empty() && item[0] == '[') {
         next = field + (field.size() > 3 ? "\\" : "") + item.substr(1, item.size() - 2);
     }
-    // A path that cannot be entered leaves the current one, which the lists then show again.
-    MakeCurrent(next);
-    std::string current;
-    GetDir(0, current);
-    ListDirectory(window, listId, editId, current);
+    if (LongNamesActive(program)) {
+        FillLongNames(program, window, listId, editId, next, ListingFallback::None);
+    } else {
+        // A path that cannot be entered leaves the current one, which the lists show again.
+        MakeCurrent(next);
+        std::string current;
+        GetDir(0, current);
+        ListDirectory(window, listId, editId, current);
+    }
     if (!separate) {
         std::string dir2 = Lower(FieldText(window, kDir1Edit));
         if (!dir2.empty()) dir2[0] = program.Dir2Drive;

@@ -86,13 +86,9 @@ void MainWindow::SetupWindow() {
 
 void MainWindow::SetUpSeparate() {
     PairState& pair = program_.pair;
-    if (!ListDirectory(Handle(), kDir1List, kDir1Edit, pair.Dir1Path)) {
-        ListDirectory(Handle(), kDir1List, kDir1Edit, "c:\\");
-    }
+    ListSetUpDirectory(program_, Handle(), kDir1List, kDir1Edit, pair.Dir1Path);
     if (program_.options.SelectSeparate) {
-        if (!ListDirectory(Handle(), kDir2List, kDir2Edit, pair.Dir2Path)) {
-            ListDirectory(Handle(), kDir2List, kDir2Edit, "c:\\");
-        }
+        ListSetUpDirectory(program_, Handle(), kDir2List, kDir2Edit, pair.Dir2Path);
         return;
     }
     // Dir2 is Dir1's path on another drive: its own first character keeps the drive.

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/text_builder.h"
+#include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
 #include "platform/user/library.h"
 #include "platform/user/message_queue.h"
@@ -90,8 +91,9 @@ void RunPass(Program& program) {
 }
 
 int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
-    // The Win32 bridge and the bound long-name functions have nothing to prepare here: on
-    // this system the reported version is 3.10 and long names are never active.
+    // The bridge and its bindings come first and do not depend on the switches.
+    program.bridge.Start();
+    BindWin32Functions(program);
     ReadSwitches(program, arguments);
     FindBwcc(program);
     ReadVersion(program);
@@ -101,5 +103,6 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     LoadBwcc(program);
     while (!program.flags.ExitRequested) RunPass(program);
     if (program.bwccModule >= HINSTANCE_ERROR) FreeLibrary(program.bwccModule);
+    program.bridge.Release();
     return 0;
 }

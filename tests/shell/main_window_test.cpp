@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/resources/main_window_templates.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/win95_volume.h"
 
 namespace {
 
@@ -254,5 +255,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"DIALOG_DIRSYNQBAT", 248, 148, "DirSynqR", "&Options..."},
                       LayoutCase{"DIALOG_DIRSYNQBAT_BWCC", 252, 164, "BorDlgUp", "&Options..."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// With long names active the lists show long-named directories through the 32-bit functions.
+class LongNameMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        session.Mount(windows, 'c');
+        windows.MakeDir("c:\\work\\Project Files");
+        WriteSettings({{"UseLongFileNames", "1"}, {"Path1", "c:\\work"}, {"Path2", "c:\\"}});
+    }
+    Windows95Session session;
+};
+
+TEST_F(LongNameMainWindowTest, ListsAndEntersLongNamedDirectories) {
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        EXPECT_EQ(Main().Text(108), "c:\\work");
+        EXPECT_NE(IndexOf(Main().Items(105), "[project files]"), -1);
+        EXPECT_NE(IndexOf(Main().Items(105), "[-d-]"), -1);
+        DoubleClick(105, "[project files]");
+        EXPECT_EQ(Main().Text(108), "c:\\work\\project files");
+        Main().Press(1);
+    });
+    Run();
+    EXPECT_EQ(program.flags.IsWin95, 1);
+    EXPECT_EQ(Setting("Path1"), "c:\\work\\project files");
+}
 
 }  // namespace
