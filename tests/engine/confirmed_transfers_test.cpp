@@ -134,22 +134,6 @@ TEST_F(ConfirmedRun, DeletePairReportsAFileItCannotErase) {
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
-// After OK To All the status dialog takes over; its Cancel stops before the next file.
-TEST_F(ConfirmedRun, StatusCancelAfterOkToAllStopsBeforeTheNextFile) {
-    ArrangeTwoUpdatesAndANewFile();
-    ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
-    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
-        if (id == StatusTargetInfo)
-            dialog.Press(151);
-    });
-    RunPairNow();
-    EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
-    EXPECT_EQ(Contents("c:\\work\\b.txt"), "old b");
-    EXPECT_FALSE(windows.Exists("c:\\work\\n.txt"));
-    EXPECT_EQ(program.run.CancelRun, 1);
-    EXPECT_FALSE(StatusOpen(program));
-}
-
 // A volume on which nothing can be erased, as a share mounted read-only.
 class NoEraseVolume : public HostVolume {
 public:
@@ -179,14 +163,21 @@ TEST_F(ConfirmedRun, CleanUpReportsEachFileItCannotErase) {
     EXPECT_EQ(program.run.CancelRun, 0);
 }
 
-// The status dialog's Cancel, pressed while the first file is shown, stops before the next.
-class UnattendedRun : public ::testing::Test, public EngineScenario {};
+// How the status dialog came: unattended, or after OK To All in the first confirmation.
+enum class StatusOrigin { Unattended, AfterOkToAll };
 
-TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
+class StatusCancel : public ::testing::TestWithParam<StatusOrigin>, public EngineScenario {};
+
+// The status dialog's Cancel, pressed while the first file is shown, stops before the next.
+TEST_P(StatusCancel, StopsBeforeTheNextFile) {
     ArrangeTwoUpdatesAndANewFile();
+    if (GetParam() == StatusOrigin::AfterOkToAll) {
+        program.options.ConfirmEveryFile = 1;
+        ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
+    }
     ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [](DialogDriver& dialog, int id) {
-        if (id == 164)
-            dialog.Press(151);
+        if (id == StatusTargetInfo)
+            dialog.Press(ConfirmCancel);
     });
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
@@ -194,6 +185,14 @@ TEST_F(UnattendedRun, StatusCancelStopsBeforeTheNextFile) {
     EXPECT_FALSE(windows.Exists("c:\\work\\n.txt"));
     EXPECT_EQ(program.run.CancelRun, 1);
     EXPECT_EQ(program.run.AbortPair, 1);
+    EXPECT_FALSE(StatusOpen(program));
 }
+
+INSTANTIATE_TEST_SUITE_P(Origins, StatusCancel,
+                         ::testing::Values(StatusOrigin::Unattended, StatusOrigin::AfterOkToAll),
+                         [](const ::testing::TestParamInfo<StatusOrigin>& info) {
+                             return info.param == StatusOrigin::Unattended ? "Unattended"
+                                                                           : "AfterOkToAll";
+                         });
 
 } // namespace
