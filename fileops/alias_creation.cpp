@@ -1,19 +1,23 @@
 #include "fileops/alias_creation.h"
 
-#include <vector>
-
 #include "engine/run_text.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
 #include "shell/program.h"
 
+#include <vector>
+
 namespace {
 
 constexpr DWORD kArchiveOnly = 0x20;
 
-char FirstDigit(int number) { return std::to_string(number)[0]; }
+char FirstDigit(int number) {
+    return std::to_string(number)[0];
+}
 
-std::string PlaceholderSource() { return GetWindowsDirectory() + "\\" + SettingsFile; }
+std::string PlaceholderSource() {
+    return GetWindowsDirectory() + "\\" + SettingsFile;
+}
 
 // True when the placeholder is new, made by this call.
 bool MakePlaceholder(Program& program, PlaceholderKind kind, const std::string& name) {

@@ -14,15 +14,15 @@ struct Program;
 inline constexpr int kMaxPlaceholders = 10;
 
 enum class PlaceholderKind {
-    File,       // a copy of the settings file, removed with DeleteFile
-    Directory,  // made with CreateDirectory, removed with RemoveDirectory
+    File,      // a copy of the settings file, removed with DeleteFile
+    Directory, // made with CreateDirectory, removed with RemoveDirectory
 };
 
 struct AliasScheme {
-    std::function<std::string(int number)> candidate;     // the short path of alias number k
-    std::function<std::string(int counter)> placeholder;  // empty when none can be made
+    std::function<std::string(int number)> candidate;    // the short path of alias number k
+    std::function<std::string(int counter)> placeholder; // empty when none can be made
     PlaceholderKind kind = PlaceholderKind::File;
-    std::function<void()> create;  // the real creation
+    std::function<void()> create; // the real creation
 };
 
 // Creates the new name (wanted >= 2) after the placeholders that make the system give it

@@ -14,9 +14,9 @@ constexpr std::size_t kMaxBackupExtension = 21;
 constexpr std::string_view kBak = ".BAK";
 
 struct BackupName {
-    std::string name;       // B: the backup's long name
-    std::string extension;  // X: the extension that replaced the long name's own
-    std::string stem;       // the long name before its first period
+    std::string name;      // B: the backup's long name
+    std::string extension; // X: the extension that replaced the long name's own
+    std::string stem;      // the long name before its first period
 };
 
 BackupName MakeBackupName(std::string_view longName) {

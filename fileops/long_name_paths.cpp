@@ -1,11 +1,11 @@
 #include "fileops/long_name_paths.h"
 
-#include <optional>
-
 #include "engine/run_text.h"
 #include "fileops/long_names.h"
 #include "fileops/win32_functions.h"
 #include "platform/types.h"
+
+#include <optional>
 
 namespace {
 
@@ -61,8 +61,8 @@ LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
     return listing;
 }
 
-DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text,
-                             std::string_view dir2Text, Dir2Source dir2Source) {
+DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text, std::string_view dir2Text,
+                             Dir2Source dir2Source) {
     DerivedPaths paths;
     paths.valid1 = Derive(program, dir1Text, paths.dir1Path);
     if (dir2Source == Dir2Source::OwnText) {

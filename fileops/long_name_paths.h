@@ -10,14 +10,14 @@ struct Program;
 
 // Where a listing goes when its directory cannot be made current.
 enum class ListingFallback {
-    None,   // stay where the system is (navigation ignores the result)
-    RootC,  // set-up: "c:\" instead
+    None,  // stay where the system is (navigation ignores the result)
+    RootC, // set-up: "c:\" instead
 };
 
 struct LongNameListing {
-    bool entered = false;         // SetCurrentDirectory(path) succeeded
-    std::string currentPath;      // GetCurrentDirectory, lower case: the edit field's text
-    std::vector<std::string> items;  // "[" + lower-case long name + "]" of each subdirectory
+    bool entered = false;           // SetCurrentDirectory(path) succeeded
+    std::string currentPath;        // GetCurrentDirectory, lower case: the edit field's text
+    std::vector<std::string> items; // "[" + lower-case long name + "]" of each subdirectory
 };
 
 // SetCurrentDirectory(path), then the subdirectories of the current directory by
@@ -30,19 +30,19 @@ LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
 
 // How Dir2Path follows from the texts.
 enum class Dir2Source {
-    OwnText,          // SelectSeparate (and every batch entry): Dir2's text made short itself
-    Dir1OnItsDrive,   // the other modes: Dir1Path on the drive of Dir2's text
+    OwnText,        // SelectSeparate (and every batch entry): Dir2's text made short itself
+    Dir1OnItsDrive, // the other modes: Dir1Path on the drive of Dir2's text
 };
 
 struct DerivedPaths {
-    bool valid1 = false;  // Dir1's text could be made current
+    bool valid1 = false; // Dir1's text could be made current
     bool valid2 = false;
-    std::string dir1Path;  // lower case short paths; the drive root when invalid
+    std::string dir1Path; // lower case short paths; the drive root when invalid
     std::string dir2Path;
 };
 
 // Dir1Path and Dir2Path from the typed long texts while long names are active: each path is
 // its text's drive root, made current, then the text itself through SetCurrentDirectory, and
 // when that succeeds the 16-bit current directory, which is the short form.
-DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text,
-                             std::string_view dir2Text, Dir2Source dir2Source);
+DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text, std::string_view dir2Text,
+                             Dir2Source dir2Source);

@@ -1,8 +1,5 @@
 #include "fileops/long_names.h"
 
-#include <initializer_list>
-
-#include "common/text_builder.h"
 #include "engine/run_text.h"
 #include "fileops/alias_creation.h"
 #include "fileops/copy_methods.h"
@@ -18,56 +15,41 @@ namespace {
 
 // The pieces the three messages share; "Long" and "File Names" join without a space.
 constexpr const char* kOnlyWhenBothMatch = "  SynqR Will Only Process Long File Name Operations";
-constexpr const char* kBothMatch = " When BOTH The Long And Short File Names Match.  See \"Using Win'95 Long";
+constexpr const char* kBothMatch =
+    " When BOTH The Long And Short File Names Match.  See \"Using Win'95 Long";
 constexpr const char* kTips = "File Names\" In The \"Tips\" Section Of The Online Help File.  ";
 constexpr const char* kContinue = " Press OK To Continue With The Rest Of The Files ";
 constexpr const char* kOrCancel = "In This Directory Or Press Cancel To Terminate This Synq.";
 constexpr const char* kTerminated =
     "File With 16-Bit Applications, This Operation Was Terminated.  ";
 
-// The builder is made exactly as large as the pieces, so that no path is ever cut.
-std::string Compose(std::initializer_list<std::string_view> pieces) {
-    std::size_t length = 0;
-    for (std::string_view piece : pieces) {
-        length += piece.size();
-    }
-    TextBuilder text(static_cast<std::uint16_t>(length));
-    for (std::string_view piece : pieces) {
-        text.AppendText(std::string(piece).c_str());
-    }
-    return text.Text();
-}
-
-void Ask(Program& program, const std::string& text) {
-    if (PlainMessage(nullptr, text, "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
-        program.run.AbortPair = 1;
-    }
-}
-
 // This message alone has two spaces in "To  Continue".
 void ReportLongNamesDiffer(Program& program, std::string_view source) {
-    Ask(program,
-        Compose({"While The Short Path Names DO Match For The File Pair Whose Source File Is ",
-                 source,
-                 ", The Long File Names Do Not.  SynqR Will Only Process Long File Name Operations",
-                 kBothMatch, kTips, " Press OK To  Continue With The Rest Of The Files ",
-                 kOrCancel}));
+    AskAboutTransfer(
+        program,
+        {"While The Short Path Names DO Match For The File Pair Whose Source File Is ", source,
+         ", The Long File Names Do Not.  SynqR Will Only Process Long File Name Operations",
+         kBothMatch, kTips, " Press OK To  Continue With The Rest Of The Files ", kOrCancel});
+}
+
+// The two refusals of a new file: what went wrong, then why the operation was stopped.
+void ReportTerminated(Program& program, std::string_view lead, std::string_view path,
+                      std::string_view reason) {
+    AskAboutTransfer(program,
+                     {lead, path, reason, "In Order To Prevent Potential Problems When Using This ",
+                      kTerminated, kOnlyWhenBothMatch, kBothMatch, kTips, kContinue, kOrCancel});
 }
 
 void ReportShortNameInUse(Program& program, std::string_view target) {
-    Ask(program,
-        Compose({"When Processing The New File ", target,
-                 ", The Short File Name Assigned By Win '95 To The Source File Was Already In Use ",
-                 "In The Target Directory.  In Order To Prevent Potential Problems When Using This ",
-                 kTerminated, kOnlyWhenBothMatch, kBothMatch, kTips, kContinue, kOrCancel}));
+    ReportTerminated(program, "When Processing The New File ", target,
+                     ", The Short File Name Assigned By Win '95 To The Source File Was Already "
+                     "In Use In The Target Directory.  ");
 }
 
 void ReportAliasMismatch(Program& program, std::string_view newFile) {
-    Ask(program,
-        Compose({"When Creating The New File ", newFile,
-                 ", The Short File Name Assigned By Win '95 Did Not Match The Short File Name Of ",
-                 "The Source File.  In Order To Prevent Potential Problems When Using This ",
-                 kTerminated, kOnlyWhenBothMatch, kBothMatch, kTips, kContinue, kOrCancel}));
+    ReportTerminated(program, "When Creating The New File ", newFile,
+                     ", The Short File Name Assigned By Win '95 Did Not Match The Short File "
+                     "Name Of The Source File.  ");
 }
 
 } // namespace

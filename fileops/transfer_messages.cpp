@@ -34,6 +34,10 @@ void Ask(Program& program, const std::string& text) {
 
 } // namespace
 
+void AskAboutTransfer(Program& program, std::initializer_list<std::string_view> pieces) {
+    Ask(program, Compose(pieces));
+}
+
 void ReportCannotOpenForReading(Program& program, std::string_view source) {
     Ask(program, Compose({"Cannot Open ", source,
                           " For Reading.  Press OK To Continue With The Rest Of The Files ",

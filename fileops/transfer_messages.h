@@ -1,6 +1,7 @@
 // The messages of a file transfer: each offers OK (go on with the pair) or Cancel (end it).
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 struct Program;
@@ -11,3 +12,7 @@ void ReportCannotOpenForReading(Program& program, std::string_view source);
 void ReportCannotOpenForWriting(Program& program, std::string_view target);
 void ReportCannotExecuteCopy(Program& program, std::string_view source, std::string_view target);
 void ReportReadOnlyWarning(Program& program, std::string_view target);
+
+// Shows the pieces joined, whole, as a message of this kind (Cancel sets AbortPair); for the
+// long-name messages, which have the same caption, style and answers.
+void AskAboutTransfer(Program& program, std::initializer_list<std::string_view> pieces);

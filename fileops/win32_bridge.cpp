@@ -1,12 +1,12 @@
 #include "fileops/win32_bridge.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -18,8 +18,7 @@ CallId FailureValue(std::string_view argumentTemplate) {
     return -static_cast<CallId>(argumentTemplate.size() + 1);
 }
 
-template <typename Proc>
-Proc Thunk(const char* name) {
+template <typename Proc> Proc Thunk(const char* name) {
     return reinterpret_cast<Proc>(KernelThunk(name));
 }
 
@@ -46,7 +45,9 @@ bool ParseArgumentTemplate(std::string_view argumentTemplate, DWORD& pointerMask
     return true;
 }
 
-Win32Bridge::~Win32Bridge() { Release(); }
+Win32Bridge::~Win32Bridge() {
+    Release();
+}
 
 void Win32Bridge::Start() {
     loadLibrary_ = nullptr;
@@ -150,8 +151,7 @@ DWORD Win32Bridge::Call(CallId id, std::span<const Win32Arg> args) const {
     if (function == nullptr || callProc_ == nullptr) {
         return 0;
     }
-    return callProc_(args, function->EntryAddress, function->PointerMask,
-                     function->ArgumentCount);
+    return callProc_(args, function->EntryAddress, function->PointerMask, function->ArgumentCount);
 }
 
 CallId DeclareWin32(Program& program, std::string_view name, std::string_view library,

@@ -1,14 +1,14 @@
 // The Win32 call bridge: 32-bit system functions bound once by name and called by CallId.
 #pragma once
 
+#include "platform/types.h"
+#include "platform/win32/generic_thunks.h"
+#include "platform/win32/win32_types.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
-#include "platform/win32/generic_thunks.h"
-#include "platform/win32/win32_types.h"
 
 struct Program;
 
@@ -18,10 +18,10 @@ using CallId = std::int32_t;
 
 // One bound function.
 struct Win32Function {
-    DWORD LibraryHandle = 0;  // each entry holds its own reference to its library
+    DWORD LibraryHandle = 0; // each entry holds its own reference to its library
     DWORD EntryAddress = 0;
-    DWORD PointerMask = 0;  // bit k: the k-th argument counted from the last is a pointer
-    DWORD WindowMask = 0;   // bit k: the k-th argument counted from the last is a window
+    DWORD PointerMask = 0; // bit k: the k-th argument counted from the last is a pointer
+    DWORD WindowMask = 0;  // bit k: the k-th argument counted from the last is a window
     DWORD ArgumentCount = 0;
 };
 
@@ -33,7 +33,7 @@ bool ParseArgumentTemplate(std::string_view argumentTemplate, DWORD& pointerMask
 class Win32Bridge {
 public:
     Win32Bridge() = default;
-    ~Win32Bridge();  // the release step, when the program has not run it yet
+    ~Win32Bridge(); // the release step, when the program has not run it yet
     Win32Bridge(const Win32Bridge&) = delete;
     Win32Bridge& operator=(const Win32Bridge&) = delete;
 
@@ -61,11 +61,11 @@ private:
     GetProcAddress32WProc getProcAddress_ = nullptr;
     FreeLibrary32WProc freeLibrary_ = nullptr;
     CallProc32WProc callProc_ = nullptr;
-    DWORD getLastError_ = 0;  // its presence is a condition for the bridge to work
+    DWORD getLastError_ = 0; // its presence is a condition for the bridge to work
     bool initialised_ = false;
     std::vector<Win32Function> table_;
     std::uint16_t count_ = 0;
-    std::uint16_t capacity_ = 0;  // grows in steps of 10 entries
+    std::uint16_t capacity_ = 0; // grows in steps of 10 entries
 };
 
 CallId DeclareWin32(Program& program, std::string_view name, std::string_view library,

@@ -1,8 +1,8 @@
 #include "fileops/win32_functions.h"
 
-#include <initializer_list>
-
 #include "shell/program.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -44,7 +44,9 @@ constexpr std::array<Binding, kWin32BindingCount> kBindings = {{
     {"CopyFile", "kernel32", "ppi"},
 }};
 
-Win32Arg Pointer(const void* pointer) { return reinterpret_cast<Win32Arg>(pointer); }
+Win32Arg Pointer(const void* pointer) {
+    return reinterpret_cast<Win32Arg>(pointer);
+}
 
 DWORD Call(Program& program, Win32Fn fn, std::initializer_list<Win32Arg> args) {
     return CallWin32(program, std::span<const Win32Arg>(args.begin(), args.size()),
@@ -55,9 +57,8 @@ DWORD Call(Program& program, Win32Fn fn, std::initializer_list<Win32Arg> args) {
 
 void BindWin32Functions(Program& program) {
     for (std::size_t i = 0; i < kBindings.size(); ++i) {
-        program.win32.ids[i] =
-            DeclareWin32(program, kBindings[i].name, kBindings[i].library,
-                         kBindings[i].argumentTemplate);
+        program.win32.ids[i] = DeclareWin32(program, kBindings[i].name, kBindings[i].library,
+                                            kBindings[i].argumentTemplate);
     }
 }
 
@@ -101,7 +102,7 @@ BOOL DeleteFile(Program& program, const std::string& path) {
 
 BOOL CopyFile(Program& program, const std::string& existing, const std::string& newName,
               CopyOverwrite overwrite) {
-    return static_cast<BOOL>(Call(program, Win32Fn::CopyFile,
-                                  {Pointer(existing.c_str()), Pointer(newName.c_str()),
-                                   static_cast<Win32Arg>(overwrite)}));
+    return static_cast<BOOL>(Call(
+        program, Win32Fn::CopyFile,
+        {Pointer(existing.c_str()), Pointer(newName.c_str()), static_cast<Win32Arg>(overwrite)}));
 }

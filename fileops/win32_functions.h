@@ -1,10 +1,10 @@
 // The 28 bound 32-bit functions and the procedures through which the program calls them.
 #pragma once
 
+#include "fileops/win32_bridge.h"
+
 #include <array>
 #include <string>
-
-#include "fileops/win32_bridge.h"
 
 // The functions in the order they are bound at start-up.
 enum class Win32Fn {

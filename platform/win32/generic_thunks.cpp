@@ -1,9 +1,9 @@
 #include "platform/win32/generic_thunks.h"
 
-#include <string>
-
 #include "platform/dos/host_files.h"
 #include "platform/win32/system_exports.h"
+
+#include <string>
 
 namespace {
 
@@ -38,22 +38,26 @@ ThunkState& State() {
 // "KERNEL32.DLL" and "kernel32" name the same library.
 std::string LibraryName(std::string_view name) {
     std::string lower = AsciiLower(name);
-    if (lower.size() > 4 && lower.ends_with(".dll")) lower.resize(lower.size() - 4);
+    if (lower.size() > 4 && lower.ends_with(".dll"))
+        lower.resize(lower.size() - 4);
     return lower;
 }
 
 Module* Find(std::string_view name) {
     for (Module& module : State().modules) {
-        if (module.name == LibraryName(name)) return &module;
+        if (module.name == LibraryName(name))
+            return &module;
     }
     return nullptr;
 }
 
 Module* Loaded(DWORD library) {
     auto& modules = State().modules;
-    if (library < kLibraryBase || (library - kLibraryBase) % kEntryStride != 0) return nullptr;
+    if (library < kLibraryBase || (library - kLibraryBase) % kEntryStride != 0)
+        return nullptr;
     const std::size_t index = (library - kLibraryBase) / kEntryStride;
-    if (index >= modules.size() || modules[index].uses == 0) return nullptr;
+    if (index >= modules.size() || modules[index].uses == 0)
+        return nullptr;
     return &modules[index];
 }
 
@@ -66,23 +70,27 @@ const Win32Export* ExportAt(DWORD entry) {
     const DWORD library = entry - entry % kEntryStride;
     Module* module = Loaded(library);
     const DWORD index = entry % kEntryStride;
-    if (module == nullptr || index == 0 || index > module->exports.size()) return nullptr;
+    if (module == nullptr || index == 0 || index > module->exports.size())
+        return nullptr;
     return &module->exports[index - 1];
 }
 
-}  // namespace
+} // namespace
 
 DWORD LoadLibraryEx32W(const char* library, DWORD, DWORD) {
-    if (library == nullptr) return 0;
+    if (library == nullptr)
+        return 0;
     Module* module = Find(library);
-    if (module == nullptr) return 0;
+    if (module == nullptr)
+        return 0;
     ++module->uses;
     return HandleOf(*module);
 }
 
 DWORD GetProcAddress32W(DWORD library, const char* name) {
     Module* module = Loaded(library);
-    if (module == nullptr || name == nullptr) return 0;
+    if (module == nullptr || name == nullptr)
+        return 0;
     // Exported names are case-sensitive, as in the system's libraries.
     for (std::size_t i = 0; i < module->exports.size(); ++i) {
         if (std::string_view(module->exports[i].name) == name) {
@@ -94,7 +102,8 @@ DWORD GetProcAddress32W(DWORD library, const char* name) {
 
 BOOL FreeLibrary32W(DWORD library) {
     Module* module = Loaded(library);
-    if (module == nullptr) return FALSE;
+    if (module == nullptr)
+        return FALSE;
     --module->uses;
     return TRUE;
 }
@@ -110,16 +119,23 @@ DWORD CallProc32W(std::span<const Win32Arg> args, DWORD entry, DWORD, DWORD coun
 }
 
 ThunkProc KernelThunk(std::string_view exportName) {
-    if (State().support == ThunkSupport::Absent) return nullptr;
+    if (State().support == ThunkSupport::Absent)
+        return nullptr;
     const std::string name = AsciiLower(exportName);
-    if (name == "loadlibraryex32w") return reinterpret_cast<ThunkProc>(&LoadLibraryEx32W);
-    if (name == "getprocaddress32w") return reinterpret_cast<ThunkProc>(&GetProcAddress32W);
-    if (name == "freelibrary32w") return reinterpret_cast<ThunkProc>(&FreeLibrary32W);
-    if (name == "callproc32w") return reinterpret_cast<ThunkProc>(&CallProc32W);
+    if (name == "loadlibraryex32w")
+        return reinterpret_cast<ThunkProc>(&LoadLibraryEx32W);
+    if (name == "getprocaddress32w")
+        return reinterpret_cast<ThunkProc>(&GetProcAddress32W);
+    if (name == "freelibrary32w")
+        return reinterpret_cast<ThunkProc>(&FreeLibrary32W);
+    if (name == "callproc32w")
+        return reinterpret_cast<ThunkProc>(&CallProc32W);
     return nullptr;
 }
 
-void SetThunkSupport(ThunkSupport support) { State().support = support; }
+void SetThunkSupport(ThunkSupport support) {
+    State().support = support;
+}
 
 void RegisterWin32Module(std::string_view name, std::vector<Win32Export> exports) {
     if (Module* module = Find(name)) {
@@ -134,5 +150,9 @@ int Win32ModuleUses(std::string_view name) {
     return module != nullptr ? module->uses : 0;
 }
 
-long Win32CallCount() { return State().calls; }
-void ResetWin32CallCount() { State().calls = 0; }
+long Win32CallCount() {
+    return State().calls;
+}
+void ResetWin32CallCount() {
+    State().calls = 0;
+}

@@ -2,12 +2,12 @@
 // through which the 16-bit KERNEL of Windows 95 reaches 32-bit libraries.
 #pragma once
 
+#include "platform/types.h"
+#include "platform/win32/win32_types.h"
+
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
-#include "platform/win32/win32_types.h"
 
 // A 32-bit library handle, 0 on failure ("kernel32", "user32", "shell32", or a test's own).
 DWORD LoadLibraryEx32W(const char* library, DWORD file, DWORD flags);
@@ -29,12 +29,12 @@ ThunkProc KernelThunk(std::string_view exportName);
 using LoadLibraryEx32WProc = DWORD (*)(const char* library, DWORD file, DWORD flags);
 using GetProcAddress32WProc = DWORD (*)(DWORD library, const char* name);
 using FreeLibrary32WProc = BOOL (*)(DWORD library);
-using CallProc32WProc = DWORD (*)(std::span<const Win32Arg> args, DWORD entry,
-                                  DWORD pointerMask, DWORD count);
+using CallProc32WProc = DWORD (*)(std::span<const Win32Arg> args, DWORD entry, DWORD pointerMask,
+                                  DWORD count);
 
 // Whether the system has the thunks: Windows 95 and NT do, Windows 3.1 does not.
 enum class ThunkSupport { Present, Absent };
-void SetThunkSupport(ThunkSupport support);  // test hook; Present by default
+void SetThunkSupport(ThunkSupport support); // test hook; Present by default
 
 // What a library exports: each entry takes exactly argCount arguments.
 using Win32Proc = DWORD (*)(const Win32Arg* args);

@@ -1,14 +1,5 @@
 #include "platform/win32/kernel32_files.h"
 
-#include <unistd.h>
-
-#include <cstring>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
@@ -16,6 +7,14 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
 #include "platform/win32/long_name_volume.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,34 +37,38 @@ Kernel32State& State() {
 }
 
 // Records the outcome of a call; the DOS codes the volumes return are the system's own.
-template <typename Result>
-Result Finish(DWORD error, Result result) {
+template <typename Result> Result Finish(DWORD error, Result result) {
     State().lastError = error;
     return result;
 }
-BOOL Succeed() { return Finish<BOOL>(ERROR_SUCCESS32, TRUE); }
-BOOL Fail(DWORD error) { return Finish<BOOL>(error, FALSE); }
+BOOL Succeed() {
+    return Finish<BOOL>(ERROR_SUCCESS32, TRUE);
+}
+BOOL Fail(DWORD error) {
+    return Finish<BOOL>(error, FALSE);
+}
 
 // A path made absolute, with both spellings of its existing part.
 struct PathForms {
     DosLocation location;
-    std::string shortInside;  // "\projec~2\sub"
-    std::string longInside;   // "\Project Files\sub"
-    LongVolumeEntry entry;    // of the last component; a folder for the root
+    std::string shortInside; // "\projec~2\sub"
+    std::string longInside;  // "\Project Files\sub"
+    LongVolumeEntry entry;   // of the last component; a folder for the root
 };
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder == "\\" ? folder + name : folder + "\\" + name;
 }
 
-const LongVolumeEntry* Match(const std::vector<LongVolumeEntry>& entries,
-                             std::string_view name) {
+const LongVolumeEntry* Match(const std::vector<LongVolumeEntry>& entries, std::string_view name) {
     // A long name wins over an alias that happens to spell the same.
     for (const auto& entry : entries) {
-        if (EqualsIgnoringCase(entry.LongName, name)) return &entry;
+        if (EqualsIgnoringCase(entry.LongName, name))
+            return &entry;
     }
     for (const auto& entry : entries) {
-        if (!entry.ShortName.empty() && EqualsIgnoringCase(entry.ShortName, name)) return &entry;
+        if (!entry.ShortName.empty() && EqualsIgnoringCase(entry.ShortName, name))
+            return &entry;
     }
     return nullptr;
 }
@@ -73,7 +76,8 @@ const LongVolumeEntry* Match(const std::vector<LongVolumeEntry>& entries,
 // 0, or the error of the first component that cannot be found.
 DWORD Walk(std::string_view path, PathForms& forms) {
     auto location = LocateDosPath(path);
-    if (!location) return ERROR_PATH_NOT_FOUND32;
+    if (!location)
+        return ERROR_PATH_NOT_FOUND32;
     forms.location = std::move(*location);
     forms.shortInside = "\\";
     forms.longInside = "\\";
@@ -99,13 +103,16 @@ DWORD Walk(std::string_view path, PathForms& forms) {
 // The folder of a path and its last component, which need not exist.
 bool SplitLast(std::string_view path, DosLocation& folder, std::string& name) {
     auto location = LocateDosPath(path);
-    if (!location) return false;
+    if (!location)
+        return false;
     std::string_view inside = location->Inside();
     const auto slash = inside.find_last_of('\\');
     name = std::string(inside.substr(slash + 1));
-    if (name.empty()) return false;  // the root has no name to find or create
+    if (name.empty())
+        return false; // the root has no name to find or create
     folder = *location;
-    folder.Full = folder.Full.substr(0, 2) + std::string(slash == 0 ? "\\" : inside.substr(0, slash));
+    folder.Full =
+        folder.Full.substr(0, 2) + std::string(slash == 0 ? "\\" : inside.substr(0, slash));
     return true;
 }
 
@@ -118,7 +125,9 @@ void Fill(const LongVolumeEntry& entry, WIN32_FIND_DATA* data) {
     std::strncpy(data->cAlternateFileName, entry.ShortName.c_str(), kMaxAlternate32 - 1);
 }
 
-bool IsWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool IsWildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool Matches(const LongVolumeEntry& entry, std::string_view pattern) {
     if (!IsWildcard(pattern)) {
@@ -129,24 +138,29 @@ bool Matches(const LongVolumeEntry& entry, std::string_view pattern) {
            (!entry.ShortName.empty() && MatchesDosPattern(entry.ShortName, pattern));
 }
 
-DWORD FromDos(int dosError) { return static_cast<DWORD>(dosError); }
+DWORD FromDos(int dosError) {
+    return static_cast<DWORD>(dosError);
+}
 
 // Copies an open file into another; false when a read or write fails or falls short.
 bool CopyBytes(int from, int to) {
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(from, buffer, sizeof buffer);
-        if (got < 0) return false;
-        if (got == 0) return true;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
         for (ssize_t done = 0; done < got;) {
             const ssize_t wrote = write(to, buffer + done, static_cast<std::size_t>(got - done));
-            if (wrote <= 0) return false;
+            if (wrote <= 0)
+                return false;
             done += wrote;
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 int ListLongEntries(Volume& volume, std::string_view folder,
                     std::vector<LongVolumeEntry>& entries) {
@@ -155,7 +169,8 @@ int ListLongEntries(Volume& volume, std::string_view folder,
         return longNames->ListLong(folder, entries);
     }
     std::vector<VolumeEntry> plain;
-    if (int err = volume.List(folder, plain)) return err;
+    if (int err = volume.List(folder, plain))
+        return err;
     for (auto& entry : plain) {
         entries.push_back({std::move(entry.Name), "", entry.Attr, entry.Mtime, entry.Size});
     }
@@ -179,15 +194,16 @@ DWORD FindFirstFileA(const char* path, WIN32_FIND_DATA* data) {
         return Finish(ERROR_PATH_NOT_FOUND32, INVALID_HANDLE_VALUE32);
     }
     Search search;
-    if (IsWildcard(pattern) && folder.longInside != "\\" &&
-        (pattern == "*" || pattern == "*.*")) {
+    if (IsWildcard(pattern) && folder.longInside != "\\" && (pattern == "*" || pattern == "*.*")) {
         search.entries.push_back({".", "", faDirectory, 0, 0});
         search.entries.push_back({"..", "", faDirectory, 0, 0});
     }
     for (auto& entry : all) {
-        if (Matches(entry, pattern)) search.entries.push_back(std::move(entry));
+        if (Matches(entry, pattern))
+            search.entries.push_back(std::move(entry));
     }
-    if (search.entries.empty()) return Finish(ERROR_FILE_NOT_FOUND32, INVALID_HANDLE_VALUE32);
+    if (search.entries.empty())
+        return Finish(ERROR_FILE_NOT_FOUND32, INVALID_HANDLE_VALUE32);
     Fill(search.entries[0], data);
     search.next = 1;
     const DWORD handle = State().nextSearch++;
@@ -197,9 +213,11 @@ DWORD FindFirstFileA(const char* path, WIN32_FIND_DATA* data) {
 
 BOOL FindNextFileA(DWORD handle, WIN32_FIND_DATA* data) {
     auto found = State().searches.find(handle);
-    if (found == State().searches.end() || data == nullptr) return Fail(ERROR_INVALID_HANDLE32);
+    if (found == State().searches.end() || data == nullptr)
+        return Fail(ERROR_INVALID_HANDLE32);
     Search& search = found->second;
-    if (search.next >= search.entries.size()) return Fail(ERROR_NO_MORE_FILES32);
+    if (search.next >= search.entries.size())
+        return Fail(ERROR_NO_MORE_FILES32);
     Fill(search.entries[search.next++], data);
     return Succeed();
 }
@@ -213,19 +231,24 @@ DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     GetDir(0, dir);
     SetDosError(DOS_OK);
     PathForms forms;
-    if (DWORD err = Walk(dir, forms)) return Finish<DWORD>(err, 0);
+    if (DWORD err = Walk(dir, forms))
+        return Finish<DWORD>(err, 0);
     const std::string full = forms.location.Full.substr(0, 2) + forms.longInside;
     const auto length = static_cast<DWORD>(full.size());
-    if (buffer == nullptr || size <= length) return Finish<DWORD>(ERROR_SUCCESS32, length + 1);
+    if (buffer == nullptr || size <= length)
+        return Finish<DWORD>(ERROR_SUCCESS32, length + 1);
     std::memcpy(buffer, full.c_str(), full.size() + 1);
     return Finish<DWORD>(ERROR_SUCCESS32, length);
 }
 
 BOOL SetCurrentDirectoryA(const char* path) {
     PathForms forms;
-    if (path == nullptr) return Fail(ERROR_PATH_NOT_FOUND32);
-    if (DWORD err = Walk(path, forms)) return Fail(err == ERROR_FILE_NOT_FOUND32 ? ERROR_PATH_NOT_FOUND32 : err);
-    if (!(forms.entry.Attr & faDirectory)) return Fail(ERROR_PATH_NOT_FOUND32);
+    if (path == nullptr)
+        return Fail(ERROR_PATH_NOT_FOUND32);
+    if (DWORD err = Walk(path, forms))
+        return Fail(err == ERROR_FILE_NOT_FOUND32 ? ERROR_PATH_NOT_FOUND32 : err);
+    if (!(forms.entry.Attr & faDirectory))
+        return Fail(ERROR_PATH_NOT_FOUND32);
     const int err = ChDir(forms.location.Full.substr(0, 2) + forms.shortInside);
     SetDosError(DOS_OK);
     return err == DOS_OK ? Succeed() : Fail(FromDos(err));
@@ -233,34 +256,40 @@ BOOL SetCurrentDirectoryA(const char* path) {
 
 BOOL CreateDirectoryA(const char* path, void*) {
     auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location) return Fail(ERROR_PATH_NOT_FOUND32);
+    if (!location)
+        return Fail(ERROR_PATH_NOT_FOUND32);
     PathForms existing;
-    if (Walk(path, existing) == 0) return Fail(ERROR_ALREADY_EXISTS32);
+    if (Walk(path, existing) == 0)
+        return Fail(ERROR_ALREADY_EXISTS32);
     const int err = location->Owner->MakeDir(location->Inside());
     return err == 0 ? Succeed() : Fail(FromDos(err));
 }
 
 BOOL RemoveDirectoryA(const char* path) {
     auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location) return Fail(ERROR_PATH_NOT_FOUND32);
+    if (!location)
+        return Fail(ERROR_PATH_NOT_FOUND32);
     const int err = location->Owner->RemoveDir(location->Inside());
     return err == 0 ? Succeed() : Fail(FromDos(err));
 }
 
 BOOL SetFileAttributesA(const char* path, DWORD attributes) {
     auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location) return Fail(ERROR_PATH_NOT_FOUND32);
+    if (!location)
+        return Fail(ERROR_PATH_NOT_FOUND32);
     VolumeEntry entry;
-    if (int err = location->Owner->Stat(location->Inside(), entry)) return Fail(FromDos(err));
-    const WORD attr = static_cast<WORD>((attributes & kSettableAttributes) |
-                                        (entry.Attr & faDirectory));
+    if (int err = location->Owner->Stat(location->Inside(), entry))
+        return Fail(FromDos(err));
+    const WORD attr =
+        static_cast<WORD>((attributes & kSettableAttributes) | (entry.Attr & faDirectory));
     const int err = location->Owner->SetAttr(location->Inside(), attr);
     return err == 0 ? Succeed() : Fail(FromDos(err));
 }
 
 DWORD GetFileAttributesA(const char* path) {
     auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location) return Finish(ERROR_PATH_NOT_FOUND32, INVALID_FILE_ATTRIBUTES32);
+    if (!location)
+        return Finish(ERROR_PATH_NOT_FOUND32, INVALID_FILE_ATTRIBUTES32);
     VolumeEntry entry;
     if (int err = location->Owner->Stat(location->Inside(), entry)) {
         return Finish(FromDos(err), INVALID_FILE_ATTRIBUTES32);
@@ -270,7 +299,8 @@ DWORD GetFileAttributesA(const char* path) {
 
 BOOL DeleteFileA(const char* path) {
     auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location) return Fail(ERROR_PATH_NOT_FOUND32);
+    if (!location)
+        return Fail(ERROR_PATH_NOT_FOUND32);
     const int err = location->Owner->Erase(location->Inside());
     return err == 0 ? Succeed() : Fail(FromDos(err));
 }
@@ -286,16 +316,21 @@ BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
     Volume& from = *source->Owner;
     Volume& to = *target->Owner;
     VolumeEntry sourceEntry;
-    if (int err = from.Stat(source->Inside(), sourceEntry)) return Fail(FromDos(err));
-    if (sourceEntry.Attr & faDirectory) return Fail(ERROR_ACCESS_DENIED32);
+    if (int err = from.Stat(source->Inside(), sourceEntry))
+        return Fail(FromDos(err));
+    if (sourceEntry.Attr & faDirectory)
+        return Fail(ERROR_ACCESS_DENIED32);
     VolumeEntry targetEntry;
     if (to.Stat(target->Inside(), targetEntry) == 0) {
-        if (failIfExists) return Fail(ERROR_FILE_EXISTS32);
-        if (targetEntry.Attr & (faDirectory | faReadOnly)) return Fail(ERROR_ACCESS_DENIED32);
+        if (failIfExists)
+            return Fail(ERROR_FILE_EXISTS32);
+        if (targetEntry.Attr & (faDirectory | faReadOnly))
+            return Fail(ERROR_ACCESS_DENIED32);
     }
 
     int in = -1;
-    if (int err = from.Open(source->Inside(), OpenAccess::Read, in)) return Fail(FromDos(err));
+    if (int err = from.Open(source->Inside(), OpenAccess::Read, in))
+        return Fail(FromDos(err));
     std::string temp;
     int out = -1;
     if (int err = to.CreateTemp(folder.Inside(), temp, out)) {
@@ -306,7 +341,8 @@ BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
     close(in);
     const bool closed = close(out) == 0;
     int err = copied && closed ? to.SetMtime(temp, sourceEntry.Mtime) : DOS_WRITE_FAULT;
-    if (err == 0) err = to.Replace(temp, target->Inside());
+    if (err == 0)
+        err = to.Replace(temp, target->Inside());
     if (err != 0) {
         to.Erase(temp);
         return Fail(FromDos(err));
@@ -315,8 +351,12 @@ BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
     return Succeed();
 }
 
-DWORD GetLastError() { return State().lastError; }
+DWORD GetLastError() {
+    return State().lastError;
+}
 
-int OpenSearchCount() { return static_cast<int>(State().searches.size()); }
+int OpenSearchCount() {
+    return static_cast<int>(State().searches.size());
+}
 
-}  // namespace kernel32
+} // namespace kernel32

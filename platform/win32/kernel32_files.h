@@ -38,4 +38,4 @@ DWORD GetLastError();
 // Searches still open; for tests that every search is closed.
 int OpenSearchCount();
 
-}  // namespace kernel32
+} // namespace kernel32

@@ -3,19 +3,19 @@
 // other volume every name is its own short name.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/types.h"
-
 class Volume;
 
 struct LongVolumeEntry {
     std::string LongName;
-    std::string ShortName;  // the alias; empty when the long name is itself a short name
+    std::string ShortName; // the alias; empty when the long name is itself a short name
     WORD Attr = 0;
     std::time_t Mtime = 0;
     std::int64_t Size = 0;
@@ -32,5 +32,4 @@ public:
 };
 
 // ListLong of a volume with aliases; the plain listing of any other volume.
-int ListLongEntries(Volume& volume, std::string_view folder,
-                    std::vector<LongVolumeEntry>& entries);
+int ListLongEntries(Volume& volume, std::string_view folder, std::vector<LongVolumeEntry>& entries);

@@ -8,13 +8,19 @@
 
 namespace {
 
-const char* Text(const Win32Arg* args, int i) { return reinterpret_cast<const char*>(args[i]); }
-DWORD Dword(const Win32Arg* args, int i) { return static_cast<DWORD>(args[i]); }
+const char* Text(const Win32Arg* args, int i) {
+    return reinterpret_cast<const char*>(args[i]);
+}
+DWORD Dword(const Win32Arg* args, int i) {
+    return static_cast<DWORD>(args[i]);
+}
 WIN32_FIND_DATA* FindData(const Win32Arg* args, int i) {
     return reinterpret_cast<WIN32_FIND_DATA*>(args[i]);
 }
 
-DWORD NotImplemented(const Win32Arg*) { return 0; }
+DWORD NotImplemented(const Win32Arg*) {
+    return 0;
+}
 
 DWORD FindFirstFileEntry(const Win32Arg* a) {
     return kernel32::FindFirstFileA(Text(a, 0), FindData(a, 1));
@@ -51,12 +57,16 @@ DWORD CopyFileEntry(const Win32Arg* a) {
     return static_cast<DWORD>(
         kernel32::CopyFileA(Text(a, 0), Text(a, 1), static_cast<BOOL>(Dword(a, 2))));
 }
-DWORD GetLastErrorEntry(const Win32Arg*) { return kernel32::GetLastError(); }
+DWORD GetLastErrorEntry(const Win32Arg*) {
+    return kernel32::GetLastError();
+}
 
 // No window of this system holds the mouse capture on the 32-bit side.
-DWORD GetCaptureEntry(const Win32Arg*) { return 0; }
+DWORD GetCaptureEntry(const Win32Arg*) {
+    return 0;
+}
 
-}  // namespace
+} // namespace
 
 std::vector<Win32Export> Kernel32Exports() {
     return {
@@ -90,6 +100,10 @@ std::vector<Win32Export> Kernel32Exports() {
     };
 }
 
-std::vector<Win32Export> User32Exports() { return {{"GetCapture", GetCaptureEntry, 0}}; }
+std::vector<Win32Export> User32Exports() {
+    return {{"GetCapture", GetCaptureEntry, 0}};
+}
 
-std::vector<Win32Export> Shell32Exports() { return {{"ShellExecuteA", NotImplemented, 6}}; }
+std::vector<Win32Export> Shell32Exports() {
+    return {{"ShellExecuteA", NotImplemented, 6}};
+}

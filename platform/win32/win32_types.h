@@ -1,9 +1,9 @@
 // The 32-bit values the bridge passes and the records the kernel32 stand-ins fill.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/types.h"
+
+#include <cstdint>
 
 // One argument of a 32-bit call. Pointers of this host do not fit 32 bits, so an argument is
 // as wide as a pointer; integers and handles are widened unchanged.
@@ -28,8 +28,8 @@ enum : DWORD {
     ERROR_ALREADY_EXISTS32 = 183,
 };
 
-inline constexpr int kMaxPath32 = 260;       // characters of cFileName, terminator included
-inline constexpr int kMaxAlternate32 = 14;   // characters of cAlternateFileName
+inline constexpr int kMaxPath32 = 260;     // characters of cFileName, terminator included
+inline constexpr int kMaxAlternate32 = 14; // characters of cAlternateFileName
 
 // The find record of FindFirstFile and FindNextFile, with the fields the program reads.
 struct WIN32_FIND_DATA {
@@ -37,5 +37,5 @@ struct WIN32_FIND_DATA {
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
     char cFileName[kMaxPath32] = {};
-    char cAlternateFileName[kMaxAlternate32] = {};  // empty when cFileName is a short name
+    char cAlternateFileName[kMaxAlternate32] = {}; // empty when cFileName is a short name
 };

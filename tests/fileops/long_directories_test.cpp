@@ -7,10 +7,9 @@
 #include "tests/support/temp_windows.h"
 #include "tests/support/win95_volume.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,7 @@ protected:
     void TearDown() override { EXPECT_EQ(kernel32::OpenSearchCount(), 0); }
 
     std::vector<std::string> Names(const std::string& dosFolder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(windows.Host(dosFolder))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return HostNames(windows, dosFolder);
     }
 
     TempWindows windows;
@@ -86,4 +80,4 @@ TEST_F(LongDirectoriesTest, AliasOneInUseNeedsNoPlaceholder) {
     EXPECT_EQ(dir2->AliasOf("\\work\\Project Files"), "PROJEC~2");
 }
 
-}  // namespace
+} // namespace

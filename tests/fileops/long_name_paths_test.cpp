@@ -12,9 +12,8 @@
 #include "tests/support/temp_windows.h"
 #include "tests/support/win95_volume.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,7 +64,9 @@ struct DeriveCase {
     const char* dir1Path;
     const char* dir2Path;
 };
-void PrintTo(const DeriveCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DeriveCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DerivePaths : public LongNamePathsTest, public testing::WithParamInterface<DeriveCase> {};
 
@@ -80,16 +81,16 @@ TEST_P(DerivePaths, GivesLowerCaseShortPathsOrTheDriveRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     LongNamePaths, DerivePaths,
-    testing::Values(
-        DeriveCase{"Separate", "d:\\Work Files\\Project Plans", "c:\\Top Level",
-                   Dir2Source::OwnText, true, true, "d:\\workfi~1\\projec~1", "c:\\toplev~1"},
-        DeriveCase{"SeparateDir2Missing", "d:\\Work Files", "c:\\Nowhere", Dir2Source::OwnText,
-                   true, false, "d:\\workfi~1", "c:\\"},
-        DeriveCase{"Dir1OnDir2sDrive", "d:\\Work Files\\Project Plans", "C:\\anything",
-                   Dir2Source::Dir1OnItsDrive, true, true, "d:\\workfi~1\\projec~1",
-                   "c:\\workfi~1\\projec~1"},
-        DeriveCase{"Dir1Missing", "d:\\No Such", "c:\\", Dir2Source::Dir1OnItsDrive, false, true,
-                   "d:\\", "c:\\"}),
+    testing::Values(DeriveCase{"Separate", "d:\\Work Files\\Project Plans", "c:\\Top Level",
+                               Dir2Source::OwnText, true, true, "d:\\workfi~1\\projec~1",
+                               "c:\\toplev~1"},
+                    DeriveCase{"SeparateDir2Missing", "d:\\Work Files", "c:\\Nowhere",
+                               Dir2Source::OwnText, true, false, "d:\\workfi~1", "c:\\"},
+                    DeriveCase{"Dir1OnDir2sDrive", "d:\\Work Files\\Project Plans", "C:\\anything",
+                               Dir2Source::Dir1OnItsDrive, true, true, "d:\\workfi~1\\projec~1",
+                               "c:\\workfi~1\\projec~1"},
+                    DeriveCase{"Dir1Missing", "d:\\No Such", "c:\\", Dir2Source::Dir1OnItsDrive,
+                               false, true, "d:\\", "c:\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Directories only, "." left out and ".." kept, archived folders and files left out.
@@ -123,4 +124,4 @@ TEST_F(LongNamePathsTest, NavigationUpAndIntoALongNamedFolder) {
     EXPECT_EQ(stay.currentPath, "d:\\work files");
 }
 
-}  // namespace
+} // namespace

@@ -14,10 +14,9 @@
 #include "tests/support/temp_windows.h"
 #include "tests/support/win95_volume.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,14 +69,8 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(kernel32::OpenSearchCount(), 0); }
 
-    // The host names of a folder, sorted.
     std::vector<std::string> Names(const std::string& dosFolder) const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(windows.Host(dosFolder))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+        return HostNames(windows, dosFolder);
     }
     using Names_t = std::vector<std::string>;
 
@@ -115,7 +108,7 @@ TEST_F(LongNamesTest, AliasTwoBesideAnAliasOneIsCopiedDirectly) {
     windows.WriteFile("d:\\dst\\Project Other.txt", "other");
     ASSERT_EQ(volume->AliasOf("\\dst\\Project Other.txt"), "PROJEC~1.TXT");
     const std::string settings = windows.WindowsDir() + "/DIRSYNQR.INI";
-    std::filesystem::remove(settings);  // a placeholder could not be made at all
+    std::filesystem::remove(settings); // a placeholder could not be made at all
 
     TransferFile(program, "d:\\src\\projec~2.txt", "d:\\dst\\projec~2.txt");
 
@@ -195,7 +188,9 @@ struct PairCase {
     const char* targetName;
     bool copied;
 };
-void PrintTo(const PairCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PairCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LongNamePairTest : public LongNamesTest, public testing::WithParamInterface<PairCase> {};
 
@@ -226,12 +221,14 @@ INSTANTIATE_TEST_SUITE_P(LongNames, LongNamePairTest,
 
 struct BackupCase {
     const char* name;
-    std::vector<std::string> files;  // the folder's files, in the order of their aliases
+    std::vector<std::string> files; // the folder's files, in the order of their aliases
     const char* shortPath;
     const char* backupName;
     const char* backupAlias;
 };
-void PrintTo(const BackupCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BackupCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LongNameBackupTest : public LongNamesTest, public testing::WithParamInterface<BackupCase> {};
 
@@ -253,18 +250,28 @@ TEST_P(LongNameBackupTest, CopiesUnderTheLongBackupNameWithTheSameAliasNumber) {
     EXPECT_EQ(windows.ReadFile("d:\\work\\" + own), own);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LongNames, LongNameBackupTest,
-    testing::Values(
-        BackupCase{"MyReport", {"My Repo.doc", "My Report.doc"}, "d:\\work\\myrepo~2.doc",
-                   "My Report.~do", "MYREPO~2.~DO"},
-        BackupCase{"ProjectPlan", {"Project Alpha.txt", "Project Plan.txt"},
-                   "d:\\work\\projec~2.txt", "Project Plan.~tx", "PROJEC~2.~TX"},
-        BackupCase{"ArchiveTarGz", {"archive.tar.gz"}, "d:\\work\\archiv~1.gz",
-                   "archive.~tar.g", "ARCHIV~1.G"},
-        BackupCase{"NoPeriod", {"Makefile Nodes", "Makefile Notes"}, "d:\\work\\makefi~2",
-                   "Makefile Notes.BAK", "MAKEFI~2.BAK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LongNames, LongNameBackupTest,
+                         testing::Values(BackupCase{"MyReport",
+                                                    {"My Repo.doc", "My Report.doc"},
+                                                    "d:\\work\\myrepo~2.doc",
+                                                    "My Report.~do",
+                                                    "MYREPO~2.~DO"},
+                                         BackupCase{"ProjectPlan",
+                                                    {"Project Alpha.txt", "Project Plan.txt"},
+                                                    "d:\\work\\projec~2.txt",
+                                                    "Project Plan.~tx",
+                                                    "PROJEC~2.~TX"},
+                                         BackupCase{"ArchiveTarGz",
+                                                    {"archive.tar.gz"},
+                                                    "d:\\work\\archiv~1.gz",
+                                                    "archive.~tar.g",
+                                                    "ARCHIV~1.G"},
+                                         BackupCase{"NoPeriod",
+                                                    {"Makefile Nodes", "Makefile Notes"},
+                                                    "d:\\work\\makefi~2",
+                                                    "Makefile Notes.BAK",
+                                                    "MAKEFI~2.BAK"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LongNamesTest, AShortNamedFileFollowsTheShortNameRule) {
     windows.WriteFile("d:\\work\\REPORT.DOC", "report");
@@ -292,4 +299,4 @@ TEST_F(LongNamesTest, UnderWindows31NoBoundFunctionIsCalled) {
     EXPECT_EQ(windows.ReadFile("d:\\dst\\projec~2.~tx"), "older");
 }
 
-}  // namespace
+} // namespace

@@ -8,7 +8,6 @@
 #include "tests/support/scripted_ui.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,8 +23,9 @@ struct MaskCase {
     DWORD pointerMask;
     DWORD windowMask;
 };
-void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const MaskCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class TemplateMasks : public testing::TestWithParam<MaskCase> {};
 
@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bridge, TemplateMasks,
     testing::Values(MaskCase{"CreateProcess", "ppppiipppp", 0x3CF, 0},
                     MaskCase{"ShellExecute", "wppppi", 0x1E, 0x20},
-                    MaskCase{"NoArguments", "", 0, 0},
-                    MaskCase{"LastIsPointer", "ip", 0x1, 0},
-                    MaskCase{"ThirtyTwoLetters", "pppppppppppppppppppppppppppppppp", 0xFFFFFFFF, 0}),
+                    MaskCase{"NoArguments", "", 0, 0}, MaskCase{"LastIsPointer", "ip", 0x1, 0},
+                    MaskCase{"ThirtyTwoLetters", "pppppppppppppppppppppppppppppppp", 0xFFFFFFFF,
+                             0}),
     [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
@@ -56,8 +56,9 @@ struct FailureCase {
     const char* library;
     const char* argumentTemplate;
 };
-void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FailedBinding : public testing::TestWithParam<FailureCase> {};
 
@@ -143,17 +144,24 @@ TEST(Bridge, DeclaringTwiceGivesTwoEntriesEachWithItsOwnReference) {
     EXPECT_EQ(program.bridge.Capacity(), 0);
 }
 
-DWORD ReturnSeven(const Win32Arg*) { return 7; }
-DWORD ReturnEight(const Win32Arg*) { return 8; }
-DWORD Sum(const Win32Arg* args) { return static_cast<DWORD>(args[0] + args[1]); }
+DWORD ReturnSeven(const Win32Arg*) {
+    return 7;
+}
+DWORD ReturnEight(const Win32Arg*) {
+    return 8;
+}
+DWORD Sum(const Win32Arg* args) {
+    return static_cast<DWORD>(args[0] + args[1]);
+}
 
 struct LookupCase {
     const char* name;
     const char* declared;
     DWORD result;
 };
-void PrintTo(const LookupCase& row, std::ostream* out) { *out << row.name; }
-
+void PrintTo(const LookupCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class NameLookup : public testing::TestWithParam<LookupCase> {};
 
@@ -165,19 +173,23 @@ TEST_P(NameLookup, FindsTheNameInItsThreeForms) {
                                        {"_Decorated@8", Sum, 2},
                                        {"AnsiOnlyA", ReturnEight, 0}});
     Program program;
-    const std::string argumentTemplate = std::string(GetParam().declared) == "Decorated" ? "ii" : "";
-    const CallId id = DeclareWin32(program, GetParam().declared, "LOOKUPTEST.DLL", argumentTemplate);
+    const std::string argumentTemplate =
+        std::string(GetParam().declared) == "Decorated" ? "ii" : "";
+    const CallId id =
+        DeclareWin32(program, GetParam().declared, "LOOKUPTEST.DLL", argumentTemplate);
     ASSERT_GE(id, 0);
     const Win32Arg args[2] = {3, 5};
     EXPECT_EQ(CallWin32(program, std::span<const Win32Arg>(args, argumentTemplate.size()), id),
               GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bridge, NameLookup,
-    testing::Values(LookupCase{"NameItself", "Plain", 7}, LookupCase{"Decorated", "Decorated", 8},
-                    LookupCase{"AnsiOnly", "AnsiOnly", 8}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bridge, NameLookup,
+                         testing::Values(LookupCase{"NameItself", "Plain", 7},
+                                         LookupCase{"Decorated", "Decorated", 8},
+                                         LookupCase{"AnsiOnly", "AnsiOnly", 8}),
+                         [](const testing::TestParamInfo<LookupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Bridge, WithoutThunksEveryBindingFailsUntilTheyAppear) {
     Program program;
@@ -206,4 +218,4 @@ TEST(Bridge, StartUpBindsAll28InOrderAndTheEndReleasesThem) {
     EXPECT_EQ(Win32ModuleUses("shell32"), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,20 +1,22 @@
 #include "tests/support/win95_volume.h"
 
-#include <algorithm>
-#include <memory>
-#include <filesystem>
-#include <set>
-#include <system_error>
-
 #include "platform/dos/drive_map.h"
 #include "platform/user/version.h"
 #include "tests/support/temp_windows.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string UpperText(std::string_view text) {
     std::string upper(text);
@@ -28,8 +30,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 bool IsShortChar(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) return true;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    if (byte >= 0x80)
+        return true;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
@@ -38,7 +42,8 @@ bool IsShortChar(char c) {
 std::string BasisPart(std::string_view text) {
     std::string part;
     for (char c : text) {
-        if (c == ' ' || c == '.') continue;
+        if (c == ' ' || c == '.')
+            continue;
         part += IsShortChar(c) ? Upper(c) : '_';
     }
     return part;
@@ -51,14 +56,17 @@ std::vector<std::string> VisibleNames(const std::string& hostFolder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(hostFolder, error)) {
         std::string name = entry.path().filename().string();
-        if (!IsDosVisibleName(name) || IsLayerTempName(name)) continue;
+        if (!IsDosVisibleName(name) || IsLayerTempName(name))
+            continue;
         const fs::file_status status = fs::status(entry.path(), error);
-        if (error || !(fs::is_regular_file(status) || fs::is_directory(status))) continue;
+        if (error || !(fs::is_regular_file(status) || fs::is_directory(status)))
+            continue;
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     std::set<std::string> seen;
-    std::erase_if(names, [&](const std::string& name) { return !seen.insert(UpperText(name)).second; });
+    std::erase_if(names,
+                  [&](const std::string& name) { return !seen.insert(UpperText(name)).second; });
     return names;
 }
 
@@ -68,8 +76,10 @@ std::vector<std::string> Components(std::string_view path) {
     std::size_t start = 0;
     while (start < path.size()) {
         std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;
@@ -77,38 +87,45 @@ std::vector<std::string> Components(std::string_view path) {
 
 std::string ParentOf(std::string_view path) {
     const auto slash = path.find_last_of('\\');
-    if (slash == std::string_view::npos || slash == 0) return "\\";
+    if (slash == std::string_view::npos || slash == 0)
+        return "\\";
     return std::string(path.substr(0, slash));
 }
 
-
-}  // namespace
+} // namespace
 
 bool IsShortName(std::string_view name) {
     const auto period = name.find('.');
     const std::string_view base = name.substr(0, period);
     const std::string_view extension =
         period == std::string_view::npos ? std::string_view() : name.substr(period + 1);
-    if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-    if (period != std::string_view::npos && extension.empty()) return false;
+    if (base.empty() || base.size() > 8 || extension.size() > 3)
+        return false;
+    if (period != std::string_view::npos && extension.empty())
+        return false;
     return std::all_of(base.begin(), base.end(), IsShortChar) &&
            std::all_of(extension.begin(), extension.end(), IsShortChar);
 }
 
 std::string MakeAlias(std::string_view longName, const std::vector<std::string>& taken) {
     std::string_view trimmed = longName;
-    while (!trimmed.empty() && trimmed.front() == '.') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.front() == '.')
+        trimmed.remove_prefix(1);
     const auto period = trimmed.rfind('.');
     std::string base = BasisPart(trimmed.substr(0, period));
     std::string extension =
         period == std::string_view::npos ? std::string() : BasisPart(trimmed.substr(period + 1));
-    if (base.empty()) base = "_";
-    if (extension.size() > 3) extension.resize(3);
+    if (base.empty())
+        base = "_";
+    if (extension.size() > 3)
+        extension.resize(3);
     for (int number = 1;; ++number) {
         const std::string tail = "~" + std::to_string(number);
         std::string alias = base.substr(0, 8 - tail.size()) + tail;
-        if (!extension.empty()) alias += "." + extension;
-        if (std::find(taken.begin(), taken.end(), alias) == taken.end()) return alias;
+        if (!extension.empty())
+            alias += "." + extension;
+        if (std::find(taken.begin(), taken.end(), alias) == taken.end())
+            return alias;
     }
 }
 
@@ -130,7 +147,8 @@ Win95Volume::Aliases& Win95Volume::Refresh(const std::string& hostFolder) {
         }
     }
     for (const auto& name : names) {
-        if (aliases.count(name) != 0) continue;
+        if (aliases.count(name) != 0)
+            continue;
         if (IsShortName(name)) {
             aliases[name] = "";
             continue;
@@ -179,11 +197,13 @@ std::string Win95Volume::HostFolderOf(std::string_view path) {
 }
 
 int Win95Volume::List(std::string_view folder, std::vector<VolumeEntry>& entries) {
-    if (int err = HostVolume::List(folder, entries)) return err;
+    if (int err = HostVolume::List(folder, entries))
+        return err;
     const Aliases& aliases = Refresh(HostFolderOf(folder));
     for (auto& entry : entries) {
         auto found = aliases.find(entry.Name);
-        if (found != aliases.end() && !found->second.empty()) entry.Name = found->second;
+        if (found != aliases.end() && !found->second.empty())
+            entry.Name = found->second;
     }
     return 0;
 }
@@ -191,27 +211,31 @@ int Win95Volume::List(std::string_view folder, std::vector<VolumeEntry>& entries
 int Win95Volume::ListLong(std::string_view folder, std::vector<LongVolumeEntry>& entries) {
     entries.clear();
     std::vector<VolumeEntry> plain;
-    if (int err = HostVolume::List(folder, plain)) return err;
+    if (int err = HostVolume::List(folder, plain))
+        return err;
     const Aliases& aliases = Refresh(HostFolderOf(folder));
     for (auto& entry : plain) {
         auto found = aliases.find(entry.Name);
         std::string alias = found != aliases.end() ? found->second : std::string();
-        entries.push_back({std::move(entry.Name), std::move(alias), entry.Attr, entry.Mtime,
-                           entry.Size});
+        entries.push_back(
+            {std::move(entry.Name), std::move(alias), entry.Attr, entry.Mtime, entry.Size});
     }
     return 0;
 }
 
 bool Win95Volume::SetAlias(std::string_view path, std::string_view alias) {
     std::string host;
-    if (Resolve(path, host) != Resolution::Found || Components(path).empty()) return false;
+    if (Resolve(path, host) != Resolution::Found || Components(path).empty())
+        return false;
     const std::string hostName = host.substr(host.find_last_of('/') + 1);
     Aliases& aliases = Refresh(HostFolderOf(ParentOf(path)));
     auto own = aliases.find(hostName);
-    if (own == aliases.end() || own->second.empty()) return false;
+    if (own == aliases.end() || own->second.empty())
+        return false;
     for (const auto& [name, other] : aliases) {
         const std::string shortName = other.empty() ? UpperText(name) : other;
-        if (name != hostName && shortName == UpperText(alias)) return false;
+        if (name != hostName && shortName == UpperText(alias))
+            return false;
     }
     own->second = UpperText(alias);
     return true;
@@ -219,14 +243,16 @@ bool Win95Volume::SetAlias(std::string_view path, std::string_view alias) {
 
 std::string Win95Volume::AliasOf(std::string_view path) {
     std::string host;
-    if (Resolve(path, host) != Resolution::Found || Components(path).empty()) return {};
+    if (Resolve(path, host) != Resolution::Found || Components(path).empty())
+        return {};
     const Aliases& aliases = Refresh(HostFolderOf(ParentOf(path)));
     auto found = aliases.find(host.substr(host.find_last_of('/') + 1));
     return found != aliases.end() ? found->second : std::string();
 }
 
 int Win95Volume::Changed(int result, std::string_view path) {
-    if (result == 0) Refresh(HostFolderOf(ParentOf(path)));
+    if (result == 0)
+        Refresh(HostFolderOf(ParentOf(path)));
     return result;
 }
 
@@ -251,12 +277,25 @@ int Win95Volume::RemoveDir(std::string_view path) {
     return Changed(HostVolume::RemoveDir(path), path);
 }
 
-Windows95Session::Windows95Session() { SetReportedVersion(kWindows95Version); }
+Windows95Session::Windows95Session() {
+    SetReportedVersion(kWindows95Version);
+}
 
-Windows95Session::~Windows95Session() { SetReportedVersion(0); }
+Windows95Session::~Windows95Session() {
+    SetReportedVersion(0);
+}
 
 Win95Volume& Windows95Session::Mount(TempWindows& windows, char letter) {
     auto volume = std::make_shared<Win95Volume>(windows.MapDrive(letter));
     MountVolume(letter, volume);
     return *volume;
+}
+
+std::vector<std::string> HostNames(const TempWindows& windows, const std::string& dosFolder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(windows.Host(dosFolder))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

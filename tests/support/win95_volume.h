@@ -9,13 +9,13 @@
 // way. Mount it behind a letter with MountVolume and report version 3.95.
 #pragma once
 
+#include "platform/dos/volume.h"
+#include "platform/win32/long_name_volume.h"
+
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/dos/volume.h"
-#include "platform/win32/long_name_volume.h"
 
 // The Windows 95 version as GetVersion reports it: 3 in the low byte, 95 in the high one.
 inline constexpr WORD kWindows95Version = 0x5F03;
@@ -27,6 +27,10 @@ std::string MakeAlias(std::string_view longName, const std::vector<std::string>&
 
 class TempWindows;
 class Win95Volume;
+
+// The host names in a folder of the fixture, sorted: what a folder holds, whatever either
+// view shows of it.
+std::vector<std::string> HostNames(const TempWindows& windows, const std::string& dosFolder);
 
 // While it lives: a Win95Volume mounted behind each letter asked for (over the fixture's
 // folder for that drive), and version 3.95 reported. The fixture unmounts the volumes.

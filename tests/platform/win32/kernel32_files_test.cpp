@@ -1,28 +1,26 @@
 // The kernel32 stand-ins over the drive map: searches that see long names and aliases, the
 // current directory in both forms, and copies that keep time and attributes.
-#include "platform/win32/kernel32_files.h"
-
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/find.h"
+#include "platform/win32/kernel32_files.h"
 #include "tests/support/temp_windows.h"
 #include "tests/support/win95_volume.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using Found = std::vector<std::pair<std::string, std::string>>;  // long name, alias
+using Found = std::vector<std::pair<std::string, std::string>>; // long name, alias
 
 class Kernel32FilesTest : public testing::Test {
 protected:
     void SetUp() override {
         volume = &session.Mount(windows, 'd');
-        windows.MapDrive('e');  // a plain host drive, without aliases
+        windows.MapDrive('e'); // a plain host drive, without aliases
         windows.WriteFile("d:\\docs\\Project Plan.txt", "the plan", 1'600'000'000);
         windows.WriteFile("d:\\docs\\README.TXT", "read me");
         windows.MakeDir("d:\\docs\\Old Letters");
@@ -33,7 +31,8 @@ protected:
         Found found;
         WIN32_FIND_DATA data;
         const DWORD search = kernel32::FindFirstFileA(pattern.c_str(), &data);
-        if (search == INVALID_HANDLE_VALUE32) return found;
+        if (search == INVALID_HANDLE_VALUE32)
+            return found;
         do {
             found.emplace_back(data.cFileName, data.cAlternateFileName);
         } while (kernel32::FindNextFileA(search, &data));
@@ -121,4 +120,4 @@ TEST_F(Kernel32FilesTest, DirectoriesAndFilesAreMadeAndRemovedUnderLongNames) {
     EXPECT_EQ(kernel32::GetFileAttributesA("d:\\docs\\projec~1.txt"), INVALID_FILE_ATTRIBUTES32);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,12 @@
 // The simulated Windows 95 volume: Windows' alias rule, the lowest free number, and both
 // views of one folder (aliases for the 16-bit search, short paths that reach long names).
+#include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
+#include "platform/dos/find.h"
+#include "tests/support/temp_windows.h"
 #include "tests/support/win95_volume.h"
 
-#include "platform/dos/dos_error.h"
-#include "platform/dos/find.h"
-#include "platform/dos/file_io.h"
-#include "tests/support/temp_windows.h"
-
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,7 +19,9 @@ struct AliasCase {
     std::vector<std::string> taken;
     const char* alias;
 };
-void PrintTo(const AliasCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const AliasCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class AliasRule : public testing::TestWithParam<AliasCase> {};
 
@@ -35,14 +35,15 @@ INSTANTIATE_TEST_SUITE_P(
         AliasCase{"SpacesDropped", "Project Plan.txt", {}, "PROJEC~1.TXT"},
         AliasCase{"NextFreeNumber", "Project Plan.txt", {"PROJEC~1.TXT"}, "PROJEC~2.TXT"},
         AliasCase{"GapIsFilled", "Project Plan.txt", {"PROJEC~2.TXT"}, "PROJEC~1.TXT"},
-        AliasCase{"OtherExtensionIsNoConflict", "Project Plan.txt", {"PROJEC~1.DOC"},
-                  "PROJEC~1.TXT"},
+        AliasCase{
+            "OtherExtensionIsNoConflict", "Project Plan.txt", {"PROJEC~1.DOC"}, "PROJEC~1.TXT"},
         AliasCase{"LastPeriodStartsTheExtension", "archive.tar.gz", {}, "ARCHIV~1.GZ"},
         AliasCase{"ShortButLossy", "ab c.txt", {}, "ABC~1.TXT"},
         AliasCase{"NoExtension", "Makefile Notes", {}, "MAKEFI~1"},
         AliasCase{"LeadingPeriod", ".profile", {}, "PROFIL~1"},
         AliasCase{"ForbiddenCharacters", "a+b=c;d.txt", {}, "A_B_C_~1.TXT"},
-        AliasCase{"TwoDigits", "Project Plan.txt",
+        AliasCase{"TwoDigits",
+                  "Project Plan.txt",
                   {"PROJEC~1.TXT", "PROJEC~2.TXT", "PROJEC~3.TXT", "PROJEC~4.TXT", "PROJEC~5.TXT",
                    "PROJEC~6.TXT", "PROJEC~7.TXT", "PROJEC~8.TXT", "PROJEC~9.TXT"},
                   "PROJE~10.TXT"}),
@@ -52,8 +53,8 @@ TEST(Win95Volume, ValidShortNamesGetNoAlias) {
     for (const char* name : {"REPORT.DOC", "readme.txt", "NOTES", "A~1.B", "setup.ex_"}) {
         EXPECT_TRUE(IsShortName(name)) << name;
     }
-    for (const char* name : {"Project Plan.txt", "archive.tar.gz", "LONGNAME9.TXT", "a.html",
-                             "name.", ".profile"}) {
+    for (const char* name :
+         {"Project Plan.txt", "archive.tar.gz", "LONGNAME9.TXT", "a.html", "name.", ".profile"}) {
         EXPECT_FALSE(IsShortName(name)) << name;
     }
 }
@@ -116,4 +117,4 @@ TEST_F(Win95VolumeTest, AnAliasGivenElsewhereIsKeptUnlessTaken) {
     EXPECT_EQ(volume->AliasOf("\\projec~7.txt"), "PROJEC~7.TXT");
 }
 
-}  // namespace
+} // namespace
