@@ -1,0 +1,419 @@
+// Building a native window from a dialog of the model and keeping the two in step.
+#include "platform/ui/wx/wx_dialog.h"
+#include "platform/bwcc/bwcc.h"
+#include "platform/ui/wx/wx_controls.h"
+#include "platform/ui/wx/wx_icon.h"
+#include "platform/user/messages.h"
+#include "platform/user/user_input.h"
+#include "platform/user/window.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <cctype>
+
+namespace {
+
+wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+long FrameStyle(const WindowObject& model, wxWindow* parent) {
+    long flags = 0;
+    if ((model.style & WS_CAPTION) != 0) flags |= wxCAPTION;
+    if ((model.style & WS_SYSMENU) != 0) flags |= wxSYSTEM_MENU | wxCLOSE_BOX;
+    if ((model.style & WS_MINIMIZEBOX) != 0) flags |= wxMINIMIZE_BOX;
+    if ((model.style & WS_MAXIMIZEBOX) != 0 && model.menuHasMaximize) flags |= wxMAXIMIZE_BOX;
+    if ((model.style & WS_THICKFRAME) != 0 && model.menuHasSize) flags |= wxRESIZE_BORDER;
+    // Owned windows stay above their owner and out of the task bar.
+    if (parent != nullptr) flags |= wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR;
+    if (model.topmost) flags |= wxSTAY_ON_TOP;
+    return flags;
+}
+
+// The dialog's keys are handled as a dialog manager does for modal dialogs and for windows
+// with a system menu (the main window); a status dialog gets none, so that a stray Escape
+// while the engine pumps does not cancel the run.
+bool TakesDialogKeys(const WindowObject& model) {
+    return model.modal || (model.style & WS_SYSMENU) != 0;
+}
+
+char AccessLetterOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+}  // namespace
+
+WxDialog::WxDialog(WindowObject* model, wxWindow* parent, const BwccLook* look)
+    : wxFrame(parent, wxID_ANY, Utf8(model->text), wxDefaultPosition, wxDefaultSize,
+              FrameStyle(*model, parent)),
+      model_(model),
+      look_(look) {
+    panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE);
+    if (look_ != nullptr) {
+        const DWORD face = look_->faceColour;
+        panel_->SetBackgroundColour(wxColour((face >> 16) & 0xFF, (face >> 8) & 0xFF, face & 0xFF));
+        const DWORD text = look_->textColour;
+        panel_->SetForegroundColour(wxColour((text >> 16) & 0xFF, (text >> 8) & 0xFF, text & 0xFF));
+        if (look_->boldText) panel_->SetFont(panel_->GetFont().Bold());
+    }
+    Build();
+
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (model_ == nullptr || !event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        // The model decides: its procedure destroys the window, or not.
+        event.Veto();
+        UserClosed(model_);
+    });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+        if (model_ != nullptr) UserIconised(model_, event.IsIconized());
+    });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (model_ != nullptr && event.GetActive()) UserActivated(model_);
+    });
+    Bind(wxEVT_CHAR_HOOK, &WxDialog::OnKey, this);
+    panel_->Bind(wxEVT_PAINT, &WxDialog::Paint, this);
+
+    // F1 reaches the dialog as the Help command through an accelerator, where there is a
+    // Help button to stand for.
+    if (model_->Control(998) != nullptr && TakesDialogKeys(*model_)) {
+        wxAcceleratorEntry help(wxACCEL_NORMAL, WXK_F1, 998);
+        SetAcceleratorTable(wxAcceleratorTable(1, &help));
+        Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+            if (model_ != nullptr) UserKey(model_, VK_F1);
+        }, 998);
+    }
+}
+
+WxDialog::~WxDialog() {
+    // The toolkit may take a window with its parent; the model must not keep pointing at it.
+    Detach();
+}
+
+void WxDialog::Build() {
+    const wxSize client = panel_->ConvertDialogToPixels(
+        wxSize(model_->rect.width, model_->rect.height));
+    SetClientSize(client);
+    panel_->SetSize(client);
+    if (!model_->dialogTemplate->iconName.empty()) {
+        wxIcon icon;
+        icon.CopyFromBitmap(ProgramIcon(model_->dialogTemplate->iconName, 32));
+        SetIcon(icon);
+    }
+    const auto& controls = model_->controls;
+    widgets_.assign(controls.size(), nullptr);
+    radioNone_.assign(controls.size(), nullptr);
+    auto isRadio = [&](std::size_t i) {
+        return i < controls.size() && ControlFamilyOf(controls[i]->kind) == ControlFamily::Radio;
+    };
+    std::size_t groupStart = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const bool newGroup = isRadio(i) && (!isRadio(i - 1) || i == 0 || (controls[i]->flags & CF_GROUP) != 0);
+        if (newGroup) groupStart = i;
+        BuildControl(*controls[i], i, newGroup);
+        const bool groupEnds = isRadio(i) && (!isRadio(i + 1) || (controls[i + 1]->flags & CF_GROUP) != 0);
+        if (groupEnds) {
+            auto* none = new wxRadioButton(panel_, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(0, 0));
+            none->Hide();
+            for (std::size_t j = groupStart; j <= i; ++j) radioNone_[j] = none;
+        }
+    }
+    for (const auto& control : controls) {
+        for (WindowChange change : {WindowChange::Text, WindowChange::Items, WindowChange::Selection,
+                                    WindowChange::Check, WindowChange::Limit, WindowChange::Enabled,
+                                    WindowChange::Visible}) {
+            SyncControl(*control, change);
+        }
+    }
+    if (GetParent() != nullptr) {
+        CentreOnParent();
+    } else {
+        CentreOnScreen();
+    }
+}
+
+WindowObject* WxDialog::ControlAt(std::size_t index) const {
+    if (model_ == nullptr || index >= model_->controls.size()) return nullptr;
+    return model_->controls[index].get();
+}
+
+void WxDialog::BuildControl(WindowObject& control, std::size_t index, bool newRadioGroup) {
+    const wxRect area(panel_->ConvertDialogToPixels(wxPoint(control.rect.x, control.rect.y)),
+                      panel_->ConvertDialogToPixels(wxSize(control.rect.width, control.rect.height)));
+    wxWindow* widget = MakeControlWidget(panel_, control, area, look_, newRadioGroup);
+    widgets_[index] = widget;
+    control.native = widget;
+    if (widget == nullptr) return;
+
+    // Every handler finds its control again through the model, which may be gone by then.
+    auto item = [this, index]() { return ControlAt(index); };
+    auto resync = [this, index]() {
+        if (WindowObject* now = ControlAt(index)) SyncControl(*now, WindowChange::Check);
+    };
+    switch (ControlFamilyOf(control.kind)) {
+    case ControlFamily::Button:
+        widget->Bind(wxEVT_BUTTON, [item](wxCommandEvent&) {
+            if (WindowObject* c = item()) UserPressed(c);
+        });
+        break;
+    case ControlFamily::Check:
+        // The widget toggled itself; the model says what the state really is.
+        widget->Bind(wxEVT_CHECKBOX, [item, resync](wxCommandEvent&) {
+            if (WindowObject* c = item()) UserPressed(c);
+            resync();
+        });
+        break;
+    case ControlFamily::Radio:
+        widget->Bind(wxEVT_RADIOBUTTON, [item, resync](wxCommandEvent&) {
+            if (WindowObject* c = item()) UserPressed(c);
+            resync();
+        });
+        break;
+    case ControlFamily::Edit:
+        widget->Bind(wxEVT_TEXT, [this, item](wxCommandEvent& event) {
+            if (syncing_) return;
+            if (WindowObject* c = item()) UserTyped(c, event.GetString().utf8_string());
+        });
+        break;
+    case ControlFamily::List:
+        widget->Bind(wxEVT_LISTBOX, [this, item](wxCommandEvent& event) {
+            if (syncing_) return;
+            if (WindowObject* c = item()) UserSelected(c, event.GetSelection());
+        });
+        // The toolkit reported the first click's selection already; the double click
+        // selects again and notifies, as the model's double click does.
+        widget->Bind(wxEVT_LISTBOX_DCLICK, [item](wxCommandEvent& event) {
+            if (WindowObject* c = item()) UserDoubleClicked(c, event.GetSelection());
+        });
+        break;
+    case ControlFamily::Combo:
+        widget->Bind(wxEVT_COMBOBOX, [this, item](wxCommandEvent& event) {
+            if (syncing_) return;
+            if (WindowObject* c = item()) UserSelected(c, event.GetSelection());
+        });
+        widget->Bind(wxEVT_CHOICE, [this, item](wxCommandEvent& event) {
+            if (syncing_) return;
+            if (WindowObject* c = item()) UserSelected(c, event.GetSelection());
+        });
+        widget->Bind(wxEVT_TEXT, [this, item](wxCommandEvent& event) {
+            if (syncing_) return;
+            WindowObject* c = item();
+            if (c != nullptr && c->kind == ControlKind::ComboDropDown) {
+                UserTyped(c, event.GetString().utf8_string());
+            }
+        });
+        break;
+    case ControlFamily::Passive:
+        break;
+    }
+    widget->Bind(wxEVT_SET_FOCUS, [item](wxFocusEvent& event) {
+        event.Skip();
+        if (WindowObject* c = item()) ::SetFocus(c);
+    });
+}
+
+void WxDialog::SyncRadioGroup(std::size_t index) {
+    wxWindow* none = radioNone_[index];
+    if (none == nullptr) return;
+    wxWindow* checked = none;
+    for (std::size_t i = 0; i < radioNone_.size(); ++i) {
+        if (radioNone_[i] == none && model_->controls[i]->check == 1 && widgets_[i] != nullptr) {
+            checked = widgets_[i];
+            break;
+        }
+    }
+    static_cast<wxRadioButton*>(checked)->SetValue(true);
+}
+
+void WxDialog::SyncControl(WindowObject& control, WindowChange change) {
+    wxWindow* widget = static_cast<wxWindow*>(control.native);
+    if (widget == nullptr) {
+        // A painted panel: only its visibility shows.
+        if (change == WindowChange::Visible) panel_->Refresh();
+        return;
+    }
+    syncing_ = true;
+    switch (change) {
+    case WindowChange::Check:
+        if (ControlFamilyOf(control.kind) == ControlFamily::Radio) {
+            for (std::size_t i = 0; i < widgets_.size(); ++i) {
+                if (widgets_[i] == widget) SyncRadioGroup(i);
+            }
+        } else {
+            SyncControlWidget(widget, control, change);
+        }
+        break;
+    case WindowChange::Enabled: widget->Enable(control.enabled); break;
+    case WindowChange::Visible: widget->Show(control.visible); break;
+    default: SyncControlWidget(widget, control, change); break;
+    }
+    syncing_ = false;
+}
+
+void WxDialog::SyncDialog(WindowChange change) {
+    switch (change) {
+    case WindowChange::Text: SetTitle(Utf8(model_->text)); break;
+    case WindowChange::Enabled: Enable(model_->enabled); break;
+    case WindowChange::Visible:
+        if (model_->visible && !IsShown()) {
+            ShowAsModel();
+        } else if (!model_->visible && IsShown()) {
+            Hide();
+        }
+        break;
+    case WindowChange::Iconic:
+        if (IsIconized() != model_->iconic) Iconize(model_->iconic);
+        if (!model_->iconic) Raise();
+        break;
+    case WindowChange::Topmost:
+        SetWindowStyleFlag(model_->topmost ? GetWindowStyleFlag() | wxSTAY_ON_TOP
+                                           : GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+        if (model_->topmost) Raise();
+        break;
+    case WindowChange::BroughtToTop:
+        if (IsIconized()) Iconize(false);
+        Raise();
+        break;
+    case WindowChange::Ended:
+        if (modalLoop_ != nullptr) modalLoop_->ScheduleExit();
+        break;
+    default: break;
+    }
+}
+
+void WxDialog::Sync(WindowObject* window, WindowChange change) {
+    if (model_ == nullptr) return;
+    if (window == model_) {
+        SyncDialog(change);
+        return;
+    }
+    SyncControl(*window, change);
+}
+
+void WxDialog::Detach() {
+    if (model_ != nullptr) {
+        model_->native = nullptr;
+        for (const auto& control : model_->controls) control->native = nullptr;
+    }
+    model_ = nullptr;
+    if (modalLoop_ != nullptr) modalLoop_->ScheduleExit();
+}
+
+void WxDialog::FocusModelControl() {
+    if (model_ == nullptr) return;
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        if (model_->controls[i]->id != model_->focusId || widgets_[i] == nullptr) continue;
+        widgets_[i]->SetFocus();
+        // An edit field that gets the focus from the dialog shows its text selected.
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(widgets_[i])) edit->SelectAll();
+        return;
+    }
+}
+
+void WxDialog::ShowAsModel() {
+    Show();
+    Raise();
+    FocusModelControl();
+}
+
+void WxDialog::RunModalLoop() {
+    if (model_ == nullptr || model_->ended) return;
+    wxWindowDisabler others(this);
+    ShowAsModel();
+    wxModalEventLoop loop(this);
+    modalLoop_ = &loop;
+    if (model_ != nullptr && !model_->ended) loop.Run();
+    modalLoop_ = nullptr;
+}
+
+void WxDialog::OnKey(wxKeyEvent& event) {
+    if (model_ == nullptr || !TakesDialogKeys(*model_)) {
+        event.Skip();
+        return;
+    }
+    const int key = event.GetKeyCode();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (key == WXK_ESCAPE) {
+        UserKey(model_, VK_ESCAPE);
+        return;
+    }
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+        // Enter presses the push button that has the focus, else the default one.
+        for (std::size_t i = 0; i < widgets_.size(); ++i) {
+            if (widgets_[i] == focus && focus != nullptr &&
+                ControlFamilyOf(model_->controls[i]->kind) == ControlFamily::Button) {
+                UserPressed(model_->controls[i].get());
+                return;
+            }
+        }
+        UserKey(model_, VK_RETURN);
+        return;
+    }
+    const bool typing = dynamic_cast<wxTextCtrl*>(focus) != nullptr ||
+                        dynamic_cast<wxComboBox*>(focus) != nullptr ||
+                        dynamic_cast<wxListBox*>(focus) != nullptr;
+    if (key < 128 && std::isalnum(key) && !event.ControlDown() &&
+        (event.AltDown() || !typing) && AccessKey(key)) {
+        return;
+    }
+    event.Skip();
+}
+
+bool WxDialog::AccessKey(int key) {
+    const char letter = static_cast<char>(std::toupper(key));
+    auto& controls = model_->controls;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        WindowObject& control = *controls[i];
+        if (!control.visible || !control.enabled || AccessLetterOf(control.text) != letter) continue;
+        const ControlFamily family = ControlFamilyOf(control.kind);
+        if (family == ControlFamily::Button || family == ControlFamily::Check ||
+            family == ControlFamily::Radio) {
+            if (widgets_[i] != nullptr) widgets_[i]->SetFocus();
+            UserPressed(&control);
+            if (WindowObject* now = ControlAt(i)) SyncControl(*now, WindowChange::Check);
+            return true;
+        }
+        // A label's letter moves the focus to the control it names: the next that takes it.
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (widgets_[j] != nullptr && controls[j]->visible && controls[j]->enabled &&
+                widgets_[j]->AcceptsFocus()) {
+                widgets_[j]->SetFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+void WxDialog::Paint(wxPaintEvent&) {
+    wxPaintDC dc(panel_);
+    if (model_ == nullptr) return;
+    for (const auto& control : model_->controls) {
+        if (control->kind != ControlKind::Shade || !control->visible) continue;
+        const wxRect area(panel_->ConvertDialogToPixels(wxPoint(control->rect.x, control->rect.y)),
+                          panel_->ConvertDialogToPixels(wxSize(control->rect.width, control->rect.height)));
+        PaintShadePanel(dc, area, control->style, look_);
+    }
+}

@@ -1,0 +1,154 @@
+// The help viewer and where the help book is looked for.
+#include "platform/ui/wx/wx_help.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/windows_directory.h"
+#include "platform/ui/wx/wx_message_box.h"
+#include "platform/user/help.h"
+#include "platform/user/message_box.h"
+
+#include <unistd.h>
+#include <wx/filesys.h>
+#include <wx/sstream.h>
+#include <wx/arrstr.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct HelpState {
+    std::unique_ptr<wxHtmlHelpController> controller;
+    std::string book;  // host path of the book the controller holds
+    std::map<DWORD, wxString> contexts;  // context number -> page, from the project's maps
+};
+
+HelpState& State() {
+    static HelpState state;
+    return state;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string ProgramFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0) return {};
+    std::string path(buffer.data(), static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+// A bare name is looked for beside the program, then in the Windows directory, as WinHelp
+// looks along the program's path; a name with a folder is a DOS path.
+std::optional<std::string> FindBook(std::string_view helpFile) {
+    const std::string name(helpFile);
+    if (name.find_first_of("\\/:") != std::string::npos) {
+        std::optional<std::string> host = HostPathOf(name);
+        if (host && IsFile(*host)) return host;
+        return std::nullopt;
+    }
+    for (const std::string& folder : {ProgramFolder(), WindowsDirectoryHost()}) {
+        if (folder.empty()) continue;
+        const std::string exact = folder + "/" + name;
+        if (IsFile(exact)) return exact;
+        // The DOS view finds the book whatever the case of its host name.
+        if (std::optional<std::string> dos = DosPathOfHost(folder)) {
+            std::optional<std::string> host = HostPathOf(*dos + "\\" + name);
+            if (host && IsFile(*host)) return host;
+        }
+    }
+    return std::nullopt;
+}
+
+// The project's [MAP] ("#define IDH_OPTIONS 17") and [ALIAS] ("IDH_OPTIONS=options.htm")
+// sections give each context number its page.
+std::map<DWORD, wxString> ReadContexts(const wxString& projectUrl) {
+    std::map<DWORD, wxString> contexts;
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(projectUrl));
+    if (!file) return contexts;
+    wxStringOutputStream text;
+    file->GetStream()->Read(text);
+    std::map<wxString, unsigned long> numbers;
+    std::map<wxString, wxString> pages;
+    wxString section;
+    for (wxString line : wxSplit(text.GetString(), '\n')) {
+        line.Trim(true).Trim(false);
+        if (line.StartsWith("[")) {
+            section = line.Upper();
+        } else if (section == "[MAP]" && line.StartsWith("#define")) {
+            std::vector<wxString> words;
+            for (const wxString& word : wxSplit(line, ' ')) {
+                if (!word.empty()) words.push_back(word);
+            }
+            unsigned long number = 0;
+            if (words.size() == 3 && words[2].ToULong(&number)) numbers[words[1]] = number;
+        } else if (section == "[ALIAS]" && line.Contains("=")) {
+            pages[line.BeforeFirst('=').Trim()] = line.AfterFirst('=').Trim(false);
+        }
+    }
+    for (const auto& [name, number] : numbers) {
+        if (auto page = pages.find(name); page != pages.end()) contexts[number] = page->second;
+    }
+    return contexts;
+}
+
+bool LoadBook(const std::string& path) {
+    HelpState& state = State();
+    if (state.controller && state.book == path) return true;
+    state.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    state.book.clear();
+    state.contexts.clear();
+    wxLogNull quiet;
+    // The book is a zip whatever its extension; its project file inside names the rest.
+    const wxString url = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(path)));
+    wxFileSystem fs;
+    const wxString project = fs.FindFirst(url + "#zip:*.hhp", wxFILE);
+    if (project.empty() || !state.controller->AddBook(project, false)) {
+        state.controller.reset();
+        return false;
+    }
+    state.contexts = ReadContexts(project);
+    state.book = path;
+    return true;
+}
+
+}  // namespace
+
+BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD data) {
+    HelpState& state = State();
+    if (command == HELP_QUIT) {
+        if (state.controller) state.controller->Quit();
+        return TRUE;
+    }
+    std::optional<std::string> book = FindBook(helpFile);
+    if (!book || !LoadBook(*book)) {
+        const std::string text = "Cannot find the help file " + std::string(helpFile) + ".";
+        ShowWxMessageBox(parent, text, "Help", MB_OK | MB_ICONEXCLAMATION, nullptr);
+        return FALSE;
+    }
+    bool shown = false;
+    if (command == HELP_CONTEXT) {
+        auto page = state.contexts.find(data);
+        shown = page != state.contexts.end() ? state.controller->Display(page->second)
+                                             : state.controller->Display(static_cast<int>(data));
+    } else {
+        shown = state.controller->DisplayContents();
+    }
+    return shown ? TRUE : FALSE;
+}
+
+void WxHelpShutdown() {
+    HelpState& state = State();
+    if (state.controller) state.controller->Quit();
+    state.controller.reset();
+    state.book.clear();
+}

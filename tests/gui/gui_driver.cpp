@@ -1,0 +1,257 @@
+// Events are delivered to the native widgets the way the toolkit delivers a user's actions,
+// so the backend's own event handlers are what the tests exercise.
+#include "tests/gui/gui_driver.h"
+
+#include "platform/ui/backend.h"
+#include "platform/ui/wx/wx_backend.h"
+#include "platform/ui/wx/wx_message_box.h"
+#include "platform/user/controls.h"
+#include "platform/user/window_object.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+
+namespace {
+
+void Send(wxWindow* widget, wxEventType type, int selection = -1) {
+    wxCommandEvent event(type, widget->GetId());
+    event.SetEventObject(widget);
+    if (selection >= 0) event.SetInt(selection);
+    widget->HandleWindowEvent(event);
+}
+
+class CallbackTimer : public wxTimer {
+public:
+    explicit CallbackTimer(std::function<void()> callback) : callback_(std::move(callback)) {}
+    void Notify() override { callback_(); }
+
+private:
+    std::function<void()> callback_;
+};
+
+struct Step {
+    std::function<bool()> ready;
+    std::function<void()> action;
+    std::string what;
+};
+
+}  // namespace
+
+struct GuiScript::Impl {
+    std::deque<Step> steps;
+    std::vector<std::unique_ptr<wxTimer>> timers;
+    std::chrono::steady_clock::time_point deadline;
+    bool running = false;
+
+    // Every check is a fresh one-shot timer, so that a step whose action runs a modal loop
+    // does not keep the next step from being checked inside it.
+    void Arm() {
+        auto timer = std::make_unique<CallbackTimer>([this] { Tick(); });
+        wxTimer* raw = timer.get();
+        timers.push_back(std::move(timer));
+        raw->StartOnce(15);
+    }
+
+    void Tick() {
+        if (steps.empty()) return;
+        Step& front = steps.front();
+        if (!front.ready()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "The GUI script waited in vain for: " << front.what;
+                steps.clear();
+                return;
+            }
+            Arm();
+            return;
+        }
+        Step step = std::move(front);
+        steps.pop_front();
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        Arm();
+        step.action();
+    }
+};
+
+GuiScript::GuiScript() : impl_(new Impl) {
+    impl_->deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+}
+
+GuiScript::~GuiScript() {
+    for (const Step& step : impl_->steps) ADD_FAILURE() << "GUI step never came: " << step.what;
+    for (auto& timer : impl_->timers) timer->Stop();
+    delete impl_;
+}
+
+GuiScript& GuiScript::When(std::function<bool()> ready, std::function<void()> action,
+                           std::string what) {
+    impl_->steps.push_back(Step{std::move(ready), std::move(action), std::move(what)});
+    if (!impl_->running) {
+        impl_->running = true;
+        impl_->Arm();
+    }
+    return *this;
+}
+
+GuiScript& GuiScript::OnDialog(const std::string& templateName, std::function<void(HWND)> action) {
+    return When([templateName] { return DialogOfTemplate(templateName) != nullptr; },
+                [templateName, action] { action(DialogOfTemplate(templateName)); },
+                "dialog " + templateName);
+}
+
+GuiScript& GuiScript::OnMessageBox(int id, const std::string& text) {
+    return When([] { return OpenMessageBox() != nullptr; },
+                [id, text] {
+                    wxTopLevelWindow* box = OpenMessageBox();
+                    if (!text.empty()) {
+                        EXPECT_EQ(MessageBoxText(box), text);
+                    }
+                    ClickMessageBox(box, id);
+                },
+                "message box " + text);
+}
+
+bool GuiScript::Done() const { return impl_->steps.empty(); }
+
+bool StartGuiForTest() {
+    UiBackend* backend = MakeWxBackend();
+    if (backend == nullptr) return false;
+    SetUiBackend(backend);
+    return true;
+}
+
+wxWindow* Widget(HWND dialog, int id) { return WxWindowOf(GetDlgItem(dialog, id)); }
+
+void Click(HWND dialog, int id) {
+    wxWindow* widget = Widget(dialog, id);
+    if (widget == nullptr) {
+        ADD_FAILURE() << "No widget for control " << id;
+        return;
+    }
+    if (auto* check = dynamic_cast<wxCheckBox*>(widget)) {
+        check->SetValue(!check->GetValue());
+        Send(check, wxEVT_CHECKBOX);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(widget)) {
+        radio->SetValue(true);
+        Send(radio, wxEVT_RADIOBUTTON);
+    } else {
+        Send(widget, wxEVT_BUTTON);
+    }
+}
+
+void Type(HWND dialog, int id, const std::string& text) {
+    wxWindow* widget = Widget(dialog, id);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(widget)) {
+        edit->SetValue(wxString::FromUTF8(text));
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
+        combo->SetValue(wxString::FromUTF8(text));
+    } else {
+        ADD_FAILURE() << "Control " << id << " takes no typing";
+    }
+}
+
+void Choose(HWND dialog, int id, int index, bool twice) {
+    wxWindow* widget = Widget(dialog, id);
+    if (auto* list = dynamic_cast<wxListBox*>(widget)) {
+        list->SetSelection(index);
+        Send(list, wxEVT_LISTBOX, index);
+        if (twice) Send(list, wxEVT_LISTBOX_DCLICK, index);
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
+        combo->SetSelection(index);
+        Send(combo, wxEVT_COMBOBOX, index);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(widget)) {
+        choice->SetSelection(index);
+        Send(choice, wxEVT_CHOICE, index);
+    } else {
+        ADD_FAILURE() << "Control " << id << " is no list";
+    }
+}
+
+void Press(HWND dialog, int keyCode, bool alt) {
+    wxWindow* frame = WxWindowOf(dialog);
+    if (frame == nullptr) {
+        ADD_FAILURE() << "No window to press a key in";
+        return;
+    }
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.m_altDown = alt;
+    event.SetEventObject(frame);
+    frame->HandleWindowEvent(event);
+}
+
+wxTopLevelWindow* OpenMessageBox() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == kMessageBoxWindowName && window->IsShown() &&
+            !window->IsBeingDeleted()) {
+            return static_cast<wxTopLevelWindow*>(window);
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+template <typename Visit>
+void EachChild(wxWindow* window, Visit visit) {
+    for (wxWindow* child : window->GetChildren()) {
+        visit(child);
+        EachChild(child, visit);
+    }
+}
+}  // namespace
+
+std::string MessageBoxText(wxTopLevelWindow* box) {
+    std::string text;
+    EachChild(box, [&](wxWindow* child) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabelText().utf8_string();
+    });
+    return text;
+}
+
+std::vector<int> MessageBoxButtons(wxTopLevelWindow* box) {
+    std::vector<int> ids;
+    EachChild(box, [&](wxWindow* child) {
+        if (dynamic_cast<wxButton*>(child) != nullptr) ids.push_back(child->GetId());
+    });
+    return ids;
+}
+
+void ClickMessageBox(wxTopLevelWindow* box, int id) {
+    wxWindow* button = box->FindWindow(id);
+    if (button == nullptr) {
+        ADD_FAILURE() << "The message box has no button " << id;
+        return;
+    }
+    Send(button, wxEVT_BUTTON);
+}
+
+HWND DialogOfTemplate(const std::string& templateName) {
+    for (HWND window : TopLevelWindows()) {
+        if (window->templateName == templateName && window->visible && window->native != nullptr &&
+            WxWindowOf(window)->IsShown()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        ActiveUiBackend()->WaitInput();
+    }
+    return true;
+}

@@ -1,0 +1,59 @@
+// Driving the wx backend as a user would: clicks, typing and keys delivered to the native
+// widgets, and scripts that answer windows when they appear while a modal loop runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class wxWindow;
+class wxTopLevelWindow;
+
+// The graphical backend, installed for the test; null (the test should skip) when no
+// display can be opened. Started once per process and kept to its end.
+bool StartGuiForTest();
+
+// The native widget of a dialog's control.
+wxWindow* Widget(HWND dialog, int id);
+
+// A click on a push button, check box or radio button, as the toolkit reports it.
+void Click(HWND dialog, int id);
+// Text typed into an edit field or drop-down combo box.
+void Type(HWND dialog, int id, const std::string& text);
+// A list or combo item chosen; double also double-clicks it.
+void Choose(HWND dialog, int id, int index, bool twice = false);
+// A key pressed in the dialog's window (WXK_ codes); alt with Alt held.
+void Press(HWND dialog, int keyCode, bool alt = false);
+
+// The message box on screen, or null.
+wxTopLevelWindow* OpenMessageBox();
+std::string MessageBoxText(wxTopLevelWindow* box);
+std::vector<int> MessageBoxButtons(wxTopLevelWindow* box);
+void ClickMessageBox(wxTopLevelWindow* box, int id);
+
+// Steps run one after the other while the program runs its loops: each waits (up to a few
+// seconds) until its condition holds, then acts. A step that never comes fails the test.
+class GuiScript {
+public:
+    GuiScript();
+    ~GuiScript();
+    GuiScript& When(std::function<bool()> ready, std::function<void()> action,
+                    std::string what);
+    // The modal dialog of that template, once it is shown.
+    GuiScript& OnDialog(const std::string& templateName, std::function<void(HWND)> action);
+    // A message box, once shown: its text is checked when given, then button id is clicked.
+    GuiScript& OnMessageBox(int id, const std::string& text = {});
+    bool Done() const;
+
+    struct Impl;
+
+private:
+    Impl* impl_;
+};
+
+// The live dialog made from that template, or null.
+HWND DialogOfTemplate(const std::string& templateName);
+// Runs the toolkit's events until ready holds or timeoutMs passes; whether it held.
+bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 3000);
