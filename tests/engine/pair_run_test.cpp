@@ -488,3 +488,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, VanishedSource, ::testing::Values(IDOK, IDCANC
                          });
 
 } // namespace
+
+namespace {
+
+class BadNames : public ::testing::Test, public EngineScenario {};
+
+// Names the DOS view cannot show take part in nothing; the rest of the pair goes ahead.
+TEST_F(BadNames, NamesTheDosViewCannotShowAreLeftAlone) {
+    windows.WriteFile("a:\\work\\good.txt", "good", Older());
+    windows.WriteFile(windows.Host("a:\\work") + "/back\\slash.txt", "hidden", Older());
+    windows.WriteFile(windows.Host("a:\\work") + "/tab\tname.txt", "hidden", Older());
+    SetMode(SynqMode::Add1To2);
+    AllowStatusDialogs();
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\good.txt"), "good");
+    std::vector<std::string> copied;
+    for (const auto& entry : std::filesystem::directory_iterator(windows.Host("c:\\work"))) {
+        copied.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(copied, std::vector<std::string>{"good.txt"});
+}
+
+} // namespace

@@ -216,6 +216,24 @@ INSTANTIATE_TEST_SUITE_P(AroundTheLimit, WalkLimit, ::testing::Values(19, 20),
                              return "Subdirectories" + std::to_string(info.param);
                          });
 
+// A folder whose path the DOS view cannot hold is refused by name of its side, never cut;
+// the other folders of the walk are handled.
+TEST_F(SynqRun, WalkRefusesAFolderWhosePathIsTooLong) {
+    const std::string longName(255, 'x');
+    windows.WriteFile("a:\\work\\" + longName + "\\f.txt", "deep", Older());
+    windows.WriteFile("a:\\work\\short\\f.txt", "short", Older());
+    UseWalk(true);
+    Type("a:\\work", "c:\\work");
+    ExpectOffers(1);
+    ui.ExpectMessage("Error", "Directory Path 1 is invalid - please respecify",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ui.ExpectMessage("Error", "Directory Path 2 is invalid - please respecify",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\short\\f.txt"}));
+}
+
 TEST_F(SynqRun, SubdirectoriesOnlyWithoutAnyRunsNoPair) {
     windows.WriteFile("a:\\work\\f.txt", "top", Older());
     UseWalk(true);
