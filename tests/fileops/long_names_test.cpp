@@ -9,6 +9,7 @@
 #include "platform/user/message_box.h"
 #include "platform/win32/generic_thunks.h"
 #include "platform/win32/kernel32_files.h"
+#include "platform/win32/system_exports.h"
 #include "shell/program.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
@@ -101,6 +102,36 @@ TEST_F(LongNamesTest, AliasTwoIntoAnEmptyFolderGoesThroughOnePlaceholder) {
     windows.WriteFile("d:\\dst\\Project Zeta.txt", "");
     EXPECT_EQ(volume->AliasOf("\\dst\\Project Zeta.txt"), "PROJEC~1.TXT");
     EXPECT_EQ(program.run.AbortPair, 0);
+}
+
+// The files CopyFile made, in order, seen through a kernel32 whose CopyFile records them.
+std::vector<std::string>& CopiedTo() {
+    static std::vector<std::string> names;
+    return names;
+}
+DWORD RecordingCopyFile(const Win32Arg* args) {
+    CopiedTo().push_back(reinterpret_cast<const char*>(args[1]));
+    return static_cast<DWORD>(kernel32::CopyFileA(reinterpret_cast<const char*>(args[0]),
+                                                  reinterpret_cast<const char*>(args[1]),
+                                                  static_cast<BOOL>(args[2])));
+}
+
+TEST_F(LongNamesTest, ExactlyOnePlaceholderIsMadeForAliasTwo) {
+    std::vector<Win32Export> exports = Kernel32Exports();
+    for (Win32Export& entry : exports) {
+        if (std::string_view(entry.name) == "CopyFileA")
+            entry.proc = RecordingCopyFile;
+    }
+    RegisterWin32Module("kernel32", exports);
+    program.bridge.Release();
+    BindWin32Functions(program);
+    WriteProjectSources(windows, *volume);
+
+    TransferFile(program, "d:\\src\\projec~2.txt", "d:\\dst\\projec~2.txt");
+
+    EXPECT_EQ(CopiedTo(), (Names_t{"d:\\dst\\Project 0lan.txt", "d:\\dst\\Project Plan.txt"}));
+    EXPECT_EQ(Names("d:\\dst"), Names_t{"Project Plan.txt"});
+    EXPECT_EQ(volume->AliasOf("\\dst\\Project Plan.txt"), "PROJEC~2.TXT");
 }
 
 TEST_F(LongNamesTest, AliasTwoBesideAnAliasOneIsCopiedDirectly) {
