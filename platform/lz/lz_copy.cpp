@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -249,24 +250,39 @@ long ExpandOrCopyFd(int sourceFd, int targetFd) {
 
 int StageTarget(const std::string& target, StagedTarget& staged) {
     DiscardStagedTarget(staged);
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) {
+    std::string place = target;
+    struct stat entry {};
+    if (lstat(target.c_str(), &entry) == 0) {
+        struct stat st {};
+        // A dangling link, a FIFO or a device bears the name too; the copy must not take
+        // its place.
+        if (stat(target.c_str(), &st) != 0) {
+            return EACCES;
+        }
         if (S_ISDIR(st.st_mode)) {
             return EISDIR;
         }
         // Read-only is the owner's missing write bit, enforced here even for root.
-        if ((st.st_mode & S_IWUSR) == 0) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) {
             return EACCES;
+        }
+        // A link keeps pointing where it did: the file it names is the one replaced.
+        char real[PATH_MAX];
+        if (S_ISLNK(entry.st_mode)) {
+            if (realpath(target.c_str(), real) == nullptr) {
+                return errno;
+            }
+            place = real;
         }
     }
     // The layer's own temporary name: no directory search reports it, so a copy cut short
     // by a crash leaves nothing a Synq would take for a file.
     std::string temp;
-    int fd = CreateLayerTempFile(FolderOf(target), temp);
+    int fd = CreateLayerTempFile(FolderOf(place), temp);
     if (fd < 0) {
         return errno;
     }
-    staged.target = target;
+    staged.target = place;
     staged.temp = temp;
     staged.fd = fd;
     return 0;

@@ -153,6 +153,27 @@ TEST_F(LzCopyTest, ReadOnlyTargetIsRefusedUntouched) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"SOURCE.TXT", "TARGET.TXT"}));
 }
 
+// What bears the target's name without being a file the DOS view shows (a dangling link, a
+// FIFO) belongs to someone and stays; a link to a file stays a link, its file replaced.
+TEST_F(LzCopyTest, TargetThatIsNoPlainFileKeepsItsForm) {
+    szdd::WriteAll(Path("SOURCE.TXT"), "new");
+    fs::create_symlink(Path("away/REAL.TXT"), Path("DANGLING.TXT"));
+    ASSERT_EQ(mkfifo(Path("PIPE.TXT").c_str(), 0644), 0);
+    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("DANGLING.TXT")), LZERROR_BADOUTHANDLE);
+    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("PIPE.TXT")), LZERROR_BADOUTHANDLE);
+    EXPECT_TRUE(fs::is_symlink(Path("DANGLING.TXT")));
+    EXPECT_TRUE(fs::is_fifo(Path("PIPE.TXT")));
+
+    fs::create_directory(Path("shared"));
+    szdd::WriteAll(Path("shared/REAL.TXT"), "old");
+    fs::create_symlink(Path("shared/REAL.TXT"), Path("LINK.TXT"));
+    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("LINK.TXT")), 3);
+    EXPECT_TRUE(fs::is_symlink(Path("LINK.TXT")));
+    EXPECT_EQ(szdd::ReadAll(Path("shared/REAL.TXT")), "new");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"DANGLING.TXT", "LINK.TXT", "PIPE.TXT",
+                                                 "SOURCE.TXT", "shared"}));
+}
+
 TEST_F(LzCopyTest, ExistingTargetIsReplacedAndKeepsItsPermissions) {
     szdd::WriteAll(Path("SOURCE.TXT"), "new contents");
     szdd::WriteAll(Path("TARGET.TXT"), "old");
