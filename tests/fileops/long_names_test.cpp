@@ -16,6 +16,7 @@
 #include "tests/support/win95_volume.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -54,6 +55,12 @@ std::string AliasMismatch(const std::string& newFile) {
            ", The Short File Name Assigned By Win '95 Did Not Match The Short File Name Of The "
            "Source File.  " +
            kTerminated + kOnlyWhenBothMatch + " " + kRestOfFiles;
+}
+
+std::string ToLower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 class LongNamesTest : public testing::Test {
@@ -169,23 +176,46 @@ TEST_F(LongNamesTest, AnotherAliasDeletesTheNewFileAndSaysSo) {
     EXPECT_EQ(program.run.AbortPair, 0);
 }
 
-// A long name whose placeholders never share its alias stem cannot get alias 2: the folder
-// ends as it was, a file that happens to bear a placeholder's name included.
-TEST_F(LongNamesTest, WantedAliasOutOfReachLeavesTheFolderAsItWas) {
-    windows.WriteFile("d:\\src\\A B C D E F A.txt", "first");
-    windows.WriteFile("d:\\src\\A B C D E F G.txt", "second");
-    ASSERT_EQ(volume->AliasOf("\\src\\A B C D E F G.txt"), "ABCDEF~2.TXT");
+struct OutOfReachCase {
+    const char* name;
+    const char* firstSource; // takes alias 1 in the source folder
+    const char* source;      // takes alias 2
+    const char* shortName;
+};
+void PrintTo(const OutOfReachCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutOfReachTest : public LongNamesTest, public testing::WithParamInterface<OutOfReachCase> {};
+
+// A long name that cannot get alias 2 (its placeholders never share its alias stem, or it is
+// too short to have any) leaves the target folder as it was, a file that happens to bear a
+// placeholder's name included.
+TEST_P(OutOfReachTest, WantedAliasOutOfReachLeavesTheFolderAsItWas) {
+    const OutOfReachCase& row = GetParam();
+    windows.WriteFile(std::string("d:\\src\\") + row.firstSource, "first");
+    windows.WriteFile(std::string("d:\\src\\") + row.source, "second");
+    ASSERT_EQ(volume->AliasOf(std::string("\\src\\") + row.source), row.shortName);
     windows.WriteFile("d:\\dst\\A B C D 3 F G.txt", "not a placeholder");
     windows.WriteFile("d:\\dst\\notes.txt", "notes");
     const Names_t before = Names("d:\\dst");
-    ui.ExpectMessage("Error", AliasMismatch("d:\\dst\\A B C D E F G.txt"), kErrorStyle, IDCANCEL);
+    ui.ExpectMessage("Error", AliasMismatch(std::string("d:\\dst\\") + row.source), kErrorStyle,
+                     IDCANCEL);
 
-    TransferFile(program, "d:\\src\\abcdef~2.txt", "d:\\dst\\abcdef~2.txt");
+    const std::string shortName = ToLower(row.shortName);
+    TransferFile(program, "d:\\src\\" + shortName, "d:\\dst\\" + shortName);
 
     EXPECT_EQ(Names("d:\\dst"), before);
     EXPECT_EQ(windows.ReadFile("d:\\dst\\A B C D 3 F G.txt"), "not a placeholder");
     EXPECT_EQ(program.run.AbortPair, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LongNames, OutOfReachTest,
+    testing::Values(OutOfReachCase{"PlaceholdersNeverShareTheStem", "A B C D E F A.txt",
+                                   "A B C D E F G.txt", "ABCDEF~2.TXT"},
+                    OutOfReachCase{"TooShortForPlaceholders", "a bc.txt", "ab c.txt", "ABC~2.TXT"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An underscore name whose target exists goes to the long-name copy, which finds the short
 // name taken.
