@@ -97,4 +97,27 @@ TEST_F(StartupTest, AutoStartFiresInTheFirstPassOnly) {
     EXPECT_FALSE(windows.Exists("d:\\a\\two.txt"));
 }
 
+TEST_F(StartupTest, CancelledRunStillAllowsARestart) {
+    windows.WriteFile("c:\\a\\one.txt", "one");
+    windows.WriteFile("d:\\a\\one.txt", "old", 1577836800);
+    WriteSettings({{"Path1", "c:\\a"}, {"Path2", "d:\\a"}, {"CreateBackup", "0"}},
+                  "[Batch1]\r\nDescription=One\r\nDirPair1=c:\\a d:\\a\r\n");
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([this] { Main().Press(111); });
+    ui.ExpectDialog("DIALOG_TRANSFERCONF", [](DialogDriver& d) { d.Press(151); });
+    ui.ExpectDialog("DIALOG_DONE", [](DialogDriver& d) { d.Press(1); });
+    ui.WhenIdle([this] { Main().Press(110); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.SetCheck(138, 1);
+        d.SetCheck(143, 1);
+        d.Press(1);
+    });
+    ui.ExpectMessage("Options", "New Option Settings Will Be Saved As Defaults", kAlert, IDOK);
+    ui.ExpectModeless("DIALOG_DIRSYNQBAT");
+    ui.WhenIdle([this] { Main().Press(1); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(windows.ReadFile("d:\\a\\one.txt"), "old");
+    EXPECT_EQ(program.run.CancelRun, 1);
+}
+
 }  // namespace
