@@ -112,6 +112,31 @@ TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(SettingsEditorTest, SettingsEditedIntoNonsenseAreRepairedByTheRestart) {
+    const std::string editor = Script("wrecking-editor", "#!/bin/sh\necho 'nonsense' > \"$1\"\n");
+    environment.Set("VISUAL", editor);
+    environment.Set("EDITOR", editor);
+    PressEdit();
+    ui.ExpectMessage("Edit DIRSYNQR.INI", "SynqR Will Restart To Load Changes To DIRSYNQR.INI",
+                     kInfo, IDOK);
+    for (int i = 0; i < 5; ++i) {
+        ui.ExpectMessage("Error", "Error in DIRSYNQR.INI - ReSelect Options",
+                         MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
+    ui.ExpectMessage("Error",
+                     "Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
+                     kInfo, IDOK);
+    ui.ExpectMessage("Error",
+                     "There Are No DirPair Entries In DIRSYNQR.INI - See \"Use Batch File "
+                     "Method\" in Help",
+                     MB_OK | MB_ICONSTOP, IDOK);
+    ui.ExpectModeless("DIALOG_DIRSYNQBAT");
+    ui.WhenIdle([this] { Main().Press(1); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Setting("UseBatchFile"), "1");
+    EXPECT_EQ(Setting("CreateNewDir"), "0");
+}
+
 TEST_F(SettingsEditorTest, QuitWhileWaitingEndsTheProgramAtOnce) {
     const std::string editor = Script("slow-editor", "#!/bin/sh\nsleep 0.2\n");
     environment.Set("VISUAL", editor);
