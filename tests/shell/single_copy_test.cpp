@@ -51,6 +51,9 @@ TEST_F(SingleCopyTest, ChannelRestoresAndRaisesThePublishedWindow) {
 }
 
 TEST_F(SingleCopyTest, SecondStartActivatesTheFirstAndEndsSilently) {
+    // The file asks for the styled look, which this machine cannot show: the first copy's
+    // window is of the plain class and is still found.
+    WriteSettings({{"UseBorDlg", "1"}});
     const std::string firstOutput = windows.Root() + "/first.txt";
     FILE* first = popen((ProgramCommand("") + " > " + Quoted(firstOutput) + " 2>&1").c_str(), "w");
     ASSERT_NE(first, nullptr);
