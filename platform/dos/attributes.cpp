@@ -34,7 +34,9 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     if (!name.empty() && name[0] == '.') attr |= faHidden;
 
     WORD stored = DefaultStored(isFolder);
-    char text[32];
+    // A file server follows the text with a NUL and a binary record of its own, so the
+    // value can be far longer than the text the bits are read from.
+    char text[256];
     ssize_t length = getxattr(host.c_str(), kAttrName, text, sizeof text - 1);
     if (length > 0) {
         text[length] = '\0';

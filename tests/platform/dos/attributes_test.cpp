@@ -91,6 +91,14 @@ TEST_F(AttributesTest, ReadsTheFormOtherProgramsWrite)
     if (!xattrs) GTEST_SKIP() << "no extended attributes here";
     setxattr((root + "/file.txt").c_str(), "user.DOSATTRIB", "0x4", 3, 0);
     EXPECT_EQ(Attr("c:\\file.txt"), faSysFile);
+
+    // A file server keeps the same text, ended by a NUL and followed by a binary record of
+    // its own, longer than the text alone.
+    std::string served("0x22", 5);
+    served += std::string("\x05\x00\x05\x00\x00\x00\x11\x00\x00\x00\x22\x00\x00\x00", 14);
+    served += std::string(40, '\x01');
+    setxattr((root + "/file.txt").c_str(), "user.DOSATTRIB", served.data(), served.size(), 0);
+    EXPECT_EQ(Attr("c:\\file.txt"), faHidden | faArchive);
 }
 
 TEST_F(AttributesTest, MissingPathsGiveDosCodes)
