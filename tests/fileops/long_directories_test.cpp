@@ -80,4 +80,16 @@ TEST_F(LongDirectoriesTest, AliasOneInUseNeedsNoPlaceholder) {
     EXPECT_EQ(dir2->AliasOf("\\work\\Project Files"), "PROJEC~2");
 }
 
+// Both sides on one drive: there is no counterpart to take a long name from, so the new
+// folder is named by its short name.
+TEST_F(LongDirectoriesTest, WithoutACounterpartTheShortNameIsTheName) {
+    windows.MakeDir("c:\\work");
+    program.pair.Dir1Path = "c:\\old\\projec~2";
+    program.pair.Dir2Path = "c:\\work\\projec~2";
+
+    EXPECT_EQ(CreateDirectoryPath(program, "c:\\work\\projec~2"), 1);
+
+    EXPECT_EQ(Names("c:\\work"), std::vector<std::string>{"projec~2"});
+}
+
 } // namespace

@@ -334,6 +334,20 @@ INSTANTIATE_TEST_SUITE_P(LongNames, LongNameBackupTest,
                                                     "MAKEFI~2.BAK"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The long-name rule reports a backup it could not make, as the short-name rule does.
+TEST_F(LongNamesTest, ABackupThatCannotBeMadeIsReported) {
+    windows.WriteFile("d:\\work\\My Report.doc", "the file");
+    windows.WriteFile("d:\\work\\My Report.~do", "older backup");
+    ASSERT_EQ(SetFAttr("d:\\work\\myrepo~1.~do", faReadOnly | faArchive), 0);
+    ui.ExpectMessage("Error", "Cannot Back Up File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+
+    BackUpFile(program, "d:\\work\\myrepo~1.doc");
+
+    EXPECT_EQ(windows.ReadFile("d:\\work\\My Report.doc"), "the file");
+    EXPECT_EQ(windows.ReadFile("d:\\work\\My Report.~do"), "older backup");
+    EXPECT_EQ(program.run.AbortPair, 0);
+}
+
 TEST_F(LongNamesTest, AShortNamedFileFollowsTheShortNameRule) {
     windows.WriteFile("d:\\work\\REPORT.DOC", "report");
 
