@@ -9,6 +9,7 @@
 #include "platform/win32/long_name_volume.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -142,6 +143,16 @@ DWORD FromDos(int dosError) {
     return static_cast<DWORD>(dosError);
 }
 
+// Runs a volume operation on the path and records its outcome as the call's.
+BOOL OnVolume(const char* path,
+              const std::function<int(Volume& volume, std::string_view inside)>& op) {
+    auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
+    if (!location)
+        return Fail(ERROR_PATH_NOT_FOUND32);
+    const int err = op(*location->Owner, location->Inside());
+    return err == 0 ? Succeed() : Fail(FromDos(err));
+}
+
 // Copies an open file into another; false when a read or write fails or falls short.
 bool CopyBytes(int from, int to) {
     char buffer[65536];
@@ -255,35 +266,26 @@ BOOL SetCurrentDirectoryA(const char* path) {
 }
 
 BOOL CreateDirectoryA(const char* path, void*) {
-    auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location)
-        return Fail(ERROR_PATH_NOT_FOUND32);
     PathForms existing;
-    if (Walk(path, existing) == 0)
+    if (path != nullptr && Walk(path, existing) == 0)
         return Fail(ERROR_ALREADY_EXISTS32);
-    const int err = location->Owner->MakeDir(location->Inside());
-    return err == 0 ? Succeed() : Fail(FromDos(err));
+    return OnVolume(path,
+                    [](Volume& volume, std::string_view inside) { return volume.MakeDir(inside); });
 }
 
 BOOL RemoveDirectoryA(const char* path) {
-    auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location)
-        return Fail(ERROR_PATH_NOT_FOUND32);
-    const int err = location->Owner->RemoveDir(location->Inside());
-    return err == 0 ? Succeed() : Fail(FromDos(err));
+    return OnVolume(
+        path, [](Volume& volume, std::string_view inside) { return volume.RemoveDir(inside); });
 }
 
 BOOL SetFileAttributesA(const char* path, DWORD attributes) {
-    auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location)
-        return Fail(ERROR_PATH_NOT_FOUND32);
-    VolumeEntry entry;
-    if (int err = location->Owner->Stat(location->Inside(), entry))
-        return Fail(FromDos(err));
-    const WORD attr =
-        static_cast<WORD>((attributes & kSettableAttributes) | (entry.Attr & faDirectory));
-    const int err = location->Owner->SetAttr(location->Inside(), attr);
-    return err == 0 ? Succeed() : Fail(FromDos(err));
+    return OnVolume(path, [attributes](Volume& volume, std::string_view inside) {
+        VolumeEntry entry;
+        if (int err = volume.Stat(inside, entry))
+            return err;
+        return volume.SetAttr(inside, static_cast<WORD>((attributes & kSettableAttributes) |
+                                                        (entry.Attr & faDirectory)));
+    });
 }
 
 DWORD GetFileAttributesA(const char* path) {
@@ -298,11 +300,8 @@ DWORD GetFileAttributesA(const char* path) {
 }
 
 BOOL DeleteFileA(const char* path) {
-    auto location = path != nullptr ? LocateDosPath(path) : std::nullopt;
-    if (!location)
-        return Fail(ERROR_PATH_NOT_FOUND32);
-    const int err = location->Owner->Erase(location->Inside());
-    return err == 0 ? Succeed() : Fail(FromDos(err));
+    return OnVolume(path,
+                    [](Volume& volume, std::string_view inside) { return volume.Erase(inside); });
 }
 
 BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
