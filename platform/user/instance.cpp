@@ -98,6 +98,7 @@ public:
         }
         window_ = window;
         iconic_ = IsIconic(window) != FALSE;
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
         listener_ = fd;
         path_ = path;
         thread_ = std::thread([this, fd] { Serve(fd); });
@@ -109,11 +110,18 @@ public:
             Close();
             return;
         }
+        if (wake_[0] >= 0) {
+            char drained[16];
+            while (::read(wake_[0], drained, sizeof drained) > 0) {
+            }
+        }
         const int request = pending_.exchange(kNone);
         if (request == kRestore) ShowWindow(window_, SW_SHOWNORMAL);
         if (request == kRaise) BringWindowToTop(window_);
         iconic_ = IsIconic(window_) != FALSE;
     }
+
+    int WakeFd() const { return window_ != nullptr ? wake_[0] : -1; }
 
 private:
     void Serve(int fd) {
@@ -126,6 +134,7 @@ private:
             } else if (command == "RESTORE" || command == "RAISE") {
                 pending_ = command == "RESTORE" ? kRestore : kRaise;
                 WriteAll(client, "OK\n");
+                if (wake_[1] >= 0) WriteAll(wake_[1], "!");
             }
             ::close(client);
         }
@@ -137,6 +146,10 @@ private:
             if (thread_.joinable()) thread_.join();
             ::close(listener_);
             ::unlink(path_.c_str());
+            for (int& end : wake_) {
+                if (end >= 0) ::close(end);
+                end = -1;
+            }
         }
         listener_ = -1;
         window_ = nullptr;
@@ -145,6 +158,7 @@ private:
 
     HWND window_ = nullptr;
     int listener_ = -1;
+    int wake_[2] = {-1, -1};  // a byte in it: a request waits
     std::string path_;
     std::thread thread_;
     std::atomic<bool> iconic_{false};
@@ -195,6 +209,8 @@ void PublishWindow(HWND window, std::string_view className) {
 }
 
 void ServeOtherCopies() { TheChannel().ServeRequests(); }
+
+int OtherCopyRequestFd() { return TheChannel().WakeFd(); }
 
 OtherCopyWindow FindOtherCopyWindow(std::string_view className) {
     const std::string answer = Ask(className, "ICONIC");

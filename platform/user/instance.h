@@ -24,6 +24,9 @@ void PublishWindow(HWND window, std::string_view className);
 // call (ShowWindow(SW_SHOWNORMAL) or BringWindowToTop on the published window). Backends and
 // message loops call it whenever they look at input.
 void ServeOtherCopies();
+// A descriptor that becomes readable when a request of a later copy waits, for a backend that
+// blocks on other input (-1 when nothing is published). ServeOtherCopies empties it.
+int OtherCopyRequestFd();
 
 // What a later copy learns of the first copy's window of className.
 struct OtherCopyWindow {

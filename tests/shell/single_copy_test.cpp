@@ -1,9 +1,13 @@
 // The single-copy check: the window channel between copies, and a second start of the real
 // program while a first one runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "platform/user/dialog.h"
@@ -75,6 +79,42 @@ TEST_F(SingleCopyTest, SecondStartActivatesTheFirstAndEndsSilently) {
     const int status = pclose(first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(ReadText(firstOutput).find("--- DirSynqR v4.2 [tm]"), std::string::npos);
+}
+
+// A first copy that reads a terminal shows its window again when a second copy starts.
+TEST_F(SingleCopyTest, FirstCopyOnATerminalShowsItsWindowAgain) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const std::string side = ptsname(terminal);
+    const std::string firstOutput = windows.Root() + "/first.txt";
+    FILE* first = popen((ProgramCommand("") + " < " + Quoted(side) + " > " + Quoted(firstOutput) +
+                         " 2>&1").c_str(),
+                        "w");
+    ASSERT_NE(first, nullptr);
+    auto waitFor = [&](const std::function<bool()>& ready) {
+        for (int i = 0; i < 500; ++i) {
+            if (ready()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor([] { return FindOtherCopyWindow("DirSynqR").found; }));
+
+    EXPECT_EQ(RunProgram(windows.Root(), "").exitCode, 0);
+    const std::string note = "(the program was started again: this window stays)";
+    EXPECT_TRUE(waitFor([&] { return ReadText(firstOutput).find(note) != std::string::npos; }))
+        << ReadText(firstOutput);
+
+    const std::string done = "Done\n";
+    EXPECT_EQ(write(terminal, done.data(), done.size()), static_cast<ssize_t>(done.size()));
+    const int status = pclose(first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(terminal);
+    const std::string output = ReadText(firstOutput);
+    // The window is shown once more after the note.
+    EXPECT_NE(output.find("--- DirSynqR v4.2 [tm]", output.find(note)), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/ui/console/console_backend.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "platform/ui/console/console_answer.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/console/console_render.h"
 #include "platform/user/help.h"
 #include "platform/user/help_book.h"
+#include "platform/user/instance.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_input.h"
@@ -58,9 +61,26 @@ void ConsoleBackend::Write(const std::string& text) {
     out_.flush();
 }
 
-ConsoleBackend::Read ConsoleBackend::Prompt(std::string& line) {
+// On a terminal, waits until a line can be read or another copy of the program asks for this
+// one's window; true for the latter. Piped input may already sit in the stream's buffer, so it
+// is always read at once.
+bool ConsoleBackend::OtherCopyBeforeLine() const {
+    const int request = OtherCopyRequestFd();
+    if (request < 0 || input_ != ConsoleInput::Terminal || &in_ != &std::cin) return false;
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {request, POLLIN, 0}};
+    while (::poll(waits, 2, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return waits[0].revents == 0 && (waits[1].revents & POLLIN) != 0;
+}
+
+ConsoleBackend::Read ConsoleBackend::Prompt(std::string& line, PromptWake wake) {
     // A person types after "? " on the same line; a log of piped answers keeps one per line.
     Write(input_ == ConsoleInput::Terminal ? "? " : "?\n");
+    if (wake == PromptWake::LineOrOtherCopy && OtherCopyBeforeLine()) {
+        Write("\n");
+        return Read::OtherCopy;
+    }
     if (!std::getline(in_, line)) {
         if (input_ == ConsoleInput::Terminal) Write("\n");
         return Read::EndOfInput;
@@ -134,8 +154,15 @@ void ConsoleBackend::WaitInput() {
         if (show) WriteBlock(DialogBlock(*window));
         prompted_ = window;
         std::string line;
-        const Read read = Prompt(line);
+        const Read read = Prompt(line, PromptWake::LineOrOtherCopy);
         prompted_ = nullptr;
+        if (read == Read::OtherCopy) {
+            // A second start of the program activates this one: its window is shown again.
+            ServeOtherCopies();
+            Write("(the program was started again: this window stays)\n");
+            show = true;
+            continue;
+        }
         if (read == Read::EndOfInput) {
             if (closedAtEnd_ == window) {
                 // It stayed open after its safe answer and no input is left.

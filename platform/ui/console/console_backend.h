@@ -34,8 +34,11 @@ public:
     EditorPlace PreferredEditorPlace() const override { return EditorPlace::Terminal; }
 
 private:
-    enum class Read { Line, EndOfInput };
-    Read Prompt(std::string& line);
+    enum class Read { Line, EndOfInput, OtherCopy };
+    // Whether a request of another copy of the program may end the wait for a line.
+    enum class PromptWake { LineOnly, LineOrOtherCopy };
+    Read Prompt(std::string& line, PromptWake wake = PromptWake::LineOnly);
+    bool OtherCopyBeforeLine() const;
     void Write(const std::string& text);
     void WriteBlock(const std::string& block);
     void NoteSafeAnswer(std::string_view buttonText);
