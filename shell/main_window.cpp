@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/synq_run.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kFieldBuffer = kMaxPath + 2;  // edit boxes hold 259 characters
+constexpr int kFieldBuffer = kMaxPath + 2;  // 260 characters and the terminator
 constexpr const char* kWriteError = "Error in writing to DIRSYNQR.INI - ReSelect Options";
 
 std::string LayoutTemplate(const Program& program) {
@@ -32,14 +33,6 @@ std::string LayoutTemplate(const Program& program) {
 
 void ErrorMessage(const char* text) {
     PlainMessage(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
-}
-
-// Marks the window busy while one long command runs.
-template <typename Work>
-void RunLong(bool& busy, Work work) {
-    busy = true;
-    work();
-    busy = false;
 }
 
 }  // namespace
@@ -58,6 +51,8 @@ MainWindow::MainWindow(Program& program)
 }
 
 MainWindow::~MainWindow() {
+    // A window that ends without its close sequence (the backend gave up) is withdrawn too.
+    if (Handle() != nullptr) PublishWindow(nullptr, "");
     if (program_.mainWindow == Handle()) program_.mainWindow = nullptr;
 }
 
@@ -115,11 +110,21 @@ void MainWindow::TakeHostPaths() {
     }
 }
 
-void MainWindow::Synq() {
+void MainWindow::RunLong(const std::function<void()>& work) {
+    // A command that arrives while another runs (through the run's message pumping) would
+    // work on the same state; it is ignored.
     if (busy_) return;
-    TakeHostPaths();
-    RunLong(busy_, [this] { RunSynq(program_); });
+    busy_ = true;
+    work();
+    busy_ = false;
     if (closePending_) CloseMainWindow();
+}
+
+void MainWindow::Synq() {
+    RunLong([this] {
+        TakeHostPaths();
+        RunSynq(program_);
+    });
 }
 
 bool MainWindow::Command(int id, int notifyCode) {
@@ -128,13 +133,13 @@ bool MainWindow::Command(int id, int notifyCode) {
         Synq();
         return true;
     case kOptionsButton:
-        if (!busy_) TakeHostPaths();
-        if (!busy_) RunLong(busy_, [this] { OptionsCommand(program_); });
-        if (closePending_) CloseMainWindow();
+        RunLong([this] {
+            TakeHostPaths();
+            OptionsCommand(program_);
+        });
         return true;
     case kEditSettingsButton:
-        if (!busy_) RunLong(busy_, [this] { EditSettingsFile(program_); });
-        if (closePending_) CloseMainWindow();
+        RunLong([this] { EditSettingsFile(program_); });
         return true;
     case kHelpButton:
         ShowHelpIndex();

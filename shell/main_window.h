@@ -3,6 +3,7 @@
 // directories (or the chosen batch list) when it closes.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/owl/controls.h"
@@ -27,6 +28,8 @@ protected:
 
 private:
     bool BatchLayout() const;
+    // Runs one long command (Synq, Options, the editor) with the window marked busy.
+    void RunLong(const std::function<void()>& work);
     void SetUpSeparate();
     void ShowHelpIndex();
     // A host path typed into a Dir field becomes its DOS form, so the run and the settings

@@ -155,6 +155,29 @@ TEST_F(MainWindowTest, Dir2FollowsDir1OnItsOwnDriveWhenNotChosenSeparately) {
     EXPECT_EQ(program.Dir2Drive, 'z');
 }
 
+TEST_F(MainWindowTest, DoneDuringARunClosesWhenTheRunHasEnded) {
+    windows.WriteFile("c:\\one\\a.txt", "new");
+    windows.WriteFile("d:\\two\\a.txt", "old", 1577836800);
+    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"CreateBackup", "0"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] { Main().Press(111); });
+    ui.ExpectDialog("DIALOG_TRANSFERCONF", [&](DialogDriver& d) {
+        // Messages reach the main window while the run waits: a second Synq is refused and
+        // the close waits for the run.
+        DialogDriver& main = Main();
+        main.Press(111);
+        main.Press(1);
+        EXPECT_NE(program.mainWindow, nullptr);
+        d.Press(1);
+    });
+    ui.AllowModeless("DIALOG_TRANSFERSTATUS");
+    ui.ExpectDialog("DIALOG_DONE", [](DialogDriver& d) { d.Press(1); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(windows.ReadFile("d:\\two\\a.txt"), "new");
+    EXPECT_EQ(program.flags.ExitRequested, 1);
+    EXPECT_EQ(Setting("Path2"), "d:\\two");
+}
+
 TEST_F(MainWindowTest, CaptionFollowsMinimising) {
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.WhenIdle([&] {
