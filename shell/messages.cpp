@@ -20,7 +20,11 @@ int LookMessage(const Program& program, HWND owner, std::string_view text,
     if (program.BwccLook() && program.bwccMessageBox != nullptr) {
         const std::string textZ(text);
         const std::string captionZ(caption);
-        return program.bwccMessageBox(owner, textZ.c_str(), captionZ.c_str(), style);
+        // A styled box that could not be shown (0) must not swallow the question.
+        if (const int answer =
+                program.bwccMessageBox(owner, textZ.c_str(), captionZ.c_str(), style)) {
+            return answer;
+        }
     }
     return MessageBox(owner, text, caption, style);
 }
