@@ -86,3 +86,24 @@ TEST_F(ConsoleEndToEndTest, HelpShowsTheTopicsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// With BWCC.DLL in the SYSTEM folder and the styled look chosen, the program shows the styled
+// layout and its messages through the module.
+TEST_F(ConsoleEndToEndTest, StyledLookWithTheModuleInstalled) {
+#ifndef DSQ_BWCC_MODULE
+    GTEST_SKIP() << "BWCC.DLL is built with the graphical backend only";
+#else
+    windows.WriteFile(windows.WindowsDir() + "/SYSTEM/BWCC.DLL", ReadText(DSQ_BWCC_MODULE));
+    WriteSettings({{"UseBorDlg", "1"}});
+    const ProcessResult run = RunProgram(windows.Root(), "o\nOK\nOK\nDone\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("[Synq] [Options] [Done] [Help]"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[Inc/Exc...]"), std::string::npos);
+    EXPECT_NE(run.output.find("Option Settings Will Be Used For This Session Only"),
+              std::string::npos);
+#endif
+}
+
+}  // namespace
