@@ -81,7 +81,12 @@ TEST_F(ConsoleEndToEndTest, HelpShowsTheTopicsText) {
     const ProcessResult run = RunProgram(windows.Root(), "Help...\no\nHelp\nCancel\nDone\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("--- Help"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("The Options dialog"), std::string::npos) << run.output;
+    // The index first (its list of topics, one per line), then the Options topic.
+    const std::size_t index = run.output.find("  - Choosing the directories\n");
+    EXPECT_NE(index, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Create Backup Files: before a file is overwritten", index),
+              std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("<p>"), std::string::npos);
 }
 
