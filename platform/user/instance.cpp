@@ -192,7 +192,8 @@ BOOL HasPreviousInstance() {
     // One lock per Windows directory, so a process that works on several (a test program)
     // finds each copy it meets; a lock this process holds is its own.
     static std::map<std::string, int> held;
-    const std::string path = BaseName() + ".lock";
+    // The lock lives in the Windows directory, which is the user's own and goes with it.
+    const std::string path = WindowsDirectoryHost() + "/.dirsynqr.lock";
     if (held.contains(path)) return FALSE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return FALSE;  // without a lock nothing can say another copy runs

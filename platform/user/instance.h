@@ -1,8 +1,8 @@
 // hPrevInstance and the windows of another copy of the program.
 //
 // Windows tells a program started a second time that a previous instance runs, and lets it
-// find that instance's main window by class. Here a per-user lock, kept for each Windows
-// directory, says whether another copy runs; the first copy publishes its main window under
+// find that instance's main window by class. Here a lock file in the user's Windows directory
+// says whether another copy runs; the first copy publishes its main window under
 // its class name on a Unix socket, through which a later copy asks whether the window is
 // minimised and asks for it to be restored or brought to the top.
 #pragma once
