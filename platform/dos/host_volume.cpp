@@ -28,18 +28,30 @@ constexpr int kTempDigits = 8;
 
 int LastError() { return DosErrorFromErrno(errno); }
 
-// The names of a host folder in byte order; empty when it cannot be read.
-std::vector<std::string> ReadNames(const std::string& folder)
+// The visible names of a host folder in byte order, in names; false when the folder could
+// not be read to its end (names then holds what was read).
+bool ReadNames(const std::string& folder, std::vector<std::string>& names)
 {
-    std::vector<std::string> names;
+    names.clear();
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    while (dirent* entry = readdir(dir)) {
+    if (!dir) return false;
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir);
+        if (!entry) break;
         std::string_view name = entry->d_name;
         if (IsDosVisibleName(name)) names.emplace_back(name);
     }
+    const bool whole = errno == 0;
     closedir(dir);
     std::sort(names.begin(), names.end());
+    return whole;
+}
+
+std::vector<std::string> ReadNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    ReadNames(folder, names);
     return names;
 }
 
@@ -215,8 +227,11 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
     entries.clear();
     std::string host;
     if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    // A folder that cannot be read is no empty folder: a mirror run would take it for one.
+    std::vector<std::string> names;
+    if (!ReadNames(host, names)) return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
-    for (const auto& name : ReadNames(host)) {
+    for (const auto& name : names) {
         if (IsLayerTempName(name)) continue;
         VolumeEntry entry;
         std::string key = AsciiLower(name);

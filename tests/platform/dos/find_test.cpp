@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -241,6 +242,41 @@ TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles)
     DosClose(handle);
     EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"report.doc"}));
     DosErase(temp);
+}
+
+// A folder that cannot be read is no empty folder: taken for one, a mirror run would delete
+// everything on the other side. The search runs in a child, as a user the folder refuses
+// (root reads every folder).
+TEST_F(FindVisibilityTest, FolderThatCannotBeReadIsNoEmptyFolder)
+{
+    win.WriteFile("c:\\locked\\kept.txt", "x");
+    const std::string locked = root + "/locked";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 100;
+        if (geteuid() == 0) {
+            // The test's folders on the way must let the other user pass; only the last
+            // refuses.
+            for (std::string dir = root;; dir = dir.substr(0, dir.rfind('/'))) {
+                chmod(dir.c_str(), 0755);
+                if (dir.size() <= win.Root().size()) break;
+            }
+            chmod(locked.c_str(), 0711);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(code);
+        } else {
+            chmod(locked.c_str(), 0311);
+        }
+        SearchRec rec;
+        FindFirst("c:\\locked\\*.*", 0x27, rec);
+        _exit(DosError());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(locked.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "could not take another user";
+    EXPECT_EQ(WEXITSTATUS(status), DOS_PATH_NOT_FOUND);
 }
 
 TEST_F(FindVisibilityTest, ReportsInByteOrder)
