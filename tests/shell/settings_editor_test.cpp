@@ -56,11 +56,18 @@ protected:
                       "[Batch1]\r\nDescription=Before\r\nDirPair1=c:\\one d:\\two\r\n");
     }
 
-    std::string Script(const std::string& name, const std::string& body) {
+    // The system's editor becomes a script of that body, whichever variable it is read from.
+    void UseEditor(const std::string& name, const std::string& body) {
         const std::string path = windows.Root() + "/" + name;
         windows.WriteFile(path, body);
         chmod(path.c_str(), 0755);
-        return path;
+        environment.Set("VISUAL", path);
+        environment.Set("EDITOR", path);
+    }
+
+    void ExpectRestartMessage() {
+        ui.ExpectMessage("Edit DIRSYNQR.INI", "SynqR Will Restart To Load Changes To DIRSYNQR.INI",
+                         kInfo, IDOK);
     }
 
     // The batch window presses "Edit DIRSYNQR.INI..." once it waits.
@@ -85,9 +92,7 @@ TEST_F(SettingsEditorTest, MissingEditorKeepsTheWindow) {
 }
 
 TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
-    const std::string broken = Script("broken-editor", "not a program at all\n");
-    environment.Set("VISUAL", broken);
-    environment.Set("EDITOR", broken);
+    UseEditor("broken-editor", "not a program at all\n");
     PressEdit();
     ui.ExpectMessage("No Editor", "Error Executing NOTEPAD.EXE - Cannot Edit From Inside SynqR",
                      kInfo, IDOK);
@@ -96,14 +101,10 @@ TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
 }
 
 TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
-    const std::string editor = Script(
-        "editor", "#!/bin/sh\nprintf '[Batch2]\\r\\nDescription=Edited\\r\\n"
+    UseEditor("editor", "#!/bin/sh\nprintf '[Batch2]\\r\\nDescription=Edited\\r\\n"
                   "DirPair1=c:\\\\one d:\\\\two\\r\\n' >> \"$1\"\n");
-    environment.Set("VISUAL", editor);
-    environment.Set("EDITOR", editor);
     PressEdit();
-    ui.ExpectMessage("Edit DIRSYNQR.INI", "SynqR Will Restart To Load Changes To DIRSYNQR.INI",
-                     kInfo, IDOK);
+    ExpectRestartMessage();
     ui.ExpectModeless("DIALOG_DIRSYNQBAT");
     ui.WhenIdle([this] {
         EXPECT_EQ(Main().Items(112), (std::vector<std::string>{"Before", "Edited"}));
@@ -113,12 +114,9 @@ TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
 }
 
 TEST_F(SettingsEditorTest, SettingsEditedIntoNonsenseAreRepairedByTheRestart) {
-    const std::string editor = Script("wrecking-editor", "#!/bin/sh\necho 'nonsense' > \"$1\"\n");
-    environment.Set("VISUAL", editor);
-    environment.Set("EDITOR", editor);
+    UseEditor("wrecking-editor", "#!/bin/sh\necho 'nonsense' > \"$1\"\n");
     PressEdit();
-    ui.ExpectMessage("Edit DIRSYNQR.INI", "SynqR Will Restart To Load Changes To DIRSYNQR.INI",
-                     kInfo, IDOK);
+    ExpectRestartMessage();
     for (int i = 0; i < 5; ++i) {
         ui.ExpectMessage("Error", "Error in DIRSYNQR.INI - ReSelect Options",
                          MB_OK | MB_ICONEXCLAMATION, IDOK);
@@ -138,9 +136,7 @@ TEST_F(SettingsEditorTest, SettingsEditedIntoNonsenseAreRepairedByTheRestart) {
 }
 
 TEST_F(SettingsEditorTest, QuitWhileWaitingEndsTheProgramAtOnce) {
-    const std::string editor = Script("slow-editor", "#!/bin/sh\nsleep 0.2\n");
-    environment.Set("VISUAL", editor);
-    environment.Set("EDITOR", editor);
+    UseEditor("slow-editor", "#!/bin/sh\nsleep 0.2\n");
     PostQuitMessage(3);
     EXPECT_EQ(RunAndWait(program, "NOTEPAD.EXE c:\\one\\x.txt", 3), kProgramEnded);
     EXPECT_EQ(endedWith, 3);
