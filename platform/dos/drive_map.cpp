@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/windows_directory.h"
+#include "platform/profile/atomic_file.h"
 #include "platform/profile/ini_file.h"
 
 namespace {
@@ -89,27 +89,22 @@ struct FileMap {
     RootTable roots;
     std::array<bool, kLetters> set{};  // the letter has a line in [Drives]
     bool defaults = true;
+    bool unreadable = false;  // WIN.INI is there but cannot be read: no letter is mapped
 };
 
 struct CacheKey {
     std::string path, home, user, text;
+    FileRead read = FileRead::Missing;
     bool operator==(const CacheKey&) const = default;
 };
 
-std::string FileText(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, got);
-        std::fclose(file);
-    }
-    return text;
-}
-
-FileMap ReadFileMap(const std::string& winIni)
+FileMap ReadFileMap(const std::string& winIni, FileRead read)
 {
     FileMap map;
+    if (read == FileRead::Unreadable) {
+        map.unreadable = true;
+        return map;
+    }
     if (auto value = ReadIniValue(winIni, "Drives", "Defaults")) {
         map.defaults = std::atoi(value->c_str()) != 0;
     }
@@ -132,9 +127,11 @@ const FileMap& CurrentFileMap()
     key.home = Environment("HOME");
     key.user = Environment("USER");
     // The text itself is the key: a rewrite within one clock tick keeps size and time.
-    key.text = FileText(key.path);
+    FileBytes file = ReadWholeFile(key.path);
+    key.read = file.result;
+    key.text = std::move(file.bytes);
     if (!(key == cachedKey)) {
-        cached = ReadFileMap(key.path);
+        cached = ReadFileMap(key.path, key.read);
         cachedKey = key;
     }
     return cached;
@@ -144,6 +141,8 @@ RootTable CurrentRoots()
 {
     const FileMap& file = CurrentFileMap();
     RootTable roots = file.roots;
+    // Without the map no letter can be trusted to mean what the user set.
+    if (file.unreadable) return roots;
     auto defaultFor = [&](char letter, const std::string& root) {
         int i = IndexOf(letter);
         if (!file.set[i] && roots[i].empty() && !root.empty()) roots[i] = CleanRoot(root);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -64,6 +67,24 @@ TEST_F(DriveMapTest, UnmappedDriveIsAMissingDosDrive)
     EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(DiskFree('k' - 'a' + 1), -1);
     EXPECT_EQ(VolumeOf('k'), nullptr);
+}
+
+// A drive map that cannot be read maps nothing: falling back to the defaults would point
+// the letters elsewhere (c: at the home folder) and a Synq at other folders than the user's.
+// A FIFO in its place must not hang the reader either.
+TEST_F(DriveMapTest, UnreadableMapMapsNothing)
+{
+    win.SetDrivesEntry("Defaults", "1");
+    win.MapDrive('d');
+    ASSERT_TRUE(DriveRoot('d').has_value());
+    ASSERT_EQ(std::remove(win.WinIniPath().c_str()), 0);
+    ASSERT_EQ(mkfifo(win.WinIniPath().c_str(), 0644), 0);
+
+    EXPECT_EQ(MappedDrives(), std::vector<char>{});
+    EXPECT_FALSE(DriveRoot('c').has_value());
+    EXPECT_FALSE(DriveRoot('z').has_value());
+    EXPECT_EQ(VolumeOf('d'), nullptr);
+    std::remove(win.WinIniPath().c_str());
 }
 
 TEST_F(DriveMapTest, MountedVolumeTakesPrecedence)
