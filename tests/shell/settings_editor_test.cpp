@@ -102,7 +102,7 @@ TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
 
 TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
     UseEditor("editor", "#!/bin/sh\nprintf '[Batch2]\\r\\nDescription=Edited\\r\\n"
-                  "DirPair1=c:\\\\one d:\\\\two\\r\\n' >> \"$1\"\n");
+                        "DirPair1=c:\\\\one d:\\\\two\\r\\n' >> \"$1\"\n");
     PressEdit();
     ExpectRestartMessage();
     ui.ExpectModeless("DIALOG_DIRSYNQBAT");
