@@ -77,6 +77,24 @@ TEST_F(ConsoleEndToEndTest, AutoStartRunsTheStoredDirectoriesAndEnds) {
     EXPECT_FALSE(windows.Exists("d:\\dst\\new.txt"));
 }
 
+TEST_F(ConsoleEndToEndTest, AutoStartRunsTheLastBatchListAndEnds) {
+    windows.WriteFile("c:\\two\\b.txt", "bee");
+    windows.MakeDir("d:\\two");
+    WriteSettings({{"SelectSeparate", "0"}, {"UseBatchFile", "1"}, {"SynqOnly", "0"},
+                   {"Add1To2", "1"}, {"ConfirmEveryFile", "0"}, {"CreateBackup", "0"},
+                   {"LastBatch", "2"}},
+                  "[Batch1]\r\nDescription=Unused\r\nDirPair1=c:\\two c:\\src\r\n"
+                  "[Batch2]\r\nDescription=Both\r\nDirPair1=c:\\src d:\\dst\r\n"
+                  "DirPair2=c:\\two!d:\\two\r\n");
+    const ProcessResult run = RunProgram(windows.Root(), "", "/a");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\new.txt"), "new");
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\both.txt"), "newer");
+    EXPECT_EQ(windows.ReadFile("d:\\two\\b.txt"), "bee");
+    EXPECT_FALSE(windows.Exists("c:\\src\\b.txt"));
+    EXPECT_EQ(Setting("LastBatch"), "2");
+}
+
 TEST_F(ConsoleEndToEndTest, HelpShowsTheTopicsText) {
     const ProcessResult run = RunProgram(windows.Root(), "Help...\no\nHelp\nCancel\nDone\n");
     EXPECT_EQ(run.exitCode, 0);
