@@ -275,7 +275,7 @@ TEST_F(FindVisibilityTest, FolderThatCannotBeReadIsNoEmptyFolder)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(locked.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 100) << "could not take another user";
+    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no other user to search as";
     EXPECT_EQ(WEXITSTATUS(status), DOS_PATH_NOT_FOUND);
 }
 
