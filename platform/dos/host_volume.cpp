@@ -327,7 +327,13 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
         char real[PATH_MAX];
         if (realpath(targetHost.c_str(), real) != nullptr) targetHost = real;
         struct stat old;
-        if (stat(targetHost.c_str(), &old) == 0) chmod(tempHost.c_str(), old.st_mode & 07777);
+        if (stat(targetHost.c_str(), &old) == 0) {
+            // A run as root (a nightly job) must not take a user's file away from the user;
+            // an unprivileged writer cannot change owners and need not.
+            if (chown(tempHost.c_str(), old.st_uid, old.st_gid) != 0) {
+            }
+            chmod(tempHost.c_str(), old.st_mode & 07777);
+        }
         break;
     }
     case Resolution::LastMissing:

@@ -142,6 +142,22 @@ TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits)
     EXPECT_EQ(real.st_mode & 07777, 0640u);
 }
 
+TEST_F(FileIoTest, ReplacingKeepsTheOwner)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    win.WriteFile(root + "/theirs.txt", "old");
+    ASSERT_EQ(chown((root + "/theirs.txt").c_str(), 65534, 65534), 0);
+    std::string temp;
+    DosHandle handle;
+    ASSERT_EQ(CreateTempBeside("c:\\theirs.txt", temp, handle), 0);
+    DosClose(handle);
+    ASSERT_EQ(ReplaceFile(temp, "c:\\theirs.txt"), 0);
+    struct stat st;
+    ASSERT_EQ(stat((root + "/theirs.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
 // A name the DOS view cannot see (a dangling link, a FIFO) still belongs to someone: a new
 // file of that name must not take its place.
 TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry)
