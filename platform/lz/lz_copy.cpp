@@ -294,6 +294,10 @@ int CommitStagedTarget(StagedTarget& staged, int sourceFd) {
     mode_t mode;
     if (stat(staged.target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
+        // Installing as root over a user's copy must leave it the user's; an unprivileged
+        // installer cannot change owners and need not.
+        if (fchown(staged.fd, old.st_uid, old.st_gid) != 0) {
+        }
     } else {
         mode_t mask = umask(0);
         umask(mask);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -184,6 +185,18 @@ TEST_F(LzCopyTest, ExistingTargetIsReplacedAndKeepsItsPermissions) {
     EXPECT_EQ(szdd::ReadAll(Path("TARGET.TXT")), "new contents");
     EXPECT_EQ(fs::status(Path("TARGET.TXT")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(LzCopyTest, ExistingTargetKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    szdd::WriteAll(Path("SOURCE.TXT"), "new");
+    szdd::WriteAll(Path("TARGET.TXT"), "old");
+    ASSERT_EQ(chown(Path("TARGET.TXT").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("TARGET.TXT")), 3);
+    struct stat st {};
+    ASSERT_EQ(stat(Path("TARGET.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 
 TEST_F(LzCopyTest, ExpandedProgramMayBeRunAndADocumentMayNot) {
