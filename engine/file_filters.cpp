@@ -11,6 +11,7 @@
 #include "shell/program.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -38,24 +39,26 @@ std::string_view ExtensionOf(std::string_view name) {
     return name.substr(dot + 1, 3);
 }
 
-// The day count as typed: leading blanks skipped, then an optional sign and digits only, and
-// it must fit 16 bits; anything else counts as 0.
-long DayLimit(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    std::string_view digits = text.substr(i);
+// The day count as typed: blanks around it skipped, then an optional sign and digits only,
+// and it must fit 16 bits; anything else is no count.
+std::optional<long> DayCount(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    std::string_view digits = text.substr(first, text.find_last_not_of(' ') - first + 1);
     std::size_t start = 0;
-    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+    if (digits[0] == '-' || digits[0] == '+')
         start = 1;
     if (start >= digits.size())
-        return 0;
+        return std::nullopt;
     for (std::size_t k = start; k < digits.size(); ++k) {
         if (digits[k] < '0' || digits[k] > '9')
-            return 0;
+            return std::nullopt;
     }
     const long value = std::strtol(std::string(digits).c_str(), nullptr, 10);
-    return value < -32768 || value > 32767 ? 0 : value;
+    if (value < -32768 || value > 32767)
+        return std::nullopt;
+    return value;
 }
 
 long AgeInDays(DWORD stamp) {
@@ -163,11 +166,15 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
     bool include = true;
     bool deleteAged = false;
 
-    if (o.ExclDays == 1 && AgeInDays(record.Time) > DayLimit(o.ExclDaysString)) {
+    const std::optional<long> dayCount = DayCount(o.ExclDaysString);
+    // A text that is no count counts as 0.
+    if (o.ExclDays == 1 && AgeInDays(record.Time) > dayCount.value_or(0)) {
         include = false;
         // The drive text is checked again here, so that "none" or an empty text never
-        // deletes, whoever set the flag.
-        deleteAged = program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0;
+        // deletes, whoever set the flag. Without a real count the question would call the
+        // file older than a number of days it is not: nothing is offered then.
+        deleteAged = program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0 &&
+                     dayCount.has_value();
     }
     if (include)
         include = PassesAttributeFilters(o, record.Attr);

@@ -334,6 +334,34 @@ TEST_F(FiltersTest, AgedFileAtARootHasNoDoubleBackslash) {
     EXPECT_FALSE(IncludeFile(program, "d:\\", rec.Name, rec));
 }
 
+// A day count that is no clean number counts as 0 and leaves out every file not dated today,
+// but the question would then call a file of yesterday older than the count it shows: no file
+// is offered for deletion on such a count. Blanks after a number are no reason to refuse it.
+struct CountCase {
+    const char* name;
+    const char* days;
+    int daysAgo;
+    bool included;
+};
+
+class AgedCountTest : public FiltersTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(AgedCountTest, NothingIsOfferedOnACountThatIsNoNumber) {
+    AgeFilter(GetParam().days);
+    program.options.ExclDaysDriveString = "[-d-]";
+    MakeFile("RECENT.TXT", GetParam().daysAgo);
+    EXPECT_EQ(Included("RECENT.TXT"), GetParam().included);
+    EXPECT_TRUE(windows.Exists(PathOf("RECENT.TXT")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AgedCountTest,
+                         testing::Values(CountCase{"TrailingBlankKeepsTheNumber", "30 ", 2, true},
+                                         CountCase{"LettersOfferNothing", "3x", 2, false},
+                                         CountCase{"EmptyOffersNothing", "", 2, false}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return info.param.name;
+                         });
+
 // The drive text "none" and an empty text name no drive, even where drive n: is mapped.
 struct DriveCase {
     const char* name;
