@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
-          libwxgtk3.2-dev libmspack-dev mscompress
+          libwxgtk3.2-dev libmspack-dev zlib1g-dev mscompress
           libgtest-dev libgmock-dev xvfb xauth attr)
 
 missing=()

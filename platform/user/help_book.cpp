@@ -1,5 +1,5 @@
-// The book beside /proc/self/exe and its pages in a folder beside it, read with the standard
-// library; the project file maps context numbers to pages.
+// The book beside /proc/self/exe (or in the Windows directory), its pages read from the book
+// itself; the project file maps context numbers to pages.
 #include "platform/user/help_book.h"
 
 #include <filesystem>
@@ -11,10 +11,14 @@
 #include "platform/dos/windows_directory.h"
 #include "platform/user/help.h"
 #include "platform/user/window_internal.h"
+#include "platform/user/zip_archive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The help project inside the book: its default topic, [MAP] and [ALIAS].
+constexpr std::string_view kProjectFile = "dirsyn42.hhp";
 
 // A file in folder whose name equals name ignoring case, as DOS would find it.
 std::optional<fs::path> FindIn(const fs::path& folder, std::string_view name) {
@@ -25,13 +29,6 @@ std::optional<fs::path> FindIn(const fs::path& folder, std::string_view name) {
         }
     }
     return std::nullopt;
-}
-
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string Trim(std::string text) {
@@ -163,15 +160,10 @@ std::optional<std::string> FindHelpBook(std::string_view helpFile) {
 std::string HelpTopicText(std::string_view helpFile, UINT command, DWORD data) {
     const auto book = FindHelpBook(helpFile);
     if (!book) return "";
-    const auto pages = FindIn(fs::path(*book).parent_path(), "help");
-    if (!pages) return "";
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(*pages, error)) {
-        if (user_detail::Lower(entry.path().extension().string()) != ".hhp") continue;
-        const std::string page = TopicPage(ReadWhole(entry.path()), command, data);
-        if (page.empty()) return "";
-        const auto file = FindIn(*pages, page);
-        return file ? PageText(ReadWhole(*file)) : "";
-    }
-    return "";
+    const auto project = ReadZipMember(*book, kProjectFile);
+    if (!project) return "";
+    const std::string page = TopicPage(*project, command, data);
+    if (page.empty()) return "";
+    const auto html = ReadZipMember(*book, page);
+    return html ? PageText(*html) : "";
 }

@@ -1,6 +1,5 @@
 // The help book a WinHelp call names, and the text of its topics for backends that show
-// text only. The book (DIRSYN42.HLP) is a zip of HTML pages; its pages are also installed
-// unpacked in a folder "help" beside it, which is where the text is read from.
+// text only. The book (DIRSYN42.HLP) is a zip of HTML pages with their help project.
 #pragma once
 
 #include <optional>
