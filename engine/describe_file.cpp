@@ -62,11 +62,23 @@ std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionF
     return line;
 }
 
+bool FindFileEntry(std::string_view path, WORD attr, SearchRec& rec) {
+    const std::size_t separator = path.find_last_of("\\:");
+    const std::string_view name =
+        separator == std::string_view::npos ? path : path.substr(separator + 1);
+    FindFirst(path, attr, rec);
+    while (DosError() == DOS_OK) {
+        if (SameNameIgnoringCase(rec.Name, name))
+            return true;
+        FindNext(rec);
+    }
+    return false;
+}
+
 void DescribeFile(Program& program, std::string_view path, InfoSlot slot) {
     std::string& info = slot == InfoSlot::A ? program.pair.InfoA : program.pair.InfoB;
     SearchRec rec;
-    FindFirst(path, faReadOnly | faHidden | faSysFile | faArchive, rec);
-    if (DosError() != DOS_OK) {
+    if (!FindFileEntry(path, faReadOnly | faHidden | faSysFile | faArchive, rec)) {
         info.clear();
         return;
     }

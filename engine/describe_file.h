@@ -1,6 +1,7 @@
 // DescribeFile: the one-line description of a file that the run dialogs show.
 #pragma once
 
+#include "platform/dos/find.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ enum class InfoSlot { A, B };
 
 // Date, time and size of a stamp and size, at most 50 characters.
 std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionFormat& format);
+
+// The directory entry of the file at path itself, searched with attr. "?" and "*" are
+// wildcards to the directory search yet may stand in a host name, so the entries that the
+// name matches only as a pattern are passed over. False when the file has no entry.
+bool FindFileEntry(std::string_view path, WORD attr, SearchRec& rec);
 
 // Describes the file at path into program.pair.InfoA or InfoB; a file that cannot be found
 // gets an empty description.

@@ -1,5 +1,6 @@
 #include "engine/subdir_walk.h"
 
+#include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
@@ -94,9 +95,10 @@ std::string SpellingOnDisk(std::string_view path) {
             end = path.size();
         const std::string component(path.substr(start, end - start));
         SearchRec rec;
-        FindFirst(DirPlusName(spelled, component),
-                  faDirectory | faHidden | faSysFile | faReadOnly | faArchive, rec);
-        const bool found = DosError() == DOS_OK && (rec.Attr & faDirectory) != 0;
+        const bool found =
+            FindFileEntry(DirPlusName(spelled, component),
+                          faDirectory | faHidden | faSysFile | faReadOnly | faArchive, rec) &&
+            (rec.Attr & faDirectory) != 0;
         spelled = DirPlusName(spelled, found ? rec.Name : component);
         start = end + 1;
     }

@@ -1,5 +1,6 @@
 #include "fileops/copy_methods.h"
 
+#include "engine/describe_file.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
@@ -40,8 +41,8 @@ bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, DWORD stam
         return false;
     }
     SearchRec rec;
-    FindFirst(source, kAnyFile, rec);
-    bool unchanged = DosError() != DOS_OK || (rec.Size == copied && rec.Time == stamp);
+    bool unchanged =
+        !FindFileEntry(source, kAnyFile, rec) || (rec.Size == copied && rec.Time == stamp);
     SetDosError(DOS_OK);
     return unchanged;
 }

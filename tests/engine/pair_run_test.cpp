@@ -510,3 +510,29 @@ TEST_F(BadNames, NamesTheDosViewCannotShowAreLeftAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// "?" and "*" are wildcards of the directory search, yet may stand in a host file name; such a
+// name still names only its own file, in the copy and in the descriptions.
+TEST_F(BadNames, WildcardCharactersInANameNameOnlyThatFile) {
+    windows.WriteFile("a:\\work\\x1.txt", "new one", Newer());
+    windows.WriteFile("c:\\work\\x1.txt", "old one", Older());
+    windows.WriteFile("a:\\work\\x?.txt", "new question", Newer());
+    windows.WriteFile("c:\\work\\x?.txt", "old question", Older());
+    const DescriptionFormat intl;
+    std::vector<std::string> described;
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [&described](DialogDriver& dialog, int id) {
+        if (id == StatusTargetInfo && dialog.Text(StatusSource) == "a:\\work\\x?.txt") {
+            described = {dialog.Text(StatusSourceInfo), dialog.Text(StatusTargetInfo)};
+        }
+    });
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\x1.txt"), "new one");
+    EXPECT_EQ(Contents("c:\\work\\x?.txt"), "new question");
+    EXPECT_EQ(described,
+              (std::vector<std::string>{FormatDescription(PackedFromHostTime(Newer()), 12, intl),
+                                        FormatDescription(PackedFromHostTime(Older()), 12, intl)}));
+}
+
+} // namespace

@@ -178,6 +178,26 @@ TEST_F(SynqRun, FolderMadeForDir1StructureTakesDir1Spelling) {
     EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\reports\\f.txt"}));
 }
 
+// A folder name holding a wildcard of the directory search is spelled as itself, not as the
+// first folder the name matches as a pattern.
+TEST_F(SynqRun, FolderMadeForAWildcardNameTakesItsSpelling) {
+    windows.MakeDir("a:\\work\\Q1");
+    windows.WriteFile(windows.Host("a:\\work") + "/Q?/f.txt", "question", Older());
+    program.options.SelectSeparate = 0;
+    program.options.UseDir1 = 1;
+    program.options.CreateNewDir = 0;
+    Type("a:\\work\\q?", "c:\\work\\q?");
+    ui.ExpectMessage("Directory Path Invalid",
+                     "The Directory Path c:\\work\\q? Does Not Exist.  Do You Wish To Create "
+                     "This Directory?",
+                     MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
+    ExpectOffers(1);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/Q?/f.txt"), "question");
+    EXPECT_FALSE(windows.Exists("c:\\work\\q1"));
+}
+
 // Host paths typed into the fields are taken in their DOS form.
 TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
     windows.WriteFile("a:\\work\\f.txt", "top", Older());
