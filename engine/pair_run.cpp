@@ -101,6 +101,7 @@ bool CheckFreeSpace(Program& program) {
 // Step 7: every target is moved to its backup name before anything is copied.
 void MakeBackups(Program& program) {
     PairState& pair = program.pair;
+    pair.BackupPaths.clear();
     OpenBackupStatus(program);
     for (int i = 0; i < pair.Files1.Count; ++i) {
         if (pair.Files1.Actions[i] != CopyTarget)
@@ -114,6 +115,7 @@ void MakeBackups(Program& program) {
         pair.Dir2File = DirPlusName(pair.Dir2Path, pair.Files2.Names[i]);
         BackUpFile(program, pair.Dir2File);
     }
+    pair.BackupPaths.clear();
     CloseStatus(program);
 }
 

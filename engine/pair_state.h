@@ -62,6 +62,10 @@ struct PairState {
     std::int64_t NewBytes1 = 0;
     std::int64_t NewBytes2 = 0;
 
+    // The backups made in this pair's backup phase. Names that differ only in their last
+    // character share one backup name, and a backup made moments before is not an older one.
+    std::vector<std::string> BackupPaths;
+
     std::string Dir1File; // the file being handled on each side, full path
     std::string Dir2File;
     std::string InfoA; // descriptions shown in the run dialogs, at most 50 characters

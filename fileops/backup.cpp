@@ -48,7 +48,16 @@ void ReportCannotBackUp() {
 }
 
 // The short-name rule: the last three characters XYZ become ~XY, and the file is renamed.
-void BackUpUnderShortName(std::string_view path) {
+bool MadeInThisPair(const Program& program, const std::string& backup) {
+    for (const std::string& made : program.pair.BackupPaths) {
+        if (EqualsIgnoringCase(made, backup)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void BackUpUnderShortName(Program& program, std::string_view path) {
     // A name of fewer than three characters would make the rule reach into the directory part
     // and move the file into another folder.
     if (NameLength(path) < 3) {
@@ -62,6 +71,12 @@ void BackUpUnderShortName(std::string_view path) {
     std::string backup(path.substr(0, tail));
     backup += '~';
     backup += path.substr(tail, 2);
+    // That backup keeps another file of this pair; deleting it would lose that file's old
+    // contents without a word.
+    if (MadeInThisPair(program, backup)) {
+        ReportCannotBackUp();
+        return;
+    }
 
     bool failed = false;
     if (CanOpenForReading(backup) && DosErase(backup) != DOS_OK) {
@@ -73,6 +88,8 @@ void BackUpUnderShortName(std::string_view path) {
     SetDosError(DOS_OK);
     if (failed) {
         ReportCannotBackUp();
+    } else {
+        program.pair.BackupPaths.push_back(backup);
     }
 }
 
@@ -90,5 +107,5 @@ void BackUpFile(Program& program, std::string_view path) {
             return;
         }
     }
-    BackUpUnderShortName(path);
+    BackUpUnderShortName(program, path);
 }

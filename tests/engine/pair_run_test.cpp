@@ -266,6 +266,22 @@ TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
+// Names that differ only in their last character share one backup name. The second backup
+// must not delete the first one, made moments before in the same pair: it is reported as not
+// made instead.
+TEST_F(PairRun, ABackupNameTakenInThisPairIsNotReplaced) {
+    program.options.CreateBackup = 1;
+    windows.WriteFile("a:\\work\\chapter1", "new 1", Newer());
+    windows.WriteFile("c:\\work\\chapter1", "old 1", Older());
+    windows.WriteFile("a:\\work\\chapter2", "new 2", Newer());
+    windows.WriteFile("c:\\work\\chapter2", "old 2", Older());
+    ui.ExpectMessage("Error", "Cannot Back Up File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\chapt~er"), "old 1");
+    EXPECT_EQ(Contents("c:\\work\\chapter1"), "new 1");
+    EXPECT_EQ(Contents("c:\\work\\chapter2"), "new 2");
+}
+
 class UnattendedStatus : public ::testing::Test, public EngineScenario {};
 
 class EntryLimit : public ::testing::TestWithParam<int>, public EngineScenario {
