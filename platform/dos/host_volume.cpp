@@ -228,6 +228,7 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
     std::string host;
     if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
     // A folder that cannot be read is no empty folder: a mirror run would take it for one.
+    // Nor is one whose entries cannot be looked at.
     std::vector<std::string> names;
     if (!ReadNames(host, names)) return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
@@ -235,7 +236,17 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
         if (IsLayerTempName(name)) continue;
         VolumeEntry entry;
         std::string key = AsciiLower(name);
-        if (seen.count(key) || !StatHost(host + "/" + name, name, entry)) continue;
+        if (seen.count(key)) continue;
+        if (!StatHost(host + "/" + name, name, entry)) {
+            // Invisible by its kind (a dangling link, a FIFO, a name gone since) it may be;
+            // an entry that cannot be looked at makes the listing fail, as above.
+            struct stat st;
+            if (stat((host + "/" + name).c_str(), &st) != 0 && errno != ENOENT &&
+                errno != ELOOP && errno != ENOTDIR) {
+                return DOS_ACCESS_DENIED;
+            }
+            continue;
+        }
         seen.insert(key);
         entries.push_back(std::move(entry));
     }

@@ -244,17 +244,14 @@ TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles)
     DosErase(temp);
 }
 
-// A folder that cannot be read is no empty folder: taken for one, a mirror run would delete
-// everything on the other side. The search runs in a child, as a user the folder refuses
-// (root reads every folder).
-TEST_F(FindVisibilityTest, FolderThatCannotBeReadIsNoEmptyFolder)
+// The search in a child that a folder refuses: as another user when run as root (root reads
+// every folder), with the folder's mode set to mode either way. The DOS error it ends with.
+int SearchRefusedFolder(const TempWindows& win, const std::string& root, mode_t mode)
 {
-    win.WriteFile("c:\\locked\\kept.txt", "x");
     const std::string locked = root + "/locked";
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
-        int code = 100;
         if (geteuid() == 0) {
             // The test's folders on the way must let the other user pass; only the last
             // refuses.
@@ -262,22 +259,43 @@ TEST_F(FindVisibilityTest, FolderThatCannotBeReadIsNoEmptyFolder)
                 chmod(dir.c_str(), 0755);
                 if (dir.size() <= win.Root().size()) break;
             }
-            chmod(locked.c_str(), 0711);
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(code);
+            chmod(locked.c_str(), mode & 0707);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
         } else {
-            chmod(locked.c_str(), 0311);
+            chmod(locked.c_str(), mode);
         }
         SearchRec rec;
         FindFirst("c:\\locked\\*.*", 0x27, rec);
         _exit(DosError());
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    waitpid(child, &status, 0);
     chmod(locked.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 100) GTEST_SKIP() << "no other user to search as";
-    EXPECT_EQ(WEXITSTATUS(status), DOS_PATH_NOT_FOUND);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A folder that cannot be read, or whose entries cannot be looked at, is no empty folder:
+// taken for one, a mirror run would delete everything on the other side.
+struct RefusedCase {
+    const char* name;
+    mode_t mode;
+};
+
+class RefusedFolderTest : public FindVisibilityTest,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFolderTest, IsNoEmptyFolder)
+{
+    win.WriteFile("c:\\locked\\kept.txt", "x");
+    const int error = SearchRefusedFolder(win, root, GetParam().mode);
+    if (error == 100) GTEST_SKIP() << "no other user to search as";
+    EXPECT_EQ(error, DOS_PATH_NOT_FOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefusedFolderTest,
+                         ::testing::Values(RefusedCase{"NamesUnreadable", 0311},
+                                           RefusedCase{"EntriesUnreachable", 0644}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FindVisibilityTest, ReportsInByteOrder)
 {
