@@ -1,6 +1,7 @@
 #include "platform/dos/find.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/dos/dos_error.h"
@@ -53,6 +54,28 @@ bool OnlyWildcards(std::string_view pattern)
            HasWildcard(pattern);
 }
 
+// A name without wildcards that a listing could report: not "." or "..", nor one of the
+// layer's own temporary files, which no listing shows.
+bool IsPlainName(std::string_view name)
+{
+    return !HasWildcard(name) && name != "." && name != ".." && !name.empty();
+}
+
+// The one entry a listing of folder would give for the exact name at path, if any: 0 with
+// listed holding it or empty, or DOS_PATH_NOT_FOUND when the folder does not exist.
+int ListOneName(Volume& volume, const std::string& folder, std::string_view path,
+                std::vector<VolumeEntry>& listed)
+{
+    VolumeEntry entry;
+    if (volume.Stat(path, entry) == 0) {
+        if (!IsLayerTempName(entry.Name)) listed.push_back(std::move(entry));
+        return 0;
+    }
+    VolumeEntry parent;
+    bool folderExists = volume.Stat(folder, parent) == 0 && (parent.Attr & faDirectory) != 0;
+    return folderExists ? 0 : DOS_PATH_NOT_FOUND;
+}
+
 void Fill(SearchRec& rec)
 {
     auto& state = *rec.state;
@@ -99,7 +122,16 @@ void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec)
 
     Volume& volume = *location->Owner;
     std::vector<VolumeEntry> listed;
-    if (volume.List(folder, listed) != 0) {
+    if (IsPlainName(name) && typeid(volume) == typeid(HostVolume)) {
+        // An exact name needs its own entry only, not the whole folder's: a describing or
+        // checking search per file must not cost a listing of a folder of hundreds. Volumes
+        // derived from the host one (the simulated Windows 95 one) report other names in
+        // their listings, so they take the long way.
+        if (int err = ListOneName(volume, folder, inside, listed)) {
+            SetDosError(err);
+            return;
+        }
+    } else if (volume.List(folder, listed) != 0) {
         SetDosError(DOS_PATH_NOT_FOUND);
         return;
     }
