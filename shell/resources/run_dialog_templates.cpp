@@ -14,8 +14,9 @@ enum class Look { Plain, Styled };
 constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
 constexpr DWORD kStatusStyle = kModalStyle | WS_VISIBLE;
 
-// Dialog width and the column the texts take beside the icon.
-constexpr int kWidth = 280;
+// Dialog width and the column the texts take beside the icon, wide enough for a path of 79
+// characters on its one line (an average character is four dialog units across).
+constexpr int kWidth = 364;
 constexpr int kTextX = 36;
 constexpr int kTextWidth = kWidth - kTextX - 8;
 constexpr int kLine = 10;

@@ -153,6 +153,21 @@ TEST_P(TemplatePairTest, BothLooksHaveTheSameIds) {
     }
 }
 
+// A path of 79 characters is shown whole on its one line: a dialog unit across is a quarter
+// of an average character.
+TEST_P(TemplatePairTest, PathTextsHoldSeventyNineCharacters) {
+    for (const std::string name : {std::string(GetParam()), std::string(GetParam()) + "_BWCC"}) {
+        const DialogTemplate* dialog = FindDialogTemplate(name);
+        ASSERT_NE(dialog, nullptr);
+        for (const ControlTemplate& control : dialog->controls) {
+            if (control.id == 161 || control.id == 163) {
+                EXPECT_GE(control.rect.width, 79 * 4) << name << " text " << control.id;
+                EXPECT_LE(control.rect.x + control.rect.width, dialog->rect.width) << name;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, TemplatePairTest,
                          ::testing::Values("DIALOG_TRANSFERCONF", "DIALOG_REVERSETRANSFERCONF",
                                            "DIALOG_DELETECONF", "DIALOG_TRANSFERSTATUS",
