@@ -356,16 +356,18 @@ TEST_F(UnattendedStatus, ShowsEachFileBeforeItIsCopied) {
     const std::string describedOldA = FormatDescription(PackedFromHostTime(Older()), 6, intl);
     const std::string describedN = FormatDescription(PackedFromHostTime(Older()), 5, intl);
     std::vector<std::vector<std::string>> shown;
-    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [&shown](DialogDriver& dialog, int id) {
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [this, &shown](DialogDriver& dialog, int id) {
         if (id != StatusTargetInfo)
             return;
         shown.push_back({dialog.Text(StatusSource), dialog.Text(StatusSourceInfo),
-                         dialog.Text(StatusTarget), dialog.Text(StatusTargetInfo)});
+                         dialog.Text(StatusTarget), dialog.Text(StatusTargetInfo),
+                         Contents(dialog.Text(StatusTarget))});
     });
     RunPairNow();
-    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{
-                         {"a:\\work\\a.txt", describedNewA, "c:\\work\\a.txt", describedOldA},
-                         {"a:\\work\\n.txt", describedN, "c:\\work\\n.txt", describedN}}));
+    EXPECT_EQ(shown,
+              (std::vector<std::vector<std::string>>{
+                  {"a:\\work\\a.txt", describedNewA, "c:\\work\\a.txt", describedOldA, "old a!"},
+                  {"a:\\work\\n.txt", describedN, "c:\\work\\n.txt", describedN, "<none>"}}));
     EXPECT_EQ(windows.Mtime("c:\\work\\a.txt"), Newer());
     EXPECT_EQ(windows.Mtime("c:\\work\\n.txt"), Older());
     EXPECT_FALSE(StatusOpen(program));
