@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <memory>
 
@@ -42,6 +43,21 @@ private:
     std::function<void()> callback_;
 };
 
+// What is on screen, for a step that waited in vain.
+std::string OnScreen() {
+    std::string shown;
+    for (HWND window : TopLevelWindows()) {
+        shown += "[" + window->templateName + " \"" + window->text + "\"" +
+                 (window->visible ? "" : " hidden") + "] ";
+    }
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetName() == kMessageBoxWindowName && window->IsShown()) {
+            shown += "[message box \"" + static_cast<wxTopLevelWindow*>(window)->GetTitle().utf8_string() + "\"] ";
+        }
+    }
+    return shown.empty() ? "nothing" : shown;
+}
+
 struct Step {
     std::function<bool()> ready;
     std::function<void()> action;
@@ -55,6 +71,7 @@ struct GuiScript::Impl {
     std::vector<std::unique_ptr<wxTimer>> timers;
     std::chrono::steady_clock::time_point deadline;
     bool running = false;
+    bool answerStrays = false;
 
     // Every check is a fresh one-shot timer, so that a step whose action runs a modal loop
     // does not keep the next step from being checked inside it.
@@ -69,8 +86,18 @@ struct GuiScript::Impl {
         if (steps.empty()) return;
         Step& front = steps.front();
         if (!front.ready()) {
+            if (wxTopLevelWindow* box = OpenMessageBox();
+                box != nullptr && answerStrays && front.what.rfind("message box", 0) != 0 &&
+                front.what != "a message box that paints") {
+                std::fprintf(stderr, "Answered a message box \"%s\": %s\n",
+                             box->GetTitle().utf8_string().c_str(), MessageBoxText(box).c_str());
+                Arm();
+                ClickMessageBox(box, MessageBoxButtons(box).front());
+                return;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "The GUI script waited in vain for: " << front.what;
+                ADD_FAILURE() << "The GUI script waited in vain for: " << front.what
+                              << "; on screen: " << OnScreen();
                 steps.clear();
                 return;
             }
@@ -121,6 +148,22 @@ GuiScript& GuiScript::OnMessageBox(int id, const std::string& text) {
                     ClickMessageBox(box, id);
                 },
                 "message box " + text);
+}
+
+GuiScript& GuiScript::Pause(int ms) {
+    auto since = std::make_shared<std::chrono::steady_clock::time_point>();
+    return When(
+        [since, ms] {
+            const auto now = std::chrono::steady_clock::now();
+            if (*since == std::chrono::steady_clock::time_point()) *since = now;
+            return now - *since >= std::chrono::milliseconds(ms);
+        },
+        [] {}, "a pause");
+}
+
+GuiScript& GuiScript::AnswerStrayMessageBoxes() {
+    impl_->answerStrays = true;
+    return *this;
 }
 
 bool GuiScript::Done() const { return impl_->steps.empty(); }
@@ -239,8 +282,9 @@ void ClickMessageBox(wxTopLevelWindow* box, int id) {
 
 HWND DialogOfTemplate(const std::string& templateName) {
     for (HWND window : TopLevelWindows()) {
+        // A window under a modal dialog is disabled: its turn has not come yet.
         if (window->templateName == templateName && window->visible && window->native != nullptr &&
-            WxWindowOf(window)->IsShown()) {
+            WxWindowOf(window)->IsShown() && WxWindowOf(window)->IsEnabled()) {
             return window;
         }
     }

@@ -45,6 +45,12 @@ public:
     GuiScript& OnDialog(const std::string& templateName, std::function<void(HWND)> action);
     // A message box, once shown: its text is checked when given, then button id is clicked.
     GuiScript& OnMessageBox(int id, const std::string& text = {});
+    // Lets the loops run for ms before the next step (windows shown meanwhile get painted,
+    // which the toolkit does only between events, not inside a step).
+    GuiScript& Pause(int ms);
+    // A message box that no step waits for is answered with its first button (and noted on
+    // standard error) instead of stopping the script.
+    GuiScript& AnswerStrayMessageBoxes();
     bool Done() const;
 
     struct Impl;

@@ -1,0 +1,194 @@
+// Screenshots of the program's windows in both looks, taken from the running program under
+// a virtual X server: `ninja screenshots` writes them to <build>/screenshots. The X server
+// there has no window manager, so the title bar above each picture is drawn here, from the
+// window's caption; everything below it is the window as the server shows it.
+#include "platform/ui/wx/wx_backend.h"
+#include "platform/ui/wx/wx_message_box.h"
+#include "platform/user/controls.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/run_dialogs.h"
+#include "shell/startup.h"
+#include "settings/settings_file.h"
+#include "platform/profile/profile.h"
+#include "tests/gui/gui_driver.h"
+#include "tests/gui/screen_grab.h"
+#include "tests/support/temp_windows.h"
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/toplevel.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string outputFolder;
+
+// The window as the X server shows it, under a title bar with its caption.
+void Shoot(wxTopLevelWindow* window, const std::string& name) {
+    if (window == nullptr) {
+        std::fprintf(stderr, "screenshots: no window for %s\n", name.c_str());
+        return;
+    }
+    const wxRect area = window->GetScreenRect();
+    const int bar = window->GetCharHeight() * 2;
+    wxBitmap picture(area.width + 2, area.height + bar + 1);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(wxColour(60, 60, 60)));
+        dc.Clear();
+        dc.SetBrush(wxBrush(wxColour(48, 62, 96)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, area.width + 2, bar);
+        dc.SetFont(window->GetFont().Bold());
+        dc.SetTextForeground(*wxWHITE);
+        const wxString caption = window->GetTitle();
+        const wxSize extent = dc.GetTextExtent(caption);
+        dc.DrawText(caption, (area.width - extent.x) / 2, (bar - extent.y) / 2);
+        // The toolkit's own screen reading would stop it painting later windows.
+        const wxImage shot = GrabScreen(area.x, area.y, area.width, area.height);
+        if (shot.IsOk()) dc.DrawBitmap(wxBitmap(shot), 1, bar);
+    }
+    const std::string path = outputFolder + "/" + name + ".png";
+    picture.SaveFile(path, wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", path.c_str());
+}
+
+wxTopLevelWindow* Frame(HWND window) { return static_cast<wxTopLevelWindow*>(WxWindowOf(window)); }
+
+// A settings file and a pair of directories with a few files, in a fresh Windows directory.
+struct Scene {
+    explicit Scene(bool styled, bool batch) {
+        windows.MapDrive('c');
+        windows.MapDrive('d');
+        for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"}) {
+            windows.WriteFile(std::string("c:\\work\\") + name, std::string(2000, 'x'), 1700000000);
+            windows.WriteFile(std::string("d:\\work\\") + name, std::string(1000, 'y'), 1690000000);
+        }
+        windows.MakeDir("c:\\work\\drafts");
+        windows.MakeDir("c:\\work\\letters");
+        windows.MakeDir("d:\\work\\drafts");
+        // The program writes its own settings file; the scene then sets what it shows.
+        Program seed;
+        seed.options.UseBorDlg = styled ? 1 : 0;
+        seed.options.UseBatchFile = batch ? 1 : 0;
+        seed.options.SelectSeparate = batch ? 0 : 1;
+        seed.options.ConfirmEveryFile = 1;
+        seed.options.ExtString = "*.doc *.xls *.txt";
+        seed.options.ExclDaysDriveString = "none";
+        SaveSettings(seed);
+        const std::pair<const char*, const char*> keys[] = {
+            {"Path1", "c:\\work"}, {"Path2", "d:\\work"}, {"LastBatch", "1"}};
+        for (const auto& [key, value] : keys) WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
+        const char* batch1[][2] = {{"Description", "Laptop To Office"},
+                                   {"DirPair1", "c:\\work!d:\\work"},
+                                   {"DirPair2", "c:\\work\\drafts!d:\\work\\drafts"},
+                                   {"DirPair3", "c:\\letters d:\\letters"}};
+        for (const auto& pair : batch1) WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
+        WritePrivateProfileString("Batch2", "Description", "Floppy Backup", SettingsFile);
+        WritePrivateProfileString("Batch2", "DirPair1", "c:\\work!a:\\work", SettingsFile);
+        if (styled) {
+            std::filesystem::create_directories(windows.WindowsDir() + "/SYSTEM");
+            std::filesystem::copy_file(DSQ_BWCC_MODULE, windows.WindowsDir() + "/SYSTEM/BWCC.DLL");
+        }
+    }
+    TempWindows windows;
+};
+
+// Waits for the window of that template, lets it paint, photographs it and acts on it.
+void ShotOf(GuiScript& script, const std::string& templateName, const std::string& name,
+            std::function<void(HWND)> then) {
+    script.OnDialog(templateName, [](HWND) {});
+    script.Pause(400);
+    script.OnDialog(templateName, [name, then](HWND window) {
+        Shoot(Frame(window), name);
+        then(window);
+    });
+}
+
+void Separate(const std::string& look) {
+    const bool styled = look == "styled";
+    Scene scene(styled, false);
+    Program program;
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    const std::string suffix = styled ? "_BWCC" : "";
+    ShotOf(script, "DIALOG_DIRSYNQSEP" + suffix, "main_separate_" + look,
+           [](HWND main) { Click(main, 110); });
+    ShotOf(script, "DIALOG_OPTIONS" + suffix, "options_" + look,
+           [](HWND options) { Click(options, 144); });
+    ShotOf(script, "DIALOG_INCLUDE" + suffix, "include_" + look,
+           [](HWND include) { Click(include, 2); });
+    script.OnDialog("DIALOG_OPTIONS" + suffix, [](HWND options) { Click(options, 2); });
+    script.OnDialog("DIALOG_DIRSYNQSEP" + suffix, [&](HWND) {
+        // A status dialog as the engine opens it, with the texts it gives it.
+        OpenTransferStatus(program);
+        SetStatusText(program, StatusSource, "c:\\work\\report.doc");
+        SetStatusText(program, StatusSourceInfo, "2,000 Bytes  11-14-23  10:13p");
+        SetStatusText(program, StatusTarget, "d:\\work\\report.doc");
+        SetStatusText(program, StatusTargetInfo, "1,000 Bytes  07-21-23   5:26p");
+    });
+    ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look, [&](HWND) {
+        CloseStatus(program);
+        Click(program.mainWindow, 111);
+    });
+    ShotOf(script, "DIALOG_TRANSFERCONF" + suffix, "confirm_" + look,
+           [](HWND confirm) { Click(confirm, 151); });
+    ShotOf(script, "DIALOG_DONE" + suffix, "done_" + look, [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP" + suffix, [](HWND main) {
+        // Done with an empty Dir 2 field gives the close sequence's message.
+        Type(main, 109, "");
+        Click(main, 1);
+    });
+    auto seen = std::make_shared<wxLongLong>(0);
+    script.When(
+        [seen] {
+            // The box has had its time to paint.
+            if (OpenMessageBox() == nullptr) return false;
+            if (*seen == 0) *seen = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *seen > 400;
+        },
+                [look] {
+                    Shoot(OpenMessageBox(), "message_box_" + look);
+                    ClickMessageBox(OpenMessageBox(), IDOK);
+                },
+                "a message box that paints");
+    RunDirSynqR(program, {});
+}
+
+void Batch(const std::string& look) {
+    const bool styled = look == "styled";
+    Scene scene(styled, true);
+    Program program;
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    ShotOf(script, styled ? "DIALOG_DIRSYNQBAT_BWCC" : "DIALOG_DIRSYNQBAT", "main_batch_" + look,
+           [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    outputFolder = argc > 1 ? argv[1] : "screenshots";
+    std::filesystem::create_directories(outputFolder);
+    if (!StartGuiForTest()) return 1;
+    RegisterProgramTemplates();
+    for (const char* look : {"plain", "styled"}) {
+        Separate(look);
+        Batch(look);
+    }
+    StopWxBackend();
+    return 0;
+}
