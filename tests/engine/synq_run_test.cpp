@@ -1,5 +1,6 @@
 // The Synq command over its selection modes: the subdirectory walk and the batch loop.
 #include "engine/batch_run.h"
+#include "engine/run_text.h"
 #include "engine/synq_run.h"
 #include "fileops/win32_functions.h"
 #include "platform/dos/attributes.h"
@@ -160,43 +161,48 @@ TEST_F(SynqRun, AutoStartClosesTheMainWindowInsteadOfDone) {
     EXPECT_EQ(Contents("c:\\work\\f.txt"), "top");
 }
 
-// The question names the lower-case path; the folder made takes Dir1's spelling.
-TEST_F(SynqRun, FolderMadeForDir1StructureTakesDir1Spelling) {
-    windows.WriteFile("a:\\work\\Reports\\f.txt", "report", Older());
+// A folder made for Dir1's structure on Dir2's drive.
+struct SpellingRow {
+    const char* name;
+    std::string folder;    // Dir1's folder as spelled on disk, below a:\work
+    std::string neighbour; // another folder beside it, or ""
+    std::string typed;     // the path typed, below \work on both drives
+};
+
+class FolderSpelling : public SynqRun, public ::testing::WithParamInterface<SpellingRow> {};
+
+// The question names the lower-case path; the folder made takes Dir1's spelling. A name
+// holding a wildcard of the directory search is spelled as itself, not as the first folder
+// the name matches as a pattern.
+TEST_P(FolderSpelling, FolderMadeForDir1StructureTakesDir1Spelling) {
+    const SpellingRow& row = GetParam();
+    if (!row.neighbour.empty())
+        windows.MakeDir(windows.Host("a:\\work") + "/" + row.neighbour);
+    windows.WriteFile(windows.Host("a:\\work") + "/" + row.folder + "/f.txt", "report", Older());
     program.options.SelectSeparate = 0;
     program.options.UseDir1 = 1;
     program.options.CreateNewDir = 0;
-    Type("a:\\WORK\\reports", "c:\\WORK\\reports");
+    Type("a:\\WORK\\" + row.typed, "c:\\WORK\\" + row.typed);
+    const std::string lower = ToLowerAscii(row.typed);
     ui.ExpectMessage("Directory Path Invalid",
-                     "The Directory Path c:\\work\\reports Does Not Exist.  Do You Wish To "
-                     "Create This Directory?",
+                     "The Directory Path c:\\work\\" + lower +
+                         " Does Not Exist.  Do You Wish To Create This Directory?",
                      MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
     ExpectOffers(1);
     ExpectDone();
     RunSynqNow();
-    EXPECT_EQ(windows.ReadFile("c:\\work\\Reports\\f.txt"), "report");
-    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\reports\\f.txt"}));
+    EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/" + row.folder + "/f.txt"), "report");
+    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\" + lower + "\\f.txt"}));
+    if (!row.neighbour.empty())
+        EXPECT_FALSE(windows.Exists(windows.Host("c:\\work") + "/" + row.neighbour));
 }
 
-// A folder name holding a wildcard of the directory search is spelled as itself, not as the
-// first folder the name matches as a pattern.
-TEST_F(SynqRun, FolderMadeForAWildcardNameTakesItsSpelling) {
-    windows.MakeDir("a:\\work\\Q1");
-    windows.WriteFile(windows.Host("a:\\work") + "/Q?/f.txt", "question", Older());
-    program.options.SelectSeparate = 0;
-    program.options.UseDir1 = 1;
-    program.options.CreateNewDir = 0;
-    Type("a:\\work\\q?", "c:\\work\\q?");
-    ui.ExpectMessage("Directory Path Invalid",
-                     "The Directory Path c:\\work\\q? Does Not Exist.  Do You Wish To Create "
-                     "This Directory?",
-                     MB_YESNOCANCEL | MB_ICONQUESTION, IDYES);
-    ExpectOffers(1);
-    ExpectDone();
-    RunSynqNow();
-    EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/Q?/f.txt"), "question");
-    EXPECT_FALSE(windows.Exists("c:\\work\\q1"));
-}
+INSTANTIATE_TEST_SUITE_P(Names, FolderSpelling,
+                         ::testing::Values(SpellingRow{"Case", "Reports", "", "reports"},
+                                           SpellingRow{"Wildcard", "Q?", "Q1", "q?"}),
+                         [](const ::testing::TestParamInfo<SpellingRow>& info) {
+                             return info.param.name;
+                         });
 
 // Host paths typed into the fields are taken in their DOS form.
 TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
