@@ -1,6 +1,7 @@
 // The run dialogs through the scripted UI: results, texts, both looks, and the status
 // dialogs' Cancel.
 #include "platform/user/dialog_template.h"
+#include "platform/user/message_box.h"
 #include "platform/user/window.h"
 #include "platform/user/window_object.h"
 #include "shell/program.h"
@@ -313,15 +314,20 @@ namespace {
 TEST_F(RunDialogsTest, BackupStatusIsNotTopmostAndIgnoresCommands) {
     HWND shown = nullptr;
     ScriptedUi ui;
-    ui.ExpectModeless("DIALOG_BACKUPSTATUS",
-                      [&shown](DialogDriver& driver) { shown = driver.Window(); });
+    ui.ExpectModeless("DIALOG_BACKUPSTATUS", [&shown](DialogDriver& driver) {
+        shown = driver.Window();
+        driver.Press(IDCANCEL);
+    });
     OpenBackupStatus(program);
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->topmost);
     ASSERT_TRUE(StatusOpen(program));
+    EXPECT_TRUE(IsWindow(shown));
+    EXPECT_EQ(program.run.AbortPair, 0);
+    EXPECT_EQ(program.run.CancelRun, 0);
     CloseStatus(program);
     EXPECT_FALSE(StatusOpen(program));
-    EXPECT_EQ(program.run.CancelRun, 0);
+    EXPECT_FALSE(IsWindow(shown));
 }
 
 } // namespace
