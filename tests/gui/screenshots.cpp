@@ -141,8 +141,28 @@ void Separate(const std::string& look) {
     });
     ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look, [&](HWND) {
         CloseStatus(program);
-        Click(program.mainWindow, 111);
     });
+    // A message box of the look (the module's own in the styled one), as the run asks.
+    script.When([] { return true; },
+                [&] {
+                    LookMessage(program, program.mainWindow,
+                                "The File d:\\work\\report.doc Is Read-Only - Overwrite It?",
+                                "Caution!", MB_YESNO | MB_ICONQUESTION);
+                },
+                "a look message");
+    auto boxSeen = std::make_shared<wxLongLong>(0);
+    script.When(
+        [boxSeen] {
+            if (OpenMessageBox() == nullptr) return false;
+            if (*boxSeen == 0) *boxSeen = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *boxSeen > 400;
+        },
+        [look] {
+            Shoot(OpenMessageBox(), "look_message_" + look);
+            ClickMessageBox(OpenMessageBox(), IDNO);
+        },
+        "a message box that paints");
+    script.OnDialog("DIALOG_DIRSYNQSEP" + suffix, [](HWND main) { Click(main, 111); });
     ShotOf(script, "DIALOG_TRANSFERCONF" + suffix, "confirm_" + look,
            [](HWND confirm) { Click(confirm, 151); });
     ShotOf(script, "DIALOG_DONE" + suffix, "done_" + look, [](HWND done) { Click(done, 1); });

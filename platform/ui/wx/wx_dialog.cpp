@@ -146,10 +146,42 @@ void WxDialog::Build() {
             SyncControl(*control, change);
         }
     }
+    FitLabels();
     if (GetParent() != nullptr) {
         CentreOnParent();
     } else {
         CentreOnScreen();
+    }
+}
+
+void WxDialog::FitLabels() {
+    // The styled look's bold face is wider than the one the template was laid out for. A
+    // label that would be cut takes the regular weight; when one check box or radio button
+    // must, they all do, so that the buttons of a dialog look alike.
+    if (look_ == nullptr) return;
+    auto cut = [&](std::size_t i) {
+        const WindowObject& control = *model_->controls[i];
+        const int width = panel_->ConvertDialogToPixels(wxSize(control.rect.width, 0)).x;
+        const bool boxed = ControlFamilyOf(control.kind) != ControlFamily::Passive;
+        const int box = boxed ? widgets_[i]->GetCharHeight() * 2 : 0;
+        const wxString text = wxControl::RemoveMnemonics(wxString::FromUTF8(control.text));
+        return widgets_[i]->GetTextExtent(text).x + box > width;
+    };
+    auto isButtonLike = [&](std::size_t i) {
+        const ControlFamily family = ControlFamilyOf(model_->controls[i]->kind);
+        return family == ControlFamily::Check || family == ControlFamily::Radio;
+    };
+    bool anyButtonCut = false;
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        if (widgets_[i] != nullptr && isButtonLike(i) && cut(i)) anyButtonCut = true;
+    }
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        wxWindow* widget = widgets_[i];
+        if (widget == nullptr || widget->GetFont().GetWeight() != wxFONTWEIGHT_BOLD) continue;
+        const bool passive = ControlFamilyOf(model_->controls[i]->kind) == ControlFamily::Passive;
+        if ((isButtonLike(i) && anyButtonCut) || (passive && cut(i))) {
+            widget->SetFont(widget->GetFont().GetBaseFont());
+        }
     }
 }
 

@@ -36,6 +36,7 @@ private:
     void Build();
     void BuildControl(WindowObject& control, std::size_t index, bool newRadioGroup);
     void SyncRadioGroup(std::size_t index);
+    void FitLabels();
     void SyncControl(WindowObject& control, WindowChange change);
     void SyncDialog(WindowChange change);
     WindowObject* ControlAt(std::size_t index) const;
