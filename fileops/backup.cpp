@@ -7,6 +7,8 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,9 +22,25 @@ std::string_view ExtensionOf(std::string_view path) {
     return period == std::string_view::npos ? std::string_view() : path.substr(period);
 }
 
-std::size_t NameLength(std::string_view path) {
+// Where each of the last three characters of the name part of path begins, or nothing when
+// the name has fewer. Host names are UTF-8, so a character is a lead byte and the
+// continuation bytes after it; none is cut in two.
+std::optional<std::array<std::size_t, 3>> LastThreeCharacters(std::string_view path) {
     std::size_t nameStart = path.find_last_of("\\:");
-    return nameStart == std::string_view::npos ? path.size() : path.size() - nameStart - 1;
+    nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+    std::array<std::size_t, 3> starts{};
+    int found = 0;
+    for (std::size_t i = path.size(); i > nameStart && found < 3;) {
+        --i;
+        if ((static_cast<unsigned char>(path[i]) & 0xC0) != 0x80) {
+            starts[2 - found] = i;
+            ++found;
+        }
+    }
+    if (found < 3) {
+        return std::nullopt;
+    }
+    return starts;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -60,17 +78,18 @@ bool MadeInThisPair(const Program& program, const std::string& backup) {
 void BackUpUnderShortName(Program& program, std::string_view path) {
     // A name of fewer than three characters would make the rule reach into the directory part
     // and move the file into another folder.
-    if (NameLength(path) < 3) {
+    const auto last = LastThreeCharacters(path);
+    if (!last) {
         ReportCannotBackUp();
         return;
     }
-    std::size_t tail = path.size() - 3;
+    const std::size_t tail = (*last)[0];
     if (path[tail] == '~') {
         return;
     }
     std::string backup(path.substr(0, tail));
     backup += '~';
-    backup += path.substr(tail, 2);
+    backup += path.substr(tail, (*last)[2] - tail);
     // That backup keeps another file of this pair; deleting it would lose that file's old
     // contents without a word.
     if (MadeInThisPair(program, backup)) {

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupCase{"TildeBackupIsNotBackedUp", "REPORT.~DO", "", "REPORT.~DO"},
                       BackupCase{"BakIsNotBackedUp", "OLD.BAK", "", "OLD.BAK"},
                       BackupCase{"BakInAnyCase", "old.Bak", "", "old.Bak"},
-                      BackupCase{"TildeAlreadyInPlace", "AB~CD", "", "AB~CD"}),
+                      BackupCase{"TildeAlreadyInPlace", "AB~CD", "", "AB~CD"},
+                      // Characters, not bytes: no character of a host name is cut in two.
+                      BackupCase{"LastThreeCharactersNotBytes", "r\xC3\xA9sum\xC3\xA9", "",
+                                 "r\xC3\xA9s~um"},
+                      BackupCase{"WideCharacterMoved", "notes.t\xC3\xA9x", "", "notes.~t\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class BackupFailureTest : public ::testing::Test {
@@ -92,14 +96,16 @@ TEST_F(BackupFailureTest, ReadOnlyOlderBackupKeepsTheFileInPlace) {
 // The rule takes the last three characters; for a shorter name they would reach into the
 // folder's name and move the file elsewhere.
 TEST_F(BackupFailureTest, NameShorterThanThreeCharactersStaysPut) {
-    windows.WriteFile("c:\\work\\ab", "the file");
-    windows.MakeDir("c:\\work~");
-    ScriptedUi ui;
-    ExpectCannotBackUp(ui);
+    for (const std::string name : {"ab", "a\xC3\xA9"}) {
+        windows.WriteFile("c:\\work\\" + name, "the file");
+        windows.MakeDir("c:\\work~");
+        ScriptedUi ui;
+        ExpectCannotBackUp(ui);
 
-    BackUpFile(program, "c:\\work\\ab");
+        BackUpFile(program, "c:\\work\\" + name);
 
-    EXPECT_EQ(windows.ReadFile("c:\\work\\ab"), "the file");
+        EXPECT_EQ(windows.ReadFile("c:\\work\\" + name), "the file") << name;
+    }
 }
 
 } // namespace
