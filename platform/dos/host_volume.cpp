@@ -2,16 +2,19 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/dos/disk.h"
@@ -28,11 +31,138 @@ constexpr int kTempDigits = 8;
 
 int LastError() { return DosErrorFromErrno(errno); }
 
+// A folder's names as last read, with the state of the folder at that moment. Every path
+// the layer resolves reads the folders on its way, so a run over hundreds of files would
+// otherwise read the same folders thousands of times. A listing is used again only while
+// the kernel has reported no change to the folder (inotify sees every change made on this
+// machine, by any program, before the call that made it returns) and the folder's own
+// state is unchanged. Process state of the layer.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    int watch = -1;
+    std::vector<std::string> names;
+};
+
+constexpr std::size_t kMaxListings = 64;
+constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+
+class ListingCache {
+public:
+    ~ListingCache()
+    {
+        if (notify_ >= 0) close(notify_);
+    }
+
+    // The cached names of folder, when they still stand.
+    const std::vector<std::string>* Find(const std::string& folder, const struct stat& st)
+    {
+        StartInThisProcess();
+        TakeEvents();
+        auto found = listings_.find(folder);
+        if (found == listings_.end()) return nullptr;
+        const Listing& listing = found->second;
+        if (listing.device == st.st_dev && listing.inode == st.st_ino &&
+            SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) {
+            return &listing.names;
+        }
+        listings_.erase(found);
+        return nullptr;
+    }
+
+    // Starts watching folder before it is read, so that a change made while it is read
+    // drops the listing it gives. False when the folder cannot be watched (then nothing
+    // is kept).
+    int Watch(const std::string& folder)
+    {
+        StartInThisProcess();
+        return notify_ < 0 ? -1 : inotify_add_watch(notify_, folder.c_str(), kNameEvents);
+    }
+
+    void Keep(const std::string& folder, const struct stat& st, int watch,
+              const std::vector<std::string>& names)
+    {
+        if (watch < 0 || owner_ != getpid()) return;
+        if (listings_.size() >= kMaxListings) Clear();
+        auto& listing = listings_[folder];
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names};
+    }
+
+private:
+    // A forked child shares its parent's inotify descriptor, and the events one of them
+    // reads the other never sees; so each process takes its own, and its own listings.
+    void StartInThisProcess()
+    {
+        if (owner_ == getpid()) return;
+        if (notify_ >= 0) close(notify_);
+        listings_.clear();
+        notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        owner_ = getpid();
+    }
+
+    static bool SameTime(const timespec& a, const timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+
+    // Drops every listing of a folder the kernel reported a change to.
+    void TakeEvents()
+    {
+        if (notify_ < 0) return;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            ssize_t got = read(notify_, buffer, sizeof buffer);
+            if (got <= 0) return;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    Clear();
+                    return;
+                }
+                for (auto it = listings_.begin(); it != listings_.end();) {
+                    it = it->second.watch == event->wd ? listings_.erase(it) : std::next(it);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    void Clear()
+    {
+        for (const auto& [folder, listing] : listings_) inotify_rm_watch(notify_, listing.watch);
+        listings_.clear();
+    }
+
+    int notify_ = -1;
+    pid_t owner_ = 0;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+ListingCache& Listings()
+{
+    static ListingCache cache;
+    return cache;
+}
+
 // The visible names of a host folder in byte order, in names; false when the folder could
 // not be read to its end (names then holds what was read).
 bool ReadNames(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
+    struct stat st {};
+    const bool known = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    ListingCache& listings = Listings();
+    int watch = -1;
+    if (known) {
+        if (const auto* cached = listings.Find(folder, st)) {
+            names = *cached;
+            return true;
+        }
+        watch = listings.Watch(folder);
+    }
     DIR* dir = opendir(folder.c_str());
     if (!dir) return false;
     for (;;) {
@@ -45,6 +175,7 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
     const bool whole = errno == 0;
     closedir(dir);
     std::sort(names.begin(), names.end());
+    if (whole) listings.Keep(folder, st, watch, names);
     return whole;
 }
 
