@@ -157,7 +157,7 @@ TEST_P(TemplatePairTest, BothLooksHaveTheSameIds) {
 // A path of 79 characters is shown whole on its one line: a dialog unit across is a quarter
 // of an average character.
 TEST_P(TemplatePairTest, PathTextsHoldSeventyNineCharacters) {
-    for (const std::string name : {std::string(GetParam()), std::string(GetParam()) + "_BWCC"}) {
+    for (const std::string& name : {std::string(GetParam()), std::string(GetParam()) + "_BWCC"}) {
         const DialogTemplate* dialog = FindDialogTemplate(name);
         ASSERT_NE(dialog, nullptr);
         for (const ControlTemplate& control : dialog->controls) {
