@@ -43,12 +43,22 @@ bool ReadTypedPaths(Program& program) {
     return valid1 && valid2;
 }
 
+// A relative path means what DOS makes of it, a folder below the current directory of its
+// drive; taken as typed, its first character would pass for a drive letter. Empty (so
+// refused) when the text is empty or no DOS path.
+std::string FullTypedPath(std::string_view text) {
+    const std::string dosText = DosPathFromUserText(text);
+    if (dosText.empty())
+        return dosText;
+    return FullDosPath(dosText).value_or(std::string());
+}
+
 } // namespace
 
 TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
                          Dir2Source dir2Source) {
-    const std::string text1 = DosPathFromUserText(dir1Text);
-    const std::string text2 = DosPathFromUserText(dir2Text);
+    const std::string text1 = FullTypedPath(dir1Text);
+    const std::string text2 = FullTypedPath(dir2Text);
     TypedPair paths;
     if (LongNamesActive(program)) {
         const DerivedPaths derived = DerivePairPaths(program, text1, text2, dir2Source);

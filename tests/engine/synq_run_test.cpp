@@ -4,6 +4,7 @@
 #include "engine/synq_run.h"
 #include "fileops/win32_functions.h"
 #include "platform/dos/attributes.h"
+#include "platform/dos/directory.h"
 #include "platform/dos/find.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -193,8 +194,9 @@ TEST_P(FolderSpelling, FolderMadeForDir1StructureTakesDir1Spelling) {
     RunSynqNow();
     EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/" + row.folder + "/f.txt"), "report");
     EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\" + lower + "\\f.txt"}));
-    if (!row.neighbour.empty())
+    if (!row.neighbour.empty()) {
         EXPECT_FALSE(windows.Exists(windows.Host("c:\\work") + "/" + row.neighbour));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FolderSpelling,
@@ -203,6 +205,25 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderSpelling,
                          [](const ::testing::TestParamInfo<SpellingRow>& info) {
                              return info.param.name;
                          });
+
+// A relative path names a folder below the current directory of its drive, as in DOS; its
+// counterpart on Dir2's drive is that folder's full path there, not the typed text with its
+// first letter replaced.
+TEST_F(SynqRun, RelativeTypedPathIsTakenInFull) {
+    windows.WriteFile("a:\\work\\f.txt", "top", Older());
+    windows.WriteFile("a:\\work\\sub\\g.txt", "sub", Older());
+    ASSERT_EQ(ChDir("a:\\"), 0);
+    UseWalk(false);
+    Type("work", "c:\\work");
+    ExpectOffers(2);
+    ExpectDone();
+    RunSynqNow();
+    ResetCurrentDirectories();
+    EXPECT_EQ(offered, (std::vector<std::string>{"a:\\work\\f.txt", "a:\\work\\sub\\g.txt"}));
+    EXPECT_EQ(Contents("c:\\work\\f.txt"), "top");
+    EXPECT_EQ(Contents("c:\\work\\sub\\g.txt"), "sub");
+    EXPECT_FALSE(windows.Exists("a:\\cork"));
+}
 
 // Host paths typed into the fields are taken in their DOS form.
 TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
