@@ -5,9 +5,7 @@
 #include "engine/pair_run.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
-#include "platform/dos/dos_path.h"
 #include "platform/dos/find.h"
-#include "platform/user/controls.h"
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -55,10 +53,10 @@ void ExpandLevels(Program& program) {
 
 void RunWalkPairs(Program& program) {
     PairState& pair = program.pair;
-    std::string dir2Text;
-    GetDlgItemText(program.mainWindow, 109, dir2Text, kMaxPath + 1);
-    dir2Text = DosPathFromUserText(dir2Text);
-    const char dir2Drive = dir2Text.empty() ? '\0' : ToLowerAscii(dir2Text.substr(0, 1))[0];
+    // The drive of the Dir 2 text as the run took it in full: the text's own first character
+    // is no drive letter when the text is relative.
+    const char dir2Drive =
+        pair.Dir2Path.empty() ? '\0' : ToLowerAscii(pair.Dir2Path.substr(0, 1))[0];
 
     program.run.CancelRun = 0;
     program.run.StopBatch = 0;

@@ -208,13 +208,23 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderSpelling,
 
 // A relative path names a folder below the current directory of its drive, as in DOS; its
 // counterpart on Dir2's drive is that folder's full path there, not the typed text with its
-// first letter replaced.
-TEST_F(SynqRun, RelativeTypedPathIsTakenInFull) {
+// first letter replaced, and a relative Dir 2 text gives its drive, not its first letter.
+struct RelativeRow {
+    const char* name;
+    const char* current; // the current directory made before the run
+    const char* dir1;
+    const char* dir2;
+};
+
+class RelativePaths : public SynqRun, public ::testing::WithParamInterface<RelativeRow> {};
+
+TEST_P(RelativePaths, AreTakenInFull) {
+    const RelativeRow& row = GetParam();
     windows.WriteFile("a:\\work\\f.txt", "top", Older());
     windows.WriteFile("a:\\work\\sub\\g.txt", "sub", Older());
-    ASSERT_EQ(ChDir("a:\\"), 0);
+    ASSERT_EQ(ChDir(row.current), 0);
     UseWalk(false);
-    Type("work", "c:\\work");
+    Type(row.dir1, row.dir2);
     ExpectOffers(2);
     ExpectDone();
     RunSynqNow();
@@ -224,6 +234,13 @@ TEST_F(SynqRun, RelativeTypedPathIsTakenInFull) {
     EXPECT_EQ(Contents("c:\\work\\sub\\g.txt"), "sub");
     EXPECT_FALSE(windows.Exists("a:\\cork"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, RelativePaths,
+                         ::testing::Values(RelativeRow{"Dir1", "a:\\", "work", "c:\\work"},
+                                           RelativeRow{"Dir2", "c:\\", "a:\\work", "work"}),
+                         [](const ::testing::TestParamInfo<RelativeRow>& info) {
+                             return info.param.name;
+                         });
 
 // Host paths typed into the fields are taken in their DOS form.
 TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
