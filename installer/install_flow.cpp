@@ -5,6 +5,7 @@
 #include "platform/dos/directory.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
+#include "platform/user/instance.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
@@ -53,6 +54,11 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
         }
         return 0;
     }
+    // A copy in another process is reached through the copies' own channel.
+    if (HasPreviousInstance(kModuleName)) {
+        ShowOtherCopyWindow(WelcomeTitle);
+        return 0;
+    }
     std::string first = arguments.empty() ? "" : arguments[0].substr(0, 3);
     if (first == "/D") {
         installer.DebugMode = true;
@@ -89,10 +95,13 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
     }
     // A window closed while it was being set up is gone already.
     installer.Welcome = IsWindow(welcome) ? welcome : nullptr;
+    if (installer.Welcome != nullptr) PublishWindow(installer.Welcome, WelcomeTitle);
     MSG msg;
     while (GetMessage(msg, nullptr, 0, 0)) {
         TranslateMessage(msg);
         DispatchMessage(msg);
+        ServeOtherCopies();
     }
+    PublishWindow(nullptr, "");
     return static_cast<int>(msg.wParam);
 }

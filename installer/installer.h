@@ -12,6 +12,8 @@ inline constexpr const char* WelcomeTitle = "Welcome To The DirSynqR v4.2 Instal
 inline constexpr const char* MakerName = "Larkfield";
 inline constexpr const char* DefaultDirectory = "C:\\DIRSYNQR";
 inline constexpr const char* AppName = "Setwise";
+// The module name that tells copies of the installer apart from other programs' copies.
+inline constexpr const char* kModuleName = "SETWISE";
 inline constexpr long RequiredSpace = 200000;
 // The directory dialog's edit field takes at most this many characters.
 inline constexpr int kDirectoryFieldLimit = 72;

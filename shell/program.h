@@ -40,6 +40,8 @@ struct RunState {
 using BwccMessageBoxProc = int (*)(HWND owner, const char* text, const char* caption, UINT style);
 
 // Fixed names.
+// The module name that tells copies of this program apart from other programs' copies.
+inline constexpr const char* kModuleName = "DIRSYN42";
 inline constexpr const char* SettingsSection = "DIRSYNQR";
 inline constexpr const char* SettingsFile = "DIRSYNQR.INI";
 inline constexpr const char* HelpFile = "DIRSYN42.HLP";

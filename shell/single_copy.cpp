@@ -20,20 +20,13 @@ bool ShowOtherWindow(const char* className) {
     }
     // FindWindow reaches windows of other processes only where the backend can; the copies'
     // own channel reaches the first copy everywhere.
-    const OtherCopyWindow other = FindOtherCopyWindow(className);
-    if (!other.found) return false;
-    if (other.iconic) {
-        RestoreOtherCopyWindow(className);
-    } else {
-        RaiseOtherCopyWindow(className);
-    }
-    return true;
+    return ShowOtherCopyWindow(className) != FALSE;
 }
 
 }  // namespace
 
 bool ActivateOtherCopy(Program&) {
-    if (!HasPreviousInstance()) return false;
+    if (!HasPreviousInstance(kModuleName)) return false;
     // The other copy's window class follows the look its settings chose. A file that asks
     // for the styled look on a machine without BWCC.DLL runs in the plain one, so the other
     // class is looked for as well.

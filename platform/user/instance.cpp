@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -27,34 +28,57 @@ namespace {
 
 enum Request : int { kNone = 0, kRestore = 1, kRaise = 2 };
 
-// A folder only this user can write: the runtime directory, else the temporary one.
+// A folder only this user can write: the runtime directory, else a folder of the user's own
+// under /tmp, made with no access for others and refused when anyone else could have made
+// or changed it (another user could otherwise answer for this user's first copy). Empty when
+// there is none; the copies then cannot reach each other's windows.
 std::string RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info {};
     if (runtime != nullptr && runtime[0] == '/' && ::stat(runtime, &info) == 0 &&
-        S_ISDIR(info.st_mode) && info.st_uid == ::getuid()) {
+        S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) {
         return runtime;
     }
-    return "/tmp";
+    const std::string own = "/tmp/dirsynqr-" + std::to_string(::getuid());
+    ::mkdir(own.c_str(), 0700);
+    if (::lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+        return "";
+    }
+    return own;
 }
 
 // Copies are told apart by user and Windows directory, so tests with their own Windows
-// directories never meet each other.
+// directories never meet each other; the window's name (a class or a caption) tells the
+// programs apart.
 std::string BaseName() {
+    const std::string folder = RuntimeFolder();
+    if (folder.empty()) return "";
     char key[64];
-    std::snprintf(key, sizeof key, "dirsynqr-%u-%016zx", static_cast<unsigned>(::getuid()),
-                  std::hash<std::string>{}(WindowsDirectoryHost()));
-    return RuntimeFolder() + "/" + key;
+    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(WindowsDirectoryHost()));
+    return folder + "/dirsynqr-" + key;
 }
 
 std::string SocketPath(std::string_view className) {
-    return BaseName() + "-" + user_detail::Lower(className) + ".sock";
+    const std::string base = BaseName();
+    if (base.empty()) return "";
+    // A class name or a caption: hashed, so that any text makes a plain file name.
+    char key[32];
+    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(user_detail::Lower(className)));
+    return base + "-" + key + ".sock";
+}
+
+// A peer that stops answering must not hang either copy.
+void LimitWaits(int fd) {
+    const timeval limit{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
@@ -128,6 +152,7 @@ private:
         for (;;) {
             const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) return;  // the listener was shut down
+            LimitWaits(client);
             const std::string command = ReadLine(client);
             if (command == "ICONIC") {
                 WriteAll(client, iconic_ ? "1\n" : "0\n");
@@ -177,6 +202,7 @@ std::string Ask(std::string_view className, const std::string& command) {
     if (!FillAddress(SocketPath(className), address)) return "";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return "";
+    LimitWaits(fd);
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         WriteAll(fd, command + "\n");
@@ -188,12 +214,14 @@ std::string Ask(std::string_view className, const std::string& command) {
 
 }  // namespace
 
-BOOL HasPreviousInstance() {
+BOOL HasPreviousInstance(std::string_view moduleName) {
     // One lock per Windows directory, so a process that works on several (a test program)
     // finds each copy it meets; a lock this process holds is its own.
     static std::map<std::string, int> held;
     // The lock lives in the Windows directory, which is the user's own and goes with it.
-    const std::string path = WindowsDirectoryHost() + "/.dirsynqr.lock";
+    // One lock per module: dirsyn42 and setwise are separate programs.
+    const std::string path =
+        WindowsDirectoryHost() + "/." + user_detail::Lower(moduleName) + ".lock";
     if (held.contains(path)) return FALSE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return FALSE;  // without a lock nothing can say another copy runs
@@ -225,4 +253,10 @@ BOOL RestoreOtherCopyWindow(std::string_view className) {
 
 BOOL RaiseOtherCopyWindow(std::string_view className) {
     return Ask(className, "RAISE") == "OK" ? TRUE : FALSE;
+}
+
+BOOL ShowOtherCopyWindow(std::string_view className) {
+    const OtherCopyWindow other = FindOtherCopyWindow(className);
+    if (!other.found) return FALSE;
+    return other.iconic ? RestoreOtherCopyWindow(className) : RaiseOtherCopyWindow(className);
 }

@@ -11,12 +11,13 @@
 
 #include "platform/types.h"
 
-// Whether another copy of the program runs for this user and Windows directory. The first
-// call in a copy that finds none takes the lock for as long as the copy runs; later calls in
-// that copy return FALSE.
-BOOL HasPreviousInstance();
+// Whether another copy of the program moduleName ("DIRSYN42", "SETWISE") runs for this user
+// and Windows directory. The first call in a copy that finds none takes the lock for as long
+// as the copy runs; later calls in that copy return FALSE.
+BOOL HasPreviousInstance(std::string_view moduleName);
 
-// The first copy: later copies that look for className reach window. Replaces what was
+// The first copy: later copies that look for className (a class name or a caption) reach
+// window. Replaces what was
 // published before; null withdraws it.
 void PublishWindow(HWND window, std::string_view className);
 
@@ -38,3 +39,7 @@ OtherCopyWindow FindOtherCopyWindow(std::string_view className);
 // FALSE when it cannot be reached.
 BOOL RestoreOtherCopyWindow(std::string_view className);
 BOOL RaiseOtherCopyWindow(std::string_view className);
+
+// What a later copy does with the first copy's window of className: restores it when it is
+// minimised, else brings it to the top. FALSE when no such window answers.
+BOOL ShowOtherCopyWindow(std::string_view className);
