@@ -11,9 +11,8 @@
 #include "shell/program.h"
 #include "shell/run_dialogs.h"
 #include "shell/startup.h"
-#include "settings/settings_file.h"
-#include "platform/profile/profile.h"
 #include "tests/gui/gui_driver.h"
+#include "tests/gui/gui_scene.h"
 #include "tests/gui/screen_grab.h"
 #include "tests/support/temp_windows.h"
 
@@ -67,45 +66,6 @@ void Shoot(wxTopLevelWindow* window, const std::string& name) {
 
 wxTopLevelWindow* Frame(HWND window) { return static_cast<wxTopLevelWindow*>(WxWindowOf(window)); }
 
-// A settings file and a pair of directories with a few files, in a fresh Windows directory.
-struct Scene {
-    explicit Scene(bool styled, bool batch) {
-        windows.MapDrive('c');
-        windows.MapDrive('d');
-        for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"}) {
-            windows.WriteFile(std::string("c:\\work\\") + name, std::string(2000, 'x'), 1700000000);
-            windows.WriteFile(std::string("d:\\work\\") + name, std::string(1000, 'y'), 1690000000);
-        }
-        windows.MakeDir("c:\\work\\drafts");
-        windows.MakeDir("c:\\work\\letters");
-        windows.MakeDir("d:\\work\\drafts");
-        // The program writes its own settings file; the scene then sets what it shows.
-        Program seed;
-        seed.options.UseBorDlg = styled ? 1 : 0;
-        seed.options.UseBatchFile = batch ? 1 : 0;
-        seed.options.SelectSeparate = batch ? 0 : 1;
-        seed.options.ConfirmEveryFile = 1;
-        seed.options.ExtString = "*.doc *.xls *.txt";
-        seed.options.ExclDaysDriveString = "none";
-        SaveSettings(seed);
-        const std::pair<const char*, const char*> keys[] = {
-            {"Path1", "c:\\work"}, {"Path2", "d:\\work"}, {"LastBatch", "1"}};
-        for (const auto& [key, value] : keys) WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
-        const char* batch1[][2] = {{"Description", "Laptop To Office"},
-                                   {"DirPair1", "c:\\work!d:\\work"},
-                                   {"DirPair2", "c:\\work\\drafts!d:\\work\\drafts"},
-                                   {"DirPair3", "c:\\letters d:\\letters"}};
-        for (const auto& pair : batch1) WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
-        WritePrivateProfileString("Batch2", "Description", "Floppy Backup", SettingsFile);
-        WritePrivateProfileString("Batch2", "DirPair1", "c:\\work!a:\\work", SettingsFile);
-        if (styled) {
-            std::filesystem::create_directories(windows.WindowsDir() + "/SYSTEM");
-            std::filesystem::copy_file(DSQ_BWCC_MODULE, windows.WindowsDir() + "/SYSTEM/BWCC.DLL");
-        }
-    }
-    TempWindows windows;
-};
-
 // Waits for the window of that template, lets it paint, photographs it and acts on it.
 void ShotOf(GuiScript& script, const std::string& templateName, const std::string& name,
             std::function<void(HWND)> then) {
@@ -119,7 +79,7 @@ void ShotOf(GuiScript& script, const std::string& templateName, const std::strin
 
 void Separate(const std::string& look) {
     const bool styled = look == "styled";
-    Scene scene(styled, false);
+    Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Separate, 1, "*.doc *.xls *.txt");
     Program program;
     GuiScript script;
     script.AnswerStrayMessageBoxes();
@@ -189,7 +149,7 @@ void Separate(const std::string& look) {
 
 void Batch(const std::string& look) {
     const bool styled = look == "styled";
-    Scene scene(styled, true);
+    Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Batch);
     Program program;
     GuiScript script;
     script.AnswerStrayMessageBoxes();

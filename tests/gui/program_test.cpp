@@ -1,0 +1,202 @@
+// The program itself in real windows: its main window in both layouts, a Synq answered in
+// its confirmation dialogs, the Options dialog's round trip, a status dialog's Cancel in an
+// unattended run, and the styled look with the module.
+#include "platform/profile/profile.h"
+#include "platform/ui/wx/wx_backend.h"
+#include "platform/user/controls.h"
+#include "platform/user/list_box.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window.h"
+#include "shell/program.h"
+#include "shell/resources/options_templates.h"
+#include "shell/startup.h"
+#include "tests/gui/gui_driver.h"
+#include "tests/gui/gui_scene.h"
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StartGuiForTest()) GTEST_SKIP() << "No display can be opened";
+        RegisterProgramTemplates();
+    }
+
+    std::string ItemText(HWND dialog, int id) {
+        std::string text;
+        GetDlgItemText(dialog, id, text, 1024);
+        return text;
+    }
+    std::vector<std::string> ListItems(HWND dialog, int id) {
+        auto* list = static_cast<wxListBox*>(Widget(dialog, id));
+        std::vector<std::string> items;
+        for (unsigned i = 0; i < list->GetCount(); ++i) items.push_back(list->GetString(i).utf8_string());
+        return items;
+    }
+
+    Program program;
+};
+
+TEST_F(ProgramGuiTest, SeparateLayoutShowsTheStoredDirectories) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [&](HWND main) {
+        EXPECT_EQ(static_cast<wxTextCtrl*>(Widget(main, 108))->GetValue(), "c:\\work");
+        EXPECT_EQ(static_cast<wxTextCtrl*>(Widget(main, 109))->GetValue(), "d:\\work");
+        const std::vector<std::string> list1 = ListItems(main, 105);
+        EXPECT_NE(std::find(list1.begin(), list1.end(), "[letters]"), list1.end());
+        EXPECT_NE(std::find(list1.begin(), list1.end(), "[drafts]"), list1.end());
+        EXPECT_EQ(WxWindowOf(main)->GetLabel(), "DirSynqR v4.2 [tm]");
+        Click(main, 1);
+    });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(ProgramGuiTest, BatchLayoutShowsTheChosenListsPairs) {
+    Scene scene(SceneLook::Plain, SceneLayout::Batch);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQBAT", [&](HWND main) {
+        EXPECT_EQ(static_cast<wxComboBox*>(Widget(main, 112))->GetValue(), "Laptop To Office");
+        const std::vector<std::string> pairs = {"c:\\work!d:\\work", "c:\\work\\drafts!d:\\work\\drafts",
+                                                "c:\\letters d:\\letters"};
+        EXPECT_EQ(ListItems(main, 105), pairs);
+        // Choosing the other list shows its pairs.
+        Choose(main, 112, 1);
+        EXPECT_EQ(ListItems(main, 105), std::vector<std::string>{"c:\\work!a:\\work"});
+        Click(main, 1);
+    });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(GetPrivateProfileInt(SettingsSection, "LastBatch", 0, SettingsFile), 2u);
+}
+
+TEST_F(ProgramGuiTest, SynqAnswersItsConfirmationsByButton) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    // Without backups, a skipped file stays as it was under its own name.
+    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    // The answers in the order the dialogs come: copy, skip, then all the rest.
+    const std::vector<int> answers = {1, 152, 153};
+    std::vector<std::string> asked;
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    for (int answer : answers) {
+        script.OnDialog("DIALOG_TRANSFERCONF", [&, answer](HWND confirm) {
+            asked.push_back(ItemText(confirm, 161));
+            Click(confirm, answer);
+        });
+    }
+    script.OnDialog("DIALOG_DONE", [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    ASSERT_EQ(asked.size(), 3u);
+    const std::string copied(2000, 'x');
+    const std::string old(1000, 'y');
+    // The skipped file keeps its old contents; every other one is the newer copy.
+    for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"}) {
+        const bool skipped = asked[1] == std::string("c:\\work\\") + name;
+        EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name), skipped ? old : copied)
+            << name;
+    }
+}
+
+TEST_F(ProgramGuiTest, OptionsRoundTripSavesTheSettings) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 110); });
+    script.OnDialog("DIALOG_OPTIONS", [](HWND options) {
+        EXPECT_EQ(IsDlgButtonChecked(options, kConfirmCheck), 1u);
+        Click(options, kConfirmCheck);
+        Click(options, kNewDirCheck);
+        Click(options, kSaveDefaultsCheck);
+        Click(options, 1);
+    });
+    script.OnMessageBox(IDOK, "New Option Settings Have Been Saved As Defaults");
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 110); });
+    script.OnDialog("DIALOG_OPTIONS", [](HWND options) {
+        // The dialog opens again with what was saved.
+        EXPECT_EQ(IsDlgButtonChecked(options, kConfirmCheck), 0u);
+        EXPECT_EQ(IsDlgButtonChecked(options, kNewDirCheck), 1u);
+        Click(options, 2);
+    });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(GetPrivateProfileInt(SettingsSection, "ConfirmEveryFile", 2, SettingsFile), 0u);
+    EXPECT_EQ(GetPrivateProfileInt(SettingsSection, "CreateNewDir", 2, SettingsFile), 1u);
+}
+
+TEST_F(ProgramGuiTest, StatusCancelStopsAnUnattendedRunBeforeTheNextFile) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate, 0);
+    const int count = 40;
+    const std::string contents(4 << 20, 'n');
+    for (int i = 0; i < count; ++i) {
+        scene.windows.WriteFile("c:\\work\\big" + std::to_string(100 + i) + ".dat", contents, 1700000000);
+    }
+    // The run adds new files only when asked to.
+    WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    bool gone = false;
+    script.OnDialog("DIALOG_TRANSFERSTATUS", [&](HWND status) {
+        Click(status, 151);
+        gone = !IsWindow(status);
+    });
+    script.OnDialog("DIALOG_DONE", [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(gone);
+    int copied = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "d:\\work\\big" + std::to_string(100 + i) + ".dat";
+        if (!scene.windows.Exists(name)) continue;
+        ++copied;
+        // The file being copied when Cancel came is finished, never left half-written.
+        EXPECT_EQ(scene.windows.ReadFile(name).size(), contents.size()) << name;
+    }
+    EXPECT_LT(copied, count);
+}
+
+TEST_F(ProgramGuiTest, StyledLookLoadsTheModuleAndItsTemplates) {
+    Scene scene(SceneLook::Styled, SceneLayout::Separate);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP_BWCC", [&](HWND main) {
+        EXPECT_TRUE(program.BwccLook());
+        EXPECT_NE(program.bwccMessageBox, nullptr);
+        EXPECT_EQ(WxWindowOf(main)->GetChildren().front()->GetBackgroundColour(), wxColour(192, 192, 192));
+        Click(main, 110);
+    });
+    script.OnDialog("DIALOG_OPTIONS_BWCC", [](HWND options) { Click(options, 2); });
+    script.OnDialog("DIALOG_DIRSYNQSEP_BWCC", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+TEST_F(ProgramGuiTest, StyledSettingWithoutTheModuleKeepsThePlainLook) {
+    Scene scene(SceneLook::Styled, SceneLayout::Separate);
+    scene.windows.WriteFile(scene.windows.WindowsDir() + "/SYSTEM/BWCC.DLL.broken", "");
+    std::filesystem::rename(scene.windows.WindowsDir() + "/SYSTEM/BWCC.DLL.broken",
+                            scene.windows.WindowsDir() + "/SYSTEM/BWCC.DLL");
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DIRSYNQSEP", [&](HWND main) {
+        EXPECT_FALSE(program.BwccLook());
+        Click(main, 1);
+    });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+}  // namespace
