@@ -176,6 +176,8 @@ struct KeyCase {
     int command;  // the command the dialog gets
 };
 
+void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+
 class WxKeyTest : public WxBackendTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(WxKeyTest, KeysActAsInADialog) {
@@ -315,6 +317,8 @@ struct BoxCase {
     std::vector<int> buttons;
     int escapeAnswer;  // 0: Escape does nothing
 };
+
+void PrintTo(const BoxCase& row, std::ostream* out) { *out << row.name; }
 
 class WxMessageBoxTest : public WxBackendTest, public ::testing::WithParamInterface<BoxCase> {};
 

@@ -110,6 +110,8 @@ struct BadModule {
     UINT expected;
 };
 
+void PrintTo(const BadModule& row, std::ostream* out) { *out << row.name; }
+
 class BadBwccTest : public BwccTest, public ::testing::WithParamInterface<BadModule> {};
 
 TEST_P(BadBwccTest, LeavesThePlainLook) {

@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -168,7 +169,14 @@ GuiScript& GuiScript::AnswerStrayMessageBoxes() {
 
 bool GuiScript::Done() const { return impl_->steps.empty(); }
 
+// The toolkit keeps caches for the whole process, which the leak checker would report at
+// the end of every GUI test; the other test programs look for the program's own leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 bool StartGuiForTest() {
+    // As the test script runs them: the X11 backend of GTK, without the accessibility bus.
+    setenv("GDK_BACKEND", "x11", 0);
+    setenv("NO_AT_BRIDGE", "1", 0);
     UiBackend* backend = MakeWxBackend();
     if (backend == nullptr) return false;
     SetUiBackend(backend);
@@ -292,6 +300,7 @@ HWND DialogOfTemplate(const std::string& templateName) {
 }
 
 bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
+    if (ActiveUiBackend() == nullptr) return ready();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!ready()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
