@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
@@ -118,14 +119,45 @@ FileMap ReadFileMap(const std::string& winIni, FileRead read)
     return map;
 }
 
+// Whether a file's change time lies far enough back that any later change must give it
+// another one: past the clock's coarse tick (a few milliseconds), or two seconds where
+// stamps have no fraction (FAT). The change time cannot be set by anyone, so a file whose
+// settled state is the same as before has not been written since.
+bool Settled(const timespec& time)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long margin = time.tv_nsec == 0 ? 3'000'000'000LL : 50'000'000LL;
+    const long long age = (static_cast<long long>(now.tv_sec) - time.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - time.tv_nsec);
+    return age >= margin;
+}
+
+bool SameState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 const FileMap& CurrentFileMap()
 {
     static CacheKey cachedKey;
     static FileMap cached;
+    // Every DOS path is resolved through the map, so WIN.INI is read again only when it
+    // may have changed since the text was read.
+    static struct stat cachedState {};
+    static bool stateSettled = false;
     CacheKey key;
     key.path = WinIniPath();
     key.home = Environment("HOME");
     key.user = Environment("USER");
+    struct stat state {};
+    const bool present = stat(key.path.c_str(), &state) == 0 && S_ISREG(state.st_mode);
+    if (stateSettled && present && key.path == cachedKey.path && key.home == cachedKey.home &&
+        key.user == cachedKey.user && SameState(state, cachedState)) {
+        return cached;
+    }
     // The text itself is the key: a rewrite within one clock tick keeps size and time.
     FileBytes file = ReadWholeFile(key.path);
     key.read = file.result;
@@ -134,6 +166,9 @@ const FileMap& CurrentFileMap()
         cached = ReadFileMap(key.path, key.read);
         cachedKey = key;
     }
+    cachedState = state;
+    stateSettled = present && key.read == FileRead::Read && Settled(state.st_mtim) &&
+                   Settled(state.st_ctim);
     return cached;
 }
 

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -85,7 +86,7 @@ public:
     void Keep(const std::string& folder, const struct stat& st, int watch,
               const std::vector<std::string>& names)
     {
-        if (watch < 0 || owner_ != getpid()) return;
+        if (watch < 0 || forked_) return;
         if (listings_.size() >= kMaxListings) Clear();
         auto& listing = listings_[folder];
         listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names};
@@ -96,11 +97,20 @@ private:
     // reads the other never sees; so each process takes its own, and its own listings.
     void StartInThisProcess()
     {
-        if (owner_ == getpid()) return;
+        if (started_ && !forked_) return;
+        if (!started_) pthread_atfork(nullptr, nullptr, [] { Forked() = true; });
         if (notify_ >= 0) close(notify_);
         listings_.clear();
         notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        owner_ = getpid();
+        started_ = true;
+        forked_ = false;
+    }
+
+    // Set in a child by fork; the child then starts afresh.
+    static bool& Forked()
+    {
+        static bool forked = false;
+        return forked;
     }
 
     static bool SameTime(const timespec& a, const timespec& b)
@@ -137,7 +147,8 @@ private:
     }
 
     int notify_ = -1;
-    pid_t owner_ = 0;
+    bool started_ = false;
+    bool& forked_ = Forked();
     std::unordered_map<std::string, Listing> listings_;
 };
 
@@ -179,11 +190,26 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
     return whole;
 }
 
-std::vector<std::string> ReadNames(const std::string& folder)
+// The visible names of a host folder in byte order: the kept listing itself when it still
+// stands (valid until the next listing is read), else scratch filled with them.
+const std::vector<std::string>& NamesOf(const std::string& folder,
+                                        std::vector<std::string>& scratch)
 {
-    std::vector<std::string> names;
-    ReadNames(folder, names);
-    return names;
+    struct stat st {};
+    if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (const auto* cached = Listings().Find(folder, st)) return *cached;
+    }
+    ReadNames(folder, scratch);
+    return scratch;
+}
+
+// Whether a host entry takes part in the DOS view at all (a file or a folder), and which.
+bool IsVisibleHost(const std::string& host, bool& isFolder)
+{
+    struct stat st {};
+    if (stat(host.c_str(), &st) != 0) return false;
+    isFolder = S_ISDIR(st.st_mode);
+    return isFolder || S_ISREG(st.st_mode);
 }
 
 bool IsFolderHost(const std::string& host)
@@ -258,7 +284,13 @@ void RemoveAbandonedTemps(const std::string& hostFolder)
 
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath)
 {
-    RemoveAbandonedTemps(hostFolder);
+    // What this process writes it removes itself, so a folder needs clearing of what earlier
+    // runs left only once per process (a forked child is a process of its own).
+    static std::unordered_set<std::string> cleared;
+    static const bool forgetInChild =
+        pthread_atfork(nullptr, nullptr, [] { cleared.clear(); }) == 0;
+    (void)forgetInChild;
+    if (cleared.insert(hostFolder).second) RemoveAbandonedTemps(hostFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint32_t random = 0;
         if (getrandom(&random, sizeof random, 0) != sizeof random) random ^= getpid() + attempt;
@@ -324,9 +356,11 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
         // Of the names equal to this one ignoring case, the first visible one in byte order
         // is the one the DOS view shows, whatever the case the caller wrote.
         std::string match;
-        for (const auto& name : ReadNames(folder)) {
-            VolumeEntry entry;
-            if (EqualsIgnoringCase(name, parts[i]) && StatHost(folder + "/" + name, name, entry)) {
+        bool matchIsFolder = false;
+        std::vector<std::string> scratch;
+        for (const auto& name : NamesOf(folder, scratch)) {
+            if (EqualsIgnoringCase(name, parts[i]) &&
+                IsVisibleHost(folder + "/" + name, matchIsFolder)) {
                 match = name;
                 break;
             }
@@ -337,7 +371,7 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
             continue;
         }
         host += match;
-        if (i + 1 < parts.size() && !IsFolderHost(host)) result = Resolution::NotAFolder;
+        if (i + 1 < parts.size() && !matchIsFolder) result = Resolution::NotAFolder;
     }
     return result;
 }

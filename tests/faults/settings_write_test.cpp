@@ -78,15 +78,16 @@ TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads)
         if (HasFailure()) return;
     }
 
-    // The next start finds nothing to repair or report; its first write (the directories,
-    // as the main window stores them when it closes) clears what the killed writes left.
-    {
+    // The next start (a process of its own) finds nothing to repair or report; its first
+    // write (the directories, as the main window stores them when it closes) clears what
+    // the killed writes left.
+    ExpectChildPassed(StartChild([] {
         ScriptedUi ui;
         Program next;
         LoadSettings(next);
         EXPECT_TRUE(ui.Shown().empty());
-    }
-    EXPECT_TRUE(WritePrivateProfileString("DIRSYNQR", "Path1", "c:\\next", "DIRSYNQR.INI"));
+        EXPECT_TRUE(WritePrivateProfileString("DIRSYNQR", "Path1", "c:\\next", "DIRSYNQR.INI"));
+    }));
     EXPECT_EQ(TempFilesIn(windows.WindowsDir()), 0u);
 }
 
