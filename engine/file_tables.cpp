@@ -20,12 +20,35 @@ const char* CountCaptionOf(PairSide side) {
     return side == PairSide::Dir1 ? "Number Of Files In Dir 1" : "Number Of Files In Dir 2";
 }
 
+void ReportNoMemory(Program& program) {
+    LookMessage(program, nullptr, "Insufficient Memory Available For This Synq", "Error",
+                MB_OK | MB_ICONSTOP);
+    program.run.AbortPair = 1;
+}
+
+void ReportCapacityExceeded(Program& program) {
+    PlainMessage(program.mainWindow, "SynqR Cannot Handle More Than 300 Files in Any Directory",
+                 "Capacity Exceeded", MB_OK | MB_ICONSTOP);
+    program.run.AbortPair = 1;
+}
+
 void AllocateOrAbort(Program& program, FileTable& table, int capacity) {
     if (!table.Allocate(capacity)) {
-        LookMessage(program, nullptr, "Insufficient Memory Available For This Synq", "Error",
-                    MB_OK | MB_ICONSTOP);
-        program.run.AbortPair = 1;
+        ReportNoMemory(program);
     }
+}
+
+// One more entry's room in each of the four arrays.
+bool Grow(FileTable& table) {
+    try {
+        table.Names.emplace_back();
+        table.Dates.push_back(0);
+        table.Sizes.push_back(0);
+        table.Actions.push_back(Unmatched);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 // Counts the directory's entries, stopping one past the limit, and allocates the table.
@@ -40,10 +63,7 @@ void CountAndAllocate(Program& program, PairSide side, const std::string& patter
             ++n;
         }
         if (n > kMaxTableEntries) {
-            PlainMessage(program.mainWindow,
-                         "SynqR Cannot Handle More Than 300 Files in Any Directory",
-                         "Capacity Exceeded", MB_OK | MB_ICONSTOP);
-            program.run.AbortPair = 1;
+            ReportCapacityExceeded(program);
             return;
         }
         DebugAlert(program, RightAligned(n, 4), CountCaptionOf(side));
@@ -65,10 +85,20 @@ void LoadEntries(Program& program, const std::string& dir, const std::string& pa
     SearchRec rec;
     FindFirst(pattern, kFileMask, rec);
     int k = 0;
-    const int capacity = static_cast<int>(table.Names.size());
+    int entries = 0;
     while (DosError() == DOS_OK && program.run.AbortPair == 0) {
-        // A file created between the two passes finds no room and waits for the next Synq.
-        if (k < capacity && IncludeFile(program, dir, rec.Name, rec)) {
+        // Files created since the counting pass count toward the limit too, and one that finds
+        // no room makes some: it takes its place in directory order, and the file it would push
+        // out of the table would pass for missing, to be overwritten by its older counterpart.
+        if (++entries > kMaxTableEntries) {
+            ReportCapacityExceeded(program);
+            break;
+        }
+        if (IncludeFile(program, dir, rec.Name, rec)) {
+            if (k == static_cast<int>(table.Names.size()) && !Grow(table)) {
+                ReportNoMemory(program);
+                break;
+            }
             table.Names[k] = rec.Name;
             table.Dates[k] = rec.Time;
             table.Sizes[k] = rec.Size;

@@ -3,12 +3,15 @@
 #include "engine/describe_file.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_time.h"
+#include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -551,6 +554,66 @@ TEST_F(BadNames, WildcardCharactersInANameNameOnlyThatFile) {
     EXPECT_EQ(described,
               (std::vector<std::string>{FormatDescription(PackedFromHostTime(Newer()), 12, intl),
                                         FormatDescription(PackedFromHostTime(Older()), 12, intl)}));
+}
+
+} // namespace
+
+namespace {
+
+// A folder into which another program writes a file between the counting and the loading
+// pass of the table: the second listing of \work finds one entry more than the first.
+class GrowingVolume : public HostVolume {
+public:
+    GrowingVolume(std::string root, std::function<void()> grow)
+        : HostVolume(std::move(root)), grow_(std::move(grow)) {}
+    int List(std::string_view folder, std::vector<VolumeEntry>& entries) override {
+        if (folder == "\\work" && ++listings_ == 2)
+            grow_();
+        return HostVolume::List(folder, entries);
+    }
+
+private:
+    std::function<void()> grow_;
+    int listings_ = 0;
+};
+
+class LoadingRace : public ::testing::Test, public EngineScenario {
+protected:
+    LoadingRace() { AllowStatusDialogs(); }
+};
+
+// A file that comes between the two passes takes its place in directory order; the file it
+// pushes out of the table must not pass for missing, or the older copy on the other side would
+// be copied over it.
+TEST_F(LoadingRace, AFileThatComesBetweenThePassesPushesNoFileOutOfTheTable) {
+    const std::string root = windows.MapDrive('e');
+    MountVolume('e', std::make_shared<GrowingVolume>(
+                         root, [this] { windows.WriteFile("e:\\work\\a.txt", "a", Older()); }));
+    windows.WriteFile("e:\\work\\z.txt", "new z", Newer());
+    windows.WriteFile("c:\\work\\z.txt", "old z", Older());
+    program.pair.Dir1Path = "e:\\work";
+    SetMode(SynqMode::AddBothWays);
+    RunPairNow();
+    EXPECT_EQ(Contents("e:\\work\\z.txt"), "new z");
+    EXPECT_EQ(Contents("c:\\work\\z.txt"), "new z");
+}
+
+// The limit holds for the loading pass too: 300 files counted and one more by the time they
+// are loaded is more than a table takes, and nothing of the pair is done.
+TEST_F(LoadingRace, TheLimitHoldsForFilesThatComeBetweenThePasses) {
+    const std::string root = windows.MapDrive('e');
+    MountVolume('e', std::make_shared<GrowingVolume>(
+                         root, [this] { windows.WriteFile("e:\\work\\new.txt", "n", Older()); }));
+    for (int i = 0; i < 300; ++i)
+        windows.WriteFile("e:\\work\\f" + std::to_string(i) + ".txt", "x", Older());
+    program.pair.Dir1Path = "e:\\work";
+    SetMode(SynqMode::Add1To2);
+    ui.ExpectMessage("Capacity Exceeded",
+                     "SynqR Cannot Handle More Than 300 Files in Any Directory",
+                     MB_OK | MB_ICONSTOP, IDOK);
+    RunPairNow();
+    EXPECT_EQ(program.run.AbortPair, 1);
+    EXPECT_FALSE(windows.Exists("c:\\work\\f0.txt"));
 }
 
 } // namespace
