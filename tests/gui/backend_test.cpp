@@ -184,7 +184,10 @@ TEST_P(WxKeyTest, KeysActAsInADialog) {
     const KeyCase& key = GetParam();
     GuiScript script;
     script.OnDialog("GUI_EVERYTHING", [&](HWND dialog) {
-        if (key.focusId >= 0) Widget(dialog, key.focusId)->SetFocus();
+        if (key.focusId >= 0) {
+            Widget(dialog, key.focusId)->SetFocus();
+            SetFocus(GetDlgItem(dialog, key.focusId));
+        }
         PumpUntil([] { return false; }, 30);
         Press(dialog, key.key, key.alt);
         if (IsWindow(dialog) && key.result == 0) EndDialog(dialog, 99);

@@ -6,6 +6,7 @@
 #include "platform/ui/wx/wx_backend.h"
 #include "platform/ui/wx/wx_message_box.h"
 #include "platform/user/controls.h"
+#include "platform/user/window.h"
 #include "platform/user/window_object.h"
 
 #include <gtest/gtest.h>
@@ -236,11 +237,17 @@ void Press(HWND dialog, int keyCode, bool alt) {
         ADD_FAILURE() << "No window to press a key in";
         return;
     }
+    // The key goes to the control that has the focus, as the toolkit sends it, and rises
+    // from there to the window.
+    wxWindow* target = frame;
+    if (HWND focus = GetFocus(); focus != nullptr && GetParent(focus) == dialog && WxWindowOf(focus)) {
+        target = WxWindowOf(focus);
+    }
     wxKeyEvent event(wxEVT_CHAR_HOOK);
     event.m_keyCode = keyCode;
     event.m_altDown = alt;
-    event.SetEventObject(frame);
-    frame->HandleWindowEvent(event);
+    event.SetEventObject(target);
+    target->HandleWindowEvent(event);
 }
 
 wxTopLevelWindow* OpenMessageBox() {

@@ -13,7 +13,13 @@
 #include "tests/gui/gui_driver.h"
 #include "tests/gui/gui_scene.h"
 
+#include "platform/user/user_input.h"
+
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -197,6 +203,41 @@ TEST_F(ProgramGuiTest, StyledSettingWithoutTheModuleKeepsThePlainLook) {
     });
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
+}
+
+// The second copy is the real program, started as a user would start it again.
+TEST_F(ProgramGuiTest, SecondCopyRestoresTheFirstWindowAndEnds) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    int status = -1;
+    bool restored = false;
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [&](HWND main) {
+        // The window manager minimises the window.
+        UserIconised(main, true);
+        EXPECT_TRUE(IsIconic(main));
+        EXPECT_EQ(WxWindowOf(main)->GetLabel(), "DirSynqR");
+        char program[] = DSQ_DIRSYN42;
+        char* arguments[] = {program, nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program, nullptr, nullptr, arguments, environ), 0);
+        // The first copy keeps handling its windows while the second knocks.
+        const bool ended = PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 20000);
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_TRUE(ended);
+        // Restored, the window is activated and its caption follows.
+        PumpUntil([&] { return !IsIconic(main) && WxWindowOf(main)->GetLabel() != "DirSynqR"; }, 2000);
+        restored = !IsIconic(main);
+        EXPECT_EQ(WxWindowOf(main)->GetLabel(), "DirSynqR v4.2 [tm]");
+        Click(main, 1);
+    });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(restored);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ public:
         }
         // Already inside a yield (a dialog opened from pumped input): take events directly.
         while (loop->Pending()) loop->Dispatch();
+        wxTheApp->ProcessPendingEvents();
     }
 
     void WaitInput() override {
@@ -163,6 +164,8 @@ public:
         // A bounded wait, so that a second copy knocking on the socket is heard.
         if (!loop->Pending()) loop->DispatchTimeout(200);
         while (loop->Pending()) loop->Dispatch();
+        // Work the toolkit queued for later (CallAfter) runs here, as its own loop would.
+        wxTheApp->ProcessPendingEvents();
     }
 
     void SetCursor(CursorShape shape) override {

@@ -316,7 +316,10 @@ void WxDialog::SyncDialog(WindowChange change) {
         break;
     case WindowChange::Iconic:
         if (IsIconized() != model_->iconic) Iconize(model_->iconic);
-        if (!model_->iconic) Raise();
+        if (!model_->iconic) {
+            Raise();
+            ActivateLater();
+        }
         break;
     case WindowChange::Topmost:
         SetWindowStyleFlag(model_->topmost ? GetWindowStyleFlag() | wxSTAY_ON_TOP
@@ -326,12 +329,19 @@ void WxDialog::SyncDialog(WindowChange change) {
     case WindowChange::BroughtToTop:
         if (IsIconized()) Iconize(false);
         Raise();
+        ActivateLater();
         break;
     case WindowChange::Ended:
         if (modalLoop_ != nullptr) modalLoop_->ScheduleExit();
         break;
     default: break;
     }
+}
+
+void WxDialog::ActivateLater() {
+    // Restoring or raising a window activates it, and the window hears of it (its caption
+    // follows), whether or not a window manager reports the activation too.
+    if (model_ != nullptr && !model_->iconic) UserActivated(model_);
 }
 
 void WxDialog::Sync(WindowObject* window, WindowChange change) {
@@ -385,7 +395,10 @@ void WxDialog::OnKey(wxKeyEvent& event) {
         return;
     }
     const int key = event.GetKeyCode();
-    wxWindow* focus = wxWindow::FindFocus();
+    // The key's own window is the one with the focus; the toolkit's idea of the focus is
+    // empty while another program's window has the keyboard.
+    wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (focus == nullptr || focus == this) focus = wxWindow::FindFocus();
     if (key == WXK_ESCAPE) {
         UserKey(model_, VK_ESCAPE);
         return;

@@ -37,6 +37,7 @@ private:
     void BuildControl(WindowObject& control, std::size_t index, bool newRadioGroup);
     void SyncRadioGroup(std::size_t index);
     void FitLabels();
+    void ActivateLater();
     void SyncControl(WindowObject& control, WindowChange change);
     void SyncDialog(WindowChange change);
     WindowObject* ControlAt(std::size_t index) const;
