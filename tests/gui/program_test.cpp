@@ -241,3 +241,35 @@ TEST_F(ProgramGuiTest, SecondCopyRestoresTheFirstWindowAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Needs no display: the point is a display that cannot be opened.
+TEST(DisplayFallback, AnUnopenableDisplayGivesTheConsoleWithOneLine) {
+    TempWindows windows;
+    const std::string errors = windows.Root() + "/stderr.txt";
+    const std::string output = windows.Root() + "/stdout.txt";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", ":9876", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("DIRSYNQR_UI");
+        freopen("/dev/null", "r", stdin);
+        freopen(output.c_str(), "w", stdout);
+        freopen(errors.c_str(), "w", stderr);
+        execl(DSQ_DIRSYN42, DSQ_DIRSYN42, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string said = windows.ReadFile(errors);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("The display cannot be opened"), std::string::npos) << said;
+    // The console then shows the main window as text.
+    EXPECT_NE(windows.ReadFile(output).find("--- DirSynqR v4.2 [tm]"), std::string::npos);
+}
+
+}  // namespace
