@@ -120,11 +120,14 @@ void ExpandingCopy(Program& program, std::string_view source, std::string_view t
 
 void BlockCopy(Program& program, std::string_view source, std::string_view target,
                TransferState& state) {
-    if (SetFAttr(source, 0) != DOS_OK) {
-        ReportUnreadable(program, source, state);
-        return;
-    }
+    // The layer opens a hidden, system or read-only file for reading as it is, so a source
+    // whose attributes cannot be cleared (on a medium that takes no change) is still read;
+    // only a source that cannot be opened is reported.
+    const bool cleared = SetFAttr(source, 0) == DOS_OK;
+    SetDosError(DOS_OK);
     CopyFromSource(program, source, target, kBlockCopySize, state);
-    SetFAttr(source, state.SourceAttr);
+    if (cleared) {
+        SetFAttr(source, state.SourceAttr);
+    }
     SetDosError(DOS_OK);
 }

@@ -33,6 +33,7 @@ void ExpandingCopy(Program& program, std::string_view source, std::string_view t
                    TransferState& state);
 
 // The copy of an underscore name: the source's attributes are cleared while it is read (so
-// that a hidden or read-only source opens) and put back afterwards; 2048-byte blocks.
+// that a hidden or read-only source opens) and put back afterwards, where the medium takes the
+// change; 2048-byte blocks.
 void BlockCopy(Program& program, std::string_view source, std::string_view target,
                TransferState& state);

@@ -263,6 +263,20 @@ TEST_F(TransferTest, AttributesThatCannotBeChangedAreWarnedAboutTwice) {
     EXPECT_EQ(program.run.AbortPair, 1);
 }
 
+// A source on a medium that takes no change (a write-protected stick, a read-only share) can
+// still be read: an underscore name is copied from it, and nothing is asked.
+TEST_F(TransferTest, UnderscoreNameIsCopiedFromAMediumThatTakesNoChange) {
+    MountVolume('e', std::make_shared<FixedAttributesVolume>(windows.MapDrive('e')));
+    windows.WriteFile("e:\\setup.ex_", "packed bytes", kNewTime);
+    ScriptedUi ui;
+
+    TransferFile(program, "e:\\setup.ex_", "d:\\two\\setup.ex_");
+
+    EXPECT_EQ(windows.ReadFile("d:\\two\\setup.ex_"), "packed bytes");
+    EXPECT_EQ(windows.Mtime("d:\\two\\setup.ex_"), kNewTime);
+    EXPECT_EQ(program.run.AbortPair, 0);
+}
+
 // A copy that fails half-way (here the process may write no more than 16 KiB to any file)
 // leaves the old target exactly as it was, reports the failed copy, and after OK the next
 // file of the pair is copied. It runs in a child, so that the limit binds nothing else.
