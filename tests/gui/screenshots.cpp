@@ -77,6 +77,23 @@ void ShotOf(GuiScript& script, const std::string& templateName, const std::strin
     });
 }
 
+// The same for the message box on screen, answered with answer once photographed.
+void ShotOfMessageBox(GuiScript& script, const std::string& name, int answer) {
+    auto seen = std::make_shared<wxLongLong>(0);
+    script.When(
+        [seen] {
+            // The box has had its time to paint.
+            if (OpenMessageBox() == nullptr) return false;
+            if (*seen == 0) *seen = wxGetLocalTimeMillis();
+            return wxGetLocalTimeMillis() - *seen > 400;
+        },
+        [name, answer] {
+            Shoot(OpenMessageBox(), name);
+            ClickMessageBox(OpenMessageBox(), answer);
+        },
+        "a message box that paints");
+}
+
 void Separate(const std::string& look) {
     const bool styled = look == "styled";
     Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Separate, 1, "*.doc *.xls *.txt");
@@ -110,18 +127,7 @@ void Separate(const std::string& look) {
                                 "Caution!", MB_YESNO | MB_ICONQUESTION);
                 },
                 "a look message");
-    auto boxSeen = std::make_shared<wxLongLong>(0);
-    script.When(
-        [boxSeen] {
-            if (OpenMessageBox() == nullptr) return false;
-            if (*boxSeen == 0) *boxSeen = wxGetLocalTimeMillis();
-            return wxGetLocalTimeMillis() - *boxSeen > 400;
-        },
-        [look] {
-            Shoot(OpenMessageBox(), "look_message_" + look);
-            ClickMessageBox(OpenMessageBox(), IDNO);
-        },
-        "a message box that paints");
+    ShotOfMessageBox(script, "look_message_" + look, IDNO);
     script.OnDialog("DIALOG_DIRSYNQSEP" + suffix, [](HWND main) { Click(main, 111); });
     ShotOf(script, "DIALOG_TRANSFERCONF" + suffix, "confirm_" + look,
            [](HWND confirm) { Click(confirm, 151); });
@@ -131,19 +137,7 @@ void Separate(const std::string& look) {
         Type(main, 109, "");
         Click(main, 1);
     });
-    auto seen = std::make_shared<wxLongLong>(0);
-    script.When(
-        [seen] {
-            // The box has had its time to paint.
-            if (OpenMessageBox() == nullptr) return false;
-            if (*seen == 0) *seen = wxGetLocalTimeMillis();
-            return wxGetLocalTimeMillis() - *seen > 400;
-        },
-                [look] {
-                    Shoot(OpenMessageBox(), "message_box_" + look);
-                    ClickMessageBox(OpenMessageBox(), IDOK);
-                },
-                "a message box that paints");
+    ShotOfMessageBox(script, "message_box_" + look, IDOK);
     RunDirSynqR(program, {});
 }
 
