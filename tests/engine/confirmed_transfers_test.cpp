@@ -163,6 +163,25 @@ TEST_F(ConfirmedRun, CleanUpReportsEachFileItCannotErase) {
     EXPECT_EQ(program.run.CancelRun, 0);
 }
 
+// The deletion status dialog's Cancel, pressed while the first file is shown: that file is
+// still deleted, the others are kept.
+TEST_F(ConfirmedRun, DeleteStatusCancelStopsBeforeTheNextDeletion) {
+    SetMode(SynqMode::CleanUp);
+    for (const char* name : {"x.txt", "y.txt", "z.txt"})
+        windows.WriteFile(std::string("c:\\work\\") + name, "extra", Older());
+    ui.ExpectDialog("DIALOG_DELETECONF", Press(ConfirmOkToAllDeletes));
+    ui.ExpectModeless("DIALOG_DELETESTATUS", {}, [](DialogDriver& dialog, int id) {
+        if (id == StatusSourceInfo)
+            dialog.Press(ConfirmCancel);
+    });
+    RunPairNow();
+    EXPECT_FALSE(windows.Exists("c:\\work\\x.txt"));
+    EXPECT_TRUE(windows.Exists("c:\\work\\y.txt"));
+    EXPECT_TRUE(windows.Exists("c:\\work\\z.txt"));
+    EXPECT_EQ(program.run.CancelRun, 1);
+    EXPECT_FALSE(StatusOpen(program));
+}
+
 // How the status dialog came: unattended, or after OK To All in the first confirmation.
 enum class StatusOrigin { Unattended, AfterOkToAll };
 
