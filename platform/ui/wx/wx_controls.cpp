@@ -81,7 +81,15 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
     case ControlKind::DefPushButton: {
         auto* button = new wxButton(panel, wxID_ANY, Utf8(control.text), at, size);
         if (control.kind == ControlKind::DefPushButton) button->SetDefault();
-        if (look != nullptr) AddGlyph(button, control.id, *look);
+        if (look != nullptr) {
+            // A glyph only where the text stays whole beside it.
+            const wxString text = wxControl::RemoveMnemonics(Utf8(control.text));
+            const int padding = button->GetCharWidth() * 3;
+            const int glyph = button->GetCharHeight() + button->GetCharWidth();
+            if (button->GetTextExtent(text).x + padding + glyph <= size.x) {
+                AddGlyph(button, control.id, *look);
+            }
+        }
         return button;
     }
     case ControlKind::CheckBox:

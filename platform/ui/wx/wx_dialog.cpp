@@ -157,29 +157,44 @@ void WxDialog::Build() {
 void WxDialog::FitLabels() {
     // The styled look's bold face is wider than the one the template was laid out for. A
     // label that would be cut takes the regular weight; when one check box or radio button
-    // must, they all do, so that the buttons of a dialog look alike.
+    // (or one push button) must, they all do, so that the buttons of a dialog look alike.
     if (look_ == nullptr) return;
     auto cut = [&](std::size_t i) {
         const WindowObject& control = *model_->controls[i];
         const int width = panel_->ConvertDialogToPixels(wxSize(control.rect.width, 0)).x;
-        const bool boxed = ControlFamilyOf(control.kind) != ControlFamily::Passive;
-        const int box = boxed ? widgets_[i]->GetCharHeight() * 2 : 0;
+        const ControlFamily family = ControlFamilyOf(control.kind);
+        // Check boxes and radio buttons draw their box before the text; push buttons have
+        // their padding and perhaps a glyph.
+        int extra = 0;
+        if (family == ControlFamily::Check || family == ControlFamily::Radio) {
+            extra = widgets_[i]->GetCharHeight() * 2;
+        } else if (auto* button = dynamic_cast<wxButton*>(widgets_[i])) {
+            extra = button->GetCharWidth() * 3;
+            if (button->GetBitmap().IsOk()) extra += button->GetBitmap().GetWidth() + button->GetCharWidth();
+        }
         const wxString text = wxControl::RemoveMnemonics(wxString::FromUTF8(control.text));
-        return widgets_[i]->GetTextExtent(text).x + box > width;
+        return widgets_[i]->GetTextExtent(text).x + extra > width;
     };
     auto isButtonLike = [&](std::size_t i) {
         const ControlFamily family = ControlFamilyOf(model_->controls[i]->kind);
         return family == ControlFamily::Check || family == ControlFamily::Radio;
     };
+    auto isPushButton = [&](std::size_t i) {
+        return ControlFamilyOf(model_->controls[i]->kind) == ControlFamily::Button;
+    };
     bool anyButtonCut = false;
+    bool anyPushCut = false;
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
-        if (widgets_[i] != nullptr && isButtonLike(i) && cut(i)) anyButtonCut = true;
+        if (widgets_[i] == nullptr || !cut(i)) continue;
+        if (isButtonLike(i)) anyButtonCut = true;
+        if (isPushButton(i)) anyPushCut = true;
     }
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
         wxWindow* widget = widgets_[i];
         if (widget == nullptr || widget->GetFont().GetWeight() != wxFONTWEIGHT_BOLD) continue;
         const bool passive = ControlFamilyOf(model_->controls[i]->kind) == ControlFamily::Passive;
-        if ((isButtonLike(i) && anyButtonCut) || (passive && cut(i))) {
+        if ((isButtonLike(i) && anyButtonCut) || (isPushButton(i) && anyPushCut) ||
+            (passive && cut(i))) {
             widget->SetFont(widget->GetFont().GetBaseFont());
         }
     }
