@@ -1,0 +1,139 @@
+// Whole runs of dirsyn42 /A on the console that something interrupts: a disk that fills in
+// the middle of the run, and the program killed in the middle of a large copy and started
+// again. Nothing on either disk is damaged or lost, the failure has its message, and what
+// the killed run left is neither copied nor kept by the next.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/faults/fault_fixture.h"
+
+// Built only where the program is (the build gives its path).
+#ifdef DSQ_DIRSYN42
+
+namespace faults {
+namespace {
+
+constexpr off_t kBigSize = 256 * 1024 * 1024;
+
+class ProgramRunTest : public FaultTest {
+protected:
+    void SetUp() override
+    {
+        FaultTest::SetUp();
+        std::string text = "[DIRSYNQR]\r\n";
+        for (const auto& [key, value] : kSettings) text += key + "=" + value + "\r\n";
+        windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI", text);
+    }
+
+    // dirsyn42 /A in a child with input as its standard input and its output kept in a file;
+    // fileLimit, when not 0, is the most bytes the child may write to any file.
+    pid_t StartProgram(const std::string& input, rlim_t fileLimit = 0)
+    {
+        windows.WriteFile(windows.Root() + "/input.txt", input);
+        const std::string in = windows.Root() + "/input.txt";
+        const std::string out = windows.Root() + "/output.txt";
+        pid_t child = fork();
+        if (child == 0) {
+            if (fileLimit != 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{fileLimit, fileLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            int inFd = open(in.c_str(), O_RDONLY);
+            int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(inFd, 0);
+            dup2(outFd, 1);
+            dup2(outFd, 2);
+            setenv("DIRSYNQR_UI", "console", 1);
+            execl(DSQ_DIRSYN42, DSQ_DIRSYN42, "/A", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return child;
+    }
+
+    void ExpectProgramEnded(pid_t child)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << Output();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Output();
+    }
+
+    std::string Output() const { return windows.ReadFile(windows.Root() + "/output.txt"); }
+
+    std::int64_t HostSize(const std::string& dosPath) const
+    {
+        struct stat st {};
+        return stat(windows.Host(dosPath).c_str(), &st) == 0 ? st.st_size : -1;
+    }
+
+    // A complete settings file: one pair, new files added both ways, no questions asked.
+    const std::vector<std::pair<std::string, std::string>> kSettings = {
+        {"SynqOnly", "0"}, {"Add1To2", "0"}, {"AddBothWays", "1"}, {"CleanUp", "0"},
+        {"ConfirmEveryFile", "0"}, {"CreateBackup", "0"}, {"CreateNewDir", "1"},
+        {"SelectSeparate", "1"}, {"UseDir1", "0"}, {"UseDir1And", "0"}, {"UseSubOnly", "0"},
+        {"UseBatchFile", "0"}, {"Path1", "c:\\one"}, {"Path2", "d:\\two"},
+        {"IgnoreOptSyq", "0"}, {"UseBorDlg", "0"}, {"UseLongFileNames", "0"}, {"Incl", "0"},
+        {"Excl", "1"}, {"ArchiveFilter", "2"}, {"ReadOnlyFilter", "0"}, {"HiddenFilter", "0"},
+        {"SystemFilter", "0"}, {"ExclDays", "0"}, {"ExclDaysDriveInt", "0"}, {"InclFile", "0"},
+        {"ExclFile", "1"}, {"ExclDaysString", ""}, {"ExclDaysDriveString", ""},
+        {"ExtString", ""}, {"FileString", ""}};
+};
+
+// The disk fills while the large file is copied: its copy is reported, the old target stays,
+// and after OK the rest of the pair is done.
+TEST_F(ProgramRunTest, DiskThatFillsLeavesTheOldTargetAndTheRestIsDone)
+{
+    windows.WriteFile("c:\\one\\a.txt", "first", kNewTime);
+    windows.WriteFile("c:\\one\\big.dat", std::string(200 * 1024, 'n'), kNewTime);
+    windows.WriteFile("c:\\one\\c.txt", "last", kNewTime);
+    windows.WriteFile("d:\\two\\big.dat", "old target", kOldTime);
+
+    ExpectProgramEnded(StartProgram("OK\nOK\nOK\n", 64 * 1024));
+
+    EXPECT_NE(Output().find("Cannot Execute Copy Of c:\\one\\big.dat To d:\\two\\big.dat."),
+              std::string::npos)
+        << Output();
+    ASSERT_EQ(HostSize("d:\\two\\big.dat"), 10);
+    EXPECT_EQ(windows.ReadFile("d:\\two\\big.dat"), "old target");
+    EXPECT_EQ(windows.Mtime("d:\\two\\big.dat"), kOldTime);
+    EXPECT_EQ(windows.ReadFile("d:\\two\\a.txt"), "first");
+    EXPECT_EQ(windows.ReadFile("d:\\two\\c.txt"), "last");
+    EXPECT_EQ(HostSize("c:\\one\\big.dat"), 200 * 1024);
+    EXPECT_EQ(TempFilesIn("c:\\one") + TempFilesIn("d:\\two"), 0u);
+}
+
+// Killed in the middle of a large copy: the old target stays; the next run neither copies
+// the temporary file back to Dir1 nor keeps it, and completes the copy.
+TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps)
+{
+    windows.WriteFile("c:\\one\\big.dat", "");
+    ASSERT_EQ(truncate(windows.Host("c:\\one\\big.dat").c_str(), kBigSize), 0);
+    windows.SetMtime("c:\\one\\big.dat", kNewTime);
+    windows.WriteFile("d:\\two\\big.dat", "old target", kOldTime);
+    windows.WriteFile("d:\\two\\notes.txt", "notes", kOldTime);
+
+    pid_t child = StartProgram("");
+    ASSERT_TRUE(WaitWhileRunning(child, [&] { return TempFileSize("d:\\two") > 0; }))
+        << "the copy ended before it could be killed: " << Output();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(HostSize("d:\\two\\big.dat"), 10);
+    EXPECT_EQ(windows.ReadFile("d:\\two\\big.dat"), "old target");
+    EXPECT_EQ(TempFilesIn("d:\\two"), 1u);
+
+    ExpectProgramEnded(StartProgram(""));
+    EXPECT_EQ(HostSize("d:\\two\\big.dat"), kBigSize);
+    EXPECT_EQ(windows.Mtime("d:\\two\\big.dat"), kNewTime);
+    EXPECT_EQ(HostNames("c:\\one"), (std::vector<std::string>{"big.dat", "notes.txt"}));
+    EXPECT_EQ(HostNames("d:\\two"), (std::vector<std::string>{"big.dat", "notes.txt"}));
+}
+
+}  // namespace
+}  // namespace faults
+
+#endif  // DSQ_DIRSYN42
