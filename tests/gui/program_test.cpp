@@ -24,6 +24,7 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -244,32 +245,64 @@ TEST_F(ProgramGuiTest, SecondCopyRestoresTheFirstWindowAndEnds) {
 
 namespace {
 
-// Needs no display: the point is a display that cannot be opened.
-TEST(DisplayFallback, AnUnopenableDisplayGivesTheConsoleWithOneLine) {
-    TempWindows windows;
-    const std::string errors = windows.Root() + "/stderr.txt";
-    const std::string output = windows.Root() + "/stdout.txt";
+// Runs the real program with its standard streams in files; returns its exit status.
+int RunProgram(const TempWindows& windows, const char* display, const char* ui,
+               const std::string& input) {
+    const std::string in = windows.Root() + "/stdin.txt";
+    {
+        std::FILE* file = std::fopen(in.c_str(), "w");
+        std::fputs(input.c_str(), file);
+        std::fclose(file);
+    }
+    const std::string out = windows.Root() + "/stdout.txt";
+    const std::string err = windows.Root() + "/stderr.txt";
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        setenv("DISPLAY", ":9876", 1);
+        setenv("DISPLAY", display, 1);
         unsetenv("WAYLAND_DISPLAY");
-        unsetenv("DIRSYNQR_UI");
-        freopen("/dev/null", "r", stdin);
-        freopen(output.c_str(), "w", stdout);
-        freopen(errors.c_str(), "w", stderr);
+        if (ui != nullptr) {
+            setenv("DIRSYNQR_UI", ui, 1);
+        } else {
+            unsetenv("DIRSYNQR_UI");
+        }
+        if (std::freopen(in.c_str(), "r", stdin) == nullptr ||
+            std::freopen(out.c_str(), "w", stdout) == nullptr ||
+            std::freopen(err.c_str(), "w", stderr) == nullptr) {
+            _exit(126);
+        }
         execl(DSQ_DIRSYN42, DSQ_DIRSYN42, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    return status;
+}
+
+// Needs no display: the point is a display that cannot be opened.
+TEST(DisplayFallback, AnUnopenableDisplayGivesTheConsoleWithOneLine) {
+    TempWindows windows;
+    const int status = RunProgram(windows, ":9876", nullptr, "");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string errors = windows.Root() + "/stderr.txt";
+    const std::string output = windows.Root() + "/stdout.txt";
     const std::string said = windows.ReadFile(errors);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("The display cannot be opened"), std::string::npos) << said;
     // The console then shows the main window as text.
     EXPECT_NE(windows.ReadFile(output).find("--- DirSynqR v4.2 [tm]"), std::string::npos);
+}
+
+// Without a graphical toolkit the module's message box is the program's own, on the console.
+TEST(DisplayFallback, TheModulesMessageBoxOnTheConsole) {
+    Scene scene(SceneLook::Styled, SceneLayout::Separate);
+    const int status = RunProgram(scene.windows, "", "console", "Options\nOK\nOK\nDone\n");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string output = scene.windows.ReadFile(scene.windows.Root() + "/stdout.txt");
+    EXPECT_NE(output.find("--- Options\nOption Settings Will Be Used For This Session Only\n[OK]"),
+              std::string::npos)
+        << output;
 }
 
 }  // namespace
