@@ -13,6 +13,11 @@
 
 struct BwccLook;
 
+// Whether a window takes the dialog keys (Escape, Enter, F1, access letters): modal dialogs
+// and windows with a system menu (the main window) do; a status dialog does not, so that a
+// stray Escape while the engine pumps does not cancel the run.
+bool TakesDialogKeys(const WindowObject& model);
+
 class WxDialog : public wxFrame {
 public:
     // look is the module's styled look for dialogs of the Bor* classes, else null.
