@@ -64,7 +64,12 @@ TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::strin
         const DerivedPaths derived = DerivePairPaths(program, text1, text2, dir2Source);
         paths = {derived.dir1Path, derived.dir2Path, derived.valid1, derived.valid2};
     } else {
-        paths = {ToLowerAscii(text1), ToLowerAscii(text2), true, true};
+        std::string dir2 = ToLowerAscii(text2);
+        // Dir2 is Dir1's path on Dir2's drive: only the drive of the Dir 2 text counts, so that
+        // a field the main window has not brought in line with Dir 1 names no other folder.
+        if (dir2Source == Dir2Source::Dir1OnItsDrive && !text1.empty() && !dir2.empty())
+            dir2 = OnDrive(ToLowerAscii(text1), dir2[0]);
+        paths = {ToLowerAscii(text1), dir2, true, true};
     }
     // A text the DOS view cannot hold is refused before it is made short, never cut.
     paths.Valid1 = paths.Valid1 && UsablePath(text1) && UsablePath(paths.Dir1Path);

@@ -21,9 +21,9 @@ struct TypedPair {
     bool Valid2 = false;
 };
 
-// Host paths become their DOS form; with long names active the texts are made short (Dir2 on
-// its own, or as Dir1's path on Dir2's drive); the paths are lower case. A path the run
-// cannot use is invalid.
+// Host paths become their DOS form and relative ones full; Dir2 is its own text, or Dir1's
+// path on the drive of its text; with long names active the texts are made short; the paths
+// are lower case. A path the run cannot use is invalid.
 TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
                          Dir2Source dir2Source);
 

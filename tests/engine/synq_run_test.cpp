@@ -242,6 +242,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, RelativePaths,
                              return info.param.name;
                          });
 
+// Under Dir1's directory structure Dir2 is Dir1's path on Dir2's drive, whatever else the
+// Dir 2 field still shows (a path typed into Dir 1 does not change it).
+TEST_F(SynqRun, Dir1StructureTakesOnlyTheDriveOfDir2) {
+    windows.WriteFile("a:\\work\\f.txt", "top", Older());
+    program.options.SelectSeparate = 0;
+    program.options.UseDir1 = 1;
+    Type("a:\\work", "c:\\stale");
+    ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                    PressWithTexts(ConfirmOk, "a:\\work\\f.txt", "c:\\work\\f.txt"));
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(Contents("c:\\work\\f.txt"), "top");
+    EXPECT_FALSE(windows.Exists("c:\\stale"));
+}
+
 // Host paths typed into the fields are taken in their DOS form.
 TEST_F(SynqRun, TypedHostPathsBecomeDosPaths) {
     windows.WriteFile("a:\\work\\f.txt", "top", Older());
