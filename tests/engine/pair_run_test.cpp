@@ -534,6 +534,19 @@ TEST_F(BadNames, NamesTheDosViewCannotShowAreLeftAlone) {
 
 namespace {
 
+// Of two names in one folder that differ only in case, the DOS view shows the first in byte
+// order; a copy onto the pair matched with it reaches that file, not the other one, which an
+// exact spelling would name.
+TEST_F(BadNames, ACopyReachesTheFileItWasMatchedWith) {
+    windows.WriteFile("a:\\work\\a.txt", "new", Newer());
+    windows.WriteFile(windows.Host("c:\\work") + "/A.txt", "old upper", Older());
+    windows.WriteFile(windows.Host("c:\\work") + "/a.txt", "lower, not shown", Newer());
+    AllowStatusDialogs();
+    RunPairNow();
+    EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/A.txt"), "new");
+    EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/a.txt"), "lower, not shown");
+}
+
 // "?" and "*" are wildcards of the directory search, yet may stand in a host file name; such a
 // name still names only its own file, in the copy and in the descriptions.
 TEST_F(BadNames, WildcardCharactersInANameNameOnlyThatFile) {
