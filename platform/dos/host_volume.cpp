@@ -51,6 +51,8 @@ constexpr std::size_t kMaxListings = 64;
 constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 
+enum class NameChange { Added, Removed };
+
 class ListingCache {
 public:
     ~ListingCache()
@@ -92,6 +94,37 @@ public:
         listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names};
     }
 
+    // The layer itself has just added or removed name in folder. Its kept listing is
+    // brought up to date, and the one event the change gives is expected, so that a run
+    // copying into a folder need not read it again after every file. Any other change to
+    // the folder still drops the listing.
+    void OwnChange(const std::string& folder, std::string_view name, NameChange change)
+    {
+        // Events already queued are left for the next look, which still counts every
+        // change that is not this one.
+        if (!started_ || forked_) return;
+        auto found = listings_.find(folder);
+        if (found == listings_.end()) return;
+        Listing& listing = found->second;
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0 || st.st_ino != listing.inode ||
+            st.st_dev != listing.device) {
+            listings_.erase(found);
+            return;
+        }
+        auto& names = listing.names;
+        auto at = std::lower_bound(names.begin(), names.end(), name);
+        const bool present = at != names.end() && *at == name;
+        if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
+            names.insert(at, std::string(name));
+        } else if (change == NameChange::Removed && present) {
+            names.erase(at);
+        }
+        listing.modified = st.st_mtim;
+        listing.changed = st.st_ctim;
+        expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
+    }
+
 private:
     // A forked child shares its parent's inotify descriptor, and the events one of them
     // reads the other never sees; so each process takes its own, and its own listings.
@@ -101,6 +134,7 @@ private:
         if (!started_) pthread_atfork(nullptr, nullptr, [] { Forked() = true; });
         if (notify_ >= 0) close(notify_);
         listings_.clear();
+        expected_.clear();
         notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         started_ = true;
         forked_ = false;
@@ -132,24 +166,54 @@ private:
                     Clear();
                     return;
                 }
+                const std::string patched = TakeExpected(*event);
                 for (auto it = listings_.begin(); it != listings_.end();) {
-                    it = it->second.watch == event->wd ? listings_.erase(it) : std::next(it);
+                    bool drop = it->second.watch == event->wd && it->first != patched;
+                    it = drop ? listings_.erase(it) : std::next(it);
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
     }
 
+    // The folder whose listing the layer already brought up to date for this event, or
+    // empty when the event is not one of the layer's own changes.
+    std::string TakeExpected(const inotify_event& event)
+    {
+        const bool added = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+        const bool removed = (event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
+        if (!added && !removed) return {};
+        const std::string_view name = event.len > 0 ? std::string_view(event.name) : "";
+        for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+            if (it->watch == event.wd && it->name == name &&
+                it->change == (added ? NameChange::Added : NameChange::Removed)) {
+                std::string folder = std::move(it->folder);
+                expected_.erase(it);
+                return folder;
+            }
+        }
+        return {};
+    }
+
     void Clear()
     {
         for (const auto& [folder, listing] : listings_) inotify_rm_watch(notify_, listing.watch);
         listings_.clear();
+        expected_.clear();
     }
+
+    struct Expected {
+        int watch;
+        std::string name;
+        NameChange change;
+        std::string folder;
+    };
 
     int notify_ = -1;
     bool started_ = false;
     bool& forked_ = Forked();
     std::unordered_map<std::string, Listing> listings_;
+    std::vector<Expected> expected_;
 };
 
 ListingCache& Listings()
@@ -192,11 +256,14 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
 
 // The visible names of a host folder in byte order: the kept listing itself when it still
 // stands (valid until the next listing is read), else scratch filled with them.
+// known, when given, is the folder's state looked up a moment ago on the way to it.
 const std::vector<std::string>& NamesOf(const std::string& folder,
-                                        std::vector<std::string>& scratch)
+                                        std::vector<std::string>& scratch,
+                                        const struct stat* known)
 {
     struct stat st {};
-    if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (known) st = *known;
+    if ((known || stat(folder.c_str(), &st) == 0) && S_ISDIR(st.st_mode)) {
         if (const auto* cached = Listings().Find(folder, st)) return *cached;
     }
     ReadNames(folder, scratch);
@@ -204,12 +271,10 @@ const std::vector<std::string>& NamesOf(const std::string& folder,
 }
 
 // Whether a host entry takes part in the DOS view at all (a file or a folder), and which.
-bool IsVisibleHost(const std::string& host, bool& isFolder)
+bool IsVisibleHost(const std::string& host, struct stat& st)
 {
-    struct stat st {};
     if (stat(host.c_str(), &st) != 0) return false;
-    isFolder = S_ISDIR(st.st_mode);
-    return isFolder || S_ISREG(st.st_mode);
+    return S_ISDIR(st.st_mode) || S_ISREG(st.st_mode);
 }
 
 bool IsFolderHost(const std::string& host)
@@ -239,6 +304,27 @@ int RenameNoReplace(const std::string& from, const std::string& to)
     struct stat st;
     if (lstat(to.c_str(), &st) == 0) return DOS_ACCESS_DENIED;
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
+}
+
+// Tells the kept listings of a name the layer itself has just added or removed.
+void NoteAdded(const std::string& host)
+{
+    Listings().OwnChange(ParentHost(host), LastComponent(host), NameChange::Added);
+}
+
+void NoteRemoved(const std::string& host)
+{
+    Listings().OwnChange(ParentHost(host), LastComponent(host), NameChange::Removed);
+}
+
+// After a rename by the layer that returned result.
+int NoteMoved(int result, const std::string& from, const std::string& to)
+{
+    if (result == 0) {
+        NoteRemoved(from);
+        NoteAdded(to);
+    }
+    return result;
 }
 
 }  // namespace
@@ -303,6 +389,7 @@ int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath)
         if (fd >= 0) {
             // Held until the writer closes it, so that no other run takes it for abandoned.
             flock(fd, LOCK_EX | LOCK_NB);
+            NoteAdded(hostPath);
             return fd;
         }
         if (errno != EEXIST) return fd;
@@ -316,7 +403,8 @@ bool IsDosVisibleName(std::string_view name)
     if (name.empty() || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
-        return c == '\\' || byte < 0x20 || byte == 0x7F;
+        // A colon would be read as a drive letter's.
+        return c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F;
     });
 }
 
@@ -340,7 +428,9 @@ bool HostVolume::StatHost(const std::string& host, std::string_view name, Volume
 Resolution HostVolume::Resolve(std::string_view path, std::string& host)
 {
     host = root_;
-    if (!IsFolderHost(root_)) {
+    // The state of each folder on the way, from the look that found it.
+    struct stat folderState {};
+    if (stat(root_.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode)) {
         for (auto part : SplitVolumePath(path)) host += "/" + std::string(part);
         return Resolution::FolderMissing;
     }
@@ -356,11 +446,11 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
         // Of the names equal to this one ignoring case, the first visible one in byte order
         // is the one the DOS view shows, whatever the case the caller wrote.
         std::string match;
-        bool matchIsFolder = false;
+        struct stat matchState {};
         std::vector<std::string> scratch;
-        for (const auto& name : NamesOf(folder, scratch)) {
+        for (const auto& name : NamesOf(folder, scratch, &folderState)) {
             if (EqualsIgnoringCase(name, parts[i]) &&
-                IsVisibleHost(folder + "/" + name, matchIsFolder)) {
+                IsVisibleHost(folder + "/" + name, matchState)) {
                 match = name;
                 break;
             }
@@ -371,7 +461,10 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
             continue;
         }
         host += match;
-        if (i + 1 < parts.size() && !matchIsFolder) result = Resolution::NotAFolder;
+        folderState = matchState;
+        if (i + 1 < parts.size() && !S_ISDIR(matchState.st_mode)) {
+            result = Resolution::NotAFolder;
+        }
     }
     return result;
 }
@@ -470,6 +563,7 @@ int HostVolume::Create(std::string_view path, int& fd)
     case Resolution::LastMissing:
         // Exclusive, so that an invisible entry of that name (a FIFO) is never opened.
         fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) NoteAdded(host);
         break;
     }
     return fd >= 0 ? 0 : LastError();
@@ -515,9 +609,10 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
     case Resolution::LastMissing:
         // The DOS view sees no file here, but an invisible entry (a dangling link, a FIFO)
         // may bear the name; it must not be lost to the new file.
-        return RenameNoReplace(tempHost, targetHost);
+        return NoteMoved(RenameNoReplace(tempHost, targetHost), tempHost, targetHost);
     }
-    return rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : LastError();
+    int result = rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : LastError();
+    return NoteMoved(result, tempHost, targetHost);
 }
 
 int HostVolume::Rename(std::string_view from, std::string_view to)
@@ -540,7 +635,7 @@ int HostVolume::Rename(std::string_view from, std::string_view to)
         break;
     }
     }
-    return RenameNoReplace(fromHost, toHost);
+    return NoteMoved(RenameNoReplace(fromHost, toHost), fromHost, toHost);
 }
 
 int HostVolume::Erase(std::string_view path)
@@ -549,7 +644,9 @@ int HostVolume::Erase(std::string_view path)
     VolumeEntry entry;
     if (int err = Lookup(path, host, entry)) return err;
     if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
-    return unlink(host.c_str()) == 0 ? 0 : LastError();
+    if (unlink(host.c_str()) != 0) return LastError();
+    NoteRemoved(host);
+    return 0;
 }
 
 int HostVolume::MakeDir(std::string_view path)
@@ -561,7 +658,9 @@ int HostVolume::MakeDir(std::string_view path)
     case Resolution::Found: return DOS_ACCESS_DENIED;
     case Resolution::LastMissing: break;
     }
-    return mkdir(host.c_str(), 0777) == 0 ? 0 : LastError();
+    if (mkdir(host.c_str(), 0777) != 0) return LastError();
+    NoteAdded(host);
+    return 0;
 }
 
 int HostVolume::RemoveDir(std::string_view path)
@@ -569,7 +668,9 @@ int HostVolume::RemoveDir(std::string_view path)
     std::string host;
     if (Existing(path, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
     if (SplitVolumePath(path).empty()) return DOS_ACCESS_DENIED;
-    return rmdir(host.c_str()) == 0 ? 0 : LastError();
+    if (rmdir(host.c_str()) != 0) return LastError();
+    NoteRemoved(host);
+    return 0;
 }
 
 int HostVolume::SetMtime(std::string_view path, std::time_t mtime)

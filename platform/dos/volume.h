@@ -100,5 +100,5 @@ bool IsLayerTempName(std::string_view name);
 // run) are removed first.
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
 
-// True for a name the DOS view can show: no backslash, no control character, not "." or "..".
+// True for a name the DOS view can show: no backslash, no colon, no control character, not "." or "..".
 bool IsDosVisibleName(std::string_view name);

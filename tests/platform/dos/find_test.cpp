@@ -206,6 +206,7 @@ TEST_F(FindVisibilityTest, HidesNamesThatWouldChangeWhatAPathMeans)
 {
     win.WriteFile(root + "/back\\slash.txt", "x");
     win.WriteFile(root + "/tab\there.txt", "x");
+    win.WriteFile(root + "/time 10:30.txt", "x");
     win.WriteFile(root + "/fine.txt", "x");
     EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"fine.txt"}));
     DosHandle handle;
