@@ -62,7 +62,9 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
     }
     DWORD stamp = 0;
     std::int64_t copied = 0;
-    bool ok = GetFTime(sourceHandle, stamp) == DOS_OK;
+    // A new target takes the source's access rights; an existing one keeps its own.
+    bool ok = GetFTime(sourceHandle, stamp) == DOS_OK &&
+              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK;
     std::vector<char> buffer(blockSize);
     while (ok) {
         std::size_t got = 0;

@@ -133,6 +133,16 @@ int SetFTime(DosHandle handle, DWORD packed)
     return Finish(SetHandleTime(handle, *it->second));
 }
 
+int CopyAccessRights(DosHandle source, DosHandle target)
+{
+    if (!Known(source) || !Known(target)) return Finish(DOS_INVALID_HANDLE);
+    struct stat st;
+    if (fstat(source, &st) != 0) return Finish(DosErrorFromErrno(errno));
+    // The owner keeps the right to write: read-only is the attribute step's to settle.
+    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0) return Finish(DosErrorFromErrno(errno));
+    return Finish(DOS_OK);
+}
+
 int DosRename(std::string_view oldPath, std::string_view newPath)
 {
     return Finish(OnOneVolume(oldPath, newPath,

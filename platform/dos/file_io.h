@@ -21,6 +21,10 @@ int DosClose(DosHandle handle);
 int GetFTime(DosHandle handle, DWORD& packed);  // INT 21h 5700h
 int SetFTime(DosHandle handle, DWORD packed);   // INT 21h 5701h; takes effect now and on close
 
+// Not a DOS service: the host's permission bits of the source's file given to the target's
+// (the owner's write bit kept), so that a private file stays private on the other side.
+int CopyAccessRights(DosHandle source, DosHandle target);
+
 // Rename fails with 5 when the new name exists (as in DOS); it is allowed on read-only files.
 int DosRename(std::string_view oldPath, std::string_view newPath);
 int DosErase(std::string_view path);

@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -326,5 +327,33 @@ INSTANTIATE_TEST_SUITE_P(Methods, HalfWayFailureTest,
                          ::testing::Values(HalfWayCase{"PlainCopy", "big.dat"},
                                            HalfWayCase{"BlockCopy", "big.da_"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+mode_t ModeOf(const std::string& hostPath) {
+    struct stat st{};
+    EXPECT_EQ(stat(hostPath.c_str(), &st), 0) << hostPath;
+    return st.st_mode & 07777;
+}
+
+// A private file stays private on the other side; a file that was there keeps its own rights.
+TEST_F(TransferTest, NewTargetTakesTheSourcesAccessRightsAnExistingOneKeepsItsOwn) {
+    windows.WriteFile("c:\\one\\private.txt", "secret", kNewTime);
+    windows.WriteFile("c:\\one\\shared.txt", "newer", kNewTime);
+    windows.WriteFile("d:\\two\\shared.txt", "older", kOldTime);
+    ASSERT_EQ(chmod(windows.Host("c:\\one\\private.txt").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(windows.Host("c:\\one\\shared.txt").c_str(), 0600), 0);
+    ASSERT_EQ(chmod(windows.Host("d:\\two\\shared.txt").c_str(), 0644), 0);
+    ScriptedUi ui;
+
+    TransferFile(program, "c:\\one\\private.txt", "d:\\two\\private.txt");
+    TransferFile(program, "c:\\one\\shared.txt", "d:\\two\\shared.txt");
+
+    EXPECT_EQ(ModeOf(windows.Host("d:\\two\\private.txt")), 0600u);
+    EXPECT_EQ(windows.ReadFile("d:\\two\\shared.txt"), "newer");
+    EXPECT_EQ(ModeOf(windows.Host("d:\\two\\shared.txt")), 0644u);
+}
 
 } // namespace
