@@ -21,12 +21,11 @@
 
 namespace {
 
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 wxArrayString Items(const WindowObject& control) {
     wxArrayString items;
     items.reserve(control.items.size());
-    for (const std::string& item : control.items) items.push_back(Utf8(item));
+    for (const std::string& item : control.items) items.push_back(ProgramText(item));
     return items;
 }
 
@@ -79,11 +78,11 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
-        auto* button = new wxButton(panel, wxID_ANY, Utf8(control.text), at, size);
+        auto* button = new wxButton(panel, wxID_ANY, ProgramText(control.text), at, size);
         if (control.kind == ControlKind::DefPushButton) button->SetDefault();
         if (look != nullptr) {
             // A glyph only where the text stays whole beside it.
-            const wxString text = wxControl::RemoveMnemonics(Utf8(control.text));
+            const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
             const int padding = button->GetCharWidth() * 3;
             const int glyph = button->GetCharHeight() + button->GetCharWidth();
             if (button->GetTextExtent(text).x + padding + glyph <= size.x) {
@@ -94,17 +93,17 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
     }
     case ControlKind::CheckBox:
     case ControlKind::AutoCheckBox:
-        return new wxCheckBox(panel, wxID_ANY, Utf8(control.text), at, size, wxCHK_2STATE);
+        return new wxCheckBox(panel, wxID_ANY, ProgramText(control.text), at, size, wxCHK_2STATE);
     case ControlKind::ThreeState:
     case ControlKind::AutoThreeState:
-        return new wxCheckBox(panel, wxID_ANY, Utf8(control.text), at, size,
+        return new wxCheckBox(panel, wxID_ANY, ProgramText(control.text), at, size,
                               wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
     case ControlKind::RadioButton:
     case ControlKind::AutoRadioButton:
-        return new wxRadioButton(panel, wxID_ANY, Utf8(control.text), at, size,
+        return new wxRadioButton(panel, wxID_ANY, ProgramText(control.text), at, size,
                                  newGroup ? wxRB_GROUP : 0);
     case ControlKind::GroupBox:
-        return new wxStaticBox(panel, wxID_ANY, Utf8(control.text), at, size);
+        return new wxStaticBox(panel, wxID_ANY, ProgramText(control.text), at, size);
     case ControlKind::StaticLeft:
     case ControlKind::StaticCenter:
     case ControlKind::StaticRight: {
@@ -143,19 +142,19 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
     switch (change) {
     case WindowChange::Text:
         if (auto* edit = dynamic_cast<wxTextCtrl*>(widget)) {
-            if (edit->GetValue().utf8_string() != control.text) edit->ChangeValue(Utf8(control.text));
+            if (edit->GetValue().utf8_string() != control.text) edit->ChangeValue(ProgramText(control.text));
         } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
-            if (combo->GetValue().utf8_string() != control.text) combo->ChangeValue(Utf8(control.text));
+            if (combo->GetValue().utf8_string() != control.text) combo->ChangeValue(ProgramText(control.text));
         } else if (auto* label = dynamic_cast<wxStaticText*>(widget)) {
             // Texts the program sets are shown as they are; fixed labels keep their access letter.
             if (control.id >= 0) {
-                label->SetLabelText(Utf8(control.text));
+                label->SetLabelText(ProgramText(control.text));
             } else {
-                label->SetLabel(Utf8(control.text));
+                label->SetLabel(ProgramText(control.text));
             }
         } else if (dynamic_cast<wxChoice*>(widget) == nullptr &&
                    dynamic_cast<wxStaticBitmap*>(widget) == nullptr) {
-            widget->SetLabel(Utf8(control.text));
+            widget->SetLabel(ProgramText(control.text));
         }
         break;
     case WindowChange::Check:
@@ -174,7 +173,7 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
             list->Set(Items(control));
         } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
             combo->Set(Items(control));
-            combo->ChangeValue(Utf8(control.text));
+            combo->ChangeValue(ProgramText(control.text));
         } else if (auto* choice = dynamic_cast<wxChoice*>(widget)) {
             choice->Set(Items(control));
         }
@@ -193,7 +192,7 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
             }
         } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
             if (selection != wxNOT_FOUND) combo->SetSelection(selection);
-            combo->ChangeValue(Utf8(control.text));
+            combo->ChangeValue(ProgramText(control.text));
         } else if (auto* choice = dynamic_cast<wxChoice*>(widget)) {
             choice->SetSelection(selection);
         }

@@ -3,6 +3,7 @@
 
 #include "platform/types.h"
 #include "platform/user/window_object.h"
+#include "platform/ui/wx/wx_text.h"
 
 #include <wx/dc.h>
 #include <wx/window.h>

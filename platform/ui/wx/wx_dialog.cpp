@@ -24,7 +24,6 @@
 
 namespace {
 
-wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 long FrameStyle(const WindowObject& model, wxWindow* parent) {
     long flags = 0;
@@ -42,7 +41,7 @@ long FrameStyle(const WindowObject& model, wxWindow* parent) {
 }  // namespace
 
 WxDialog::WxDialog(WindowObject* model, wxWindow* parent, const BwccLook* look)
-    : wxFrame(parent, wxID_ANY, Utf8(model->text), wxDefaultPosition, wxDefaultSize,
+    : wxFrame(parent, wxID_ANY, ProgramText(model->text), wxDefaultPosition, wxDefaultSize,
               FrameStyle(*model, parent)),
       model_(model),
       look_(look) {
@@ -153,7 +152,7 @@ void WxDialog::FitLabels() {
             extra = button->GetCharWidth() * 3;
             if (button->GetBitmap().IsOk()) extra += button->GetBitmap().GetWidth() + button->GetCharWidth();
         }
-        const wxString text = wxControl::RemoveMnemonics(wxString::FromUTF8(control.text));
+        const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
         return widgets_[i]->GetTextExtent(text).x + extra > width;
     };
     auto isButtonLike = [&](std::size_t i) {
@@ -301,7 +300,7 @@ void WxDialog::SyncControl(WindowObject& control, WindowChange change) {
 
 void WxDialog::SyncDialog(WindowChange change) {
     switch (change) {
-    case WindowChange::Text: SetTitle(Utf8(model_->text)); break;
+    case WindowChange::Text: SetTitle(ProgramText(model_->text)); break;
     case WindowChange::Enabled: Enable(model_->enabled); break;
     case WindowChange::Visible:
         if (model_->visible && !IsShown()) {

@@ -1,6 +1,7 @@
 // A message box made of ordinary widgets rather than the toolkit's own, so that both looks
 // share one layout, every button carries its result as its id, and Escape follows Windows.
 #include "platform/ui/wx/wx_message_box.h"
+#include "platform/ui/wx/wx_text.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/user/message_box.h"
 
@@ -78,7 +79,7 @@ class MessageBoxWindow : public wxDialog {
 public:
     MessageBoxWindow(wxWindow* parent, std::string_view text, std::string_view caption,
                      UINT style, const BwccLook* look)
-        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(caption.data(), caption.size()),
+        : wxDialog(parent, wxID_ANY, ProgramText(caption),
                    wxDefaultPosition, wxDefaultSize, DialogStyle(style),
                    kMessageBoxWindowName),
           buttons_(ButtonsOf(style)),
@@ -101,7 +102,7 @@ public:
         if (icon.IsOk()) body->Add(new wxStaticBitmap(panel, wxID_ANY, icon), 0, wxRIGHT, gap);
 
         auto* label = new wxStaticText(panel, wxID_ANY, wxString());
-        label->SetLabelText(wxString::FromUTF8(text.data(), text.size()));
+        label->SetLabelText(ProgramText(text));
         label->Wrap(panel->GetCharWidth() * 60);
         body->Add(label, 1, wxALIGN_CENTER_VERTICAL);
         column->Add(body, 1, wxEXPAND | wxALL, gap);
@@ -112,7 +113,7 @@ public:
                                              : 0;
         const wxSize buttonSize = panel->ConvertDialogToPixels(wxSize(40, 14));
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            auto* button = new wxButton(panel, buttons_[i].id, wxString::FromUTF8(buttons_[i].label),
+            auto* button = new wxButton(panel, buttons_[i].id, ProgramText(buttons_[i].label),
                                         wxDefaultPosition, wxDefaultSize);
             button->SetMinSize(wxSize(std::max(buttonSize.x, button->GetBestSize().x), -1));
             if (look != nullptr) {
