@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Times dirsyn42 /A against rsync and cp on the same trees, and prints a table.
+
+Run by hand, never in CI (see bench/README.md). It builds a release binary, makes two mapped
+drives in a scratch folder (a temporary DIRSYNQR_WINDIR whose WIN.INI maps c: and d:), and
+times every tool on the same starting state, the tools taking turns, round after round.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+
+FOLDERS = 20          # Dir1 and 19 subfolders: the longest walk the program takes
+FILES_PER_FOLDER = 300  # the most files a folder may hold
+BIG_FILE = 2 << 30    # scenario (d)
+CHANGED_SHARE = 0.10  # scenario (c): on each side
+
+# Every option key the program reads; a complete file means no repair and no message.
+BASE_SETTINGS = {
+    "SynqOnly": "0", "Add1To2": "0", "AddBothWays": "1", "CleanUp": "0",
+    "ConfirmEveryFile": "0", "CreateBackup": "0", "CreateNewDir": "1",
+    "SelectSeparate": "0", "UseDir1": "0", "UseDir1And": "1", "UseSubOnly": "0",
+    "UseBatchFile": "0", "IgnoreOptSyq": "0", "UseBorDlg": "0", "UseLongFileNames": "0",
+    "Incl": "0", "Excl": "1", "ArchiveFilter": "2", "ReadOnlyFilter": "0",
+    "HiddenFilter": "0", "SystemFilter": "0", "ExclDays": "0", "ExclDaysDriveInt": "0",
+    "InclFile": "0", "ExclFile": "1", "ExclDaysString": "", "ExclDaysDriveString": "",
+    "ExtString": "", "FileString": "",
+}
+
+
+def run(cmd, **kwargs):
+    return subprocess.run(cmd, check=True, **kwargs)
+
+
+def build_release(build_dir):
+    run(["cmake", "-S", str(ROOT), "-B", str(build_dir), "-G", "Ninja",
+         "-DCMAKE_BUILD_TYPE=Release", "-DDSQ_TESTS=OFF"], stdout=subprocess.DEVNULL)
+    run(["ninja", "-C", str(build_dir), "dirsyn42"], stdout=subprocess.DEVNULL)
+    return build_dir / "shell" / "dirsyn42"
+
+
+def mixed_size(rng):
+    """Mostly small files, some medium, a few large: about 70 KiB on average."""
+    pick = rng.random()
+    if pick < 0.70:
+        return rng.randint(1, 16 << 10)
+    if pick < 0.95:
+        return rng.randint(16 << 10, 256 << 10)
+    return rng.randint(256 << 10, 1 << 20)
+
+
+def make_tree(top, rng, stamp):
+    """FOLDERS folders (top and its subfolders) of FILES_PER_FOLDER files each."""
+    folders = [top] + [top / f"sub{n:02d}" for n in range(1, FOLDERS)]
+    noise = os.urandom(1 << 20)
+    for folder in folders:
+        folder.mkdir(parents=True)
+        for n in range(FILES_PER_FOLDER):
+            size = mixed_size(rng)
+            start = rng.randrange(0, len(noise) - size + 1)
+            path = folder / f"f{n:04d}.dat"
+            path.write_bytes(noise[start:start + size])
+            os.utime(path, (stamp, stamp))
+    return folders
+
+
+def change_share(top, rng, stamp, marker):
+    """Gives CHANGED_SHARE of the files of a tree new contents and a newer stamp."""
+    files = sorted(p for p in top.rglob("*.dat"))
+    for path in rng.sample(files, int(len(files) * CHANGED_SHARE)):
+        with open(path, "r+b") as out:
+            out.write(marker)
+        os.utime(path, (stamp, stamp))
+
+
+def copy_state(source, target):
+    """Puts a prepared state in place (not timed)."""
+    if target.exists():
+        shutil.rmtree(target)
+    run(["cp", "-a", str(source), str(target)])
+
+
+class Drives:
+    """A Windows directory whose WIN.INI maps c: and d: to two folders of the scratch area."""
+
+    def __init__(self, scratch):
+        self.windows = scratch / "windows"
+        self.c = scratch / "drive_c"
+        self.d = scratch / "drive_d"
+        for folder in (self.windows, self.c, self.d):
+            folder.mkdir(parents=True, exist_ok=True)
+        (self.windows / "WIN.INI").write_text(
+            f"[Drives]\r\nDefaults=0\r\nc={self.c}\r\nd={self.d}\r\n", newline="")
+
+    def settings(self, **values):
+        keys = dict(BASE_SETTINGS, **values)
+        text = "[DIRSYNQR]\r\n" + "".join(f"{k}={v}\r\n" for k, v in keys.items())
+        (self.windows / "DIRSYNQR.INI").write_text(text, newline="")
+
+
+def time_command(cmd, env=None, log=None):
+    with open(log or os.devnull, "ab") as out:
+        start = time.perf_counter()
+        subprocess.run(cmd, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                       stderr=subprocess.STDOUT, check=True)
+        return time.perf_counter() - start
+
+
+def program_command(binary, drives, log):
+    env = dict(os.environ, DIRSYNQR_WINDIR=str(drives.windows), DIRSYNQR_UI="console")
+    return lambda: time_command([str(binary), "/A"], env=env, log=log)
+
+
+def both_ways(tool, a, b):
+    """A tool's two runs that add and update in both directions, as a Synq does."""
+    first = tool + [f"{a}/", f"{b}/"] if tool[0] == "rsync" else tool + [f"{a}/.", f"{b}/"]
+    second = tool + [f"{b}/", f"{a}/"] if tool[0] == "rsync" else tool + [f"{b}/.", f"{a}/"]
+    return lambda: time_command(first) + time_command(second)
+
+
+def one_way(tool, a, b):
+    cmd = tool + [f"{a}/", f"{b}/"] if tool[0] == "rsync" else tool + [f"{a}/.", f"{b}/"]
+    return lambda: time_command(cmd)
+
+
+def measure(rounds, reset, tools):
+    """Each round resets the state before every tool and lets the tools take turns, the
+    first tool of one round going last in the next. Returns the median of each."""
+    times = {name: [] for name in tools}
+    names = list(tools)
+    for round_no in range(rounds):
+        order = names[round_no % len(names):] + names[:round_no % len(names)]
+        for name in order:
+            reset()
+            times[name].append(tools[name]())
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def check_same(a, b):
+    """The two trees hold the same names with the same bytes (after the program's run)."""
+    result = subprocess.run(["diff", "-rq", str(a), str(b)], stdout=subprocess.PIPE)
+    if result.returncode != 0:
+        sys.exit(f"the trees differ after dirsyn42:\n{result.stdout.decode()[:2000]}")
+
+
+def startup_time(binary, drives, log):
+    """dirsyn42 /A on an empty pair: the cost of starting, reading settings and ending."""
+    (drives.c / "empty").mkdir(exist_ok=True)
+    (drives.d / "empty").mkdir(exist_ok=True)
+    drives.settings(UseDir1And="0", SelectSeparate="1", Path1="c:\\empty", Path2="d:\\empty")
+    timing = program_command(binary, drives, log)
+    return statistics.median(timing() for _ in range(21))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--scratch", default=os.environ.get("TMPDIR", "/tmp"),
+                        help="folder for the trees (one file system for all of them)")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--skip-big", action="store_true", help="leave out scenario (d)")
+    parser.add_argument("--binary", help="use this dirsyn42 instead of building one")
+    args = parser.parse_args()
+
+    for tool in ("rsync", "cp", "cmake", "ninja"):
+        if not shutil.which(tool):
+            sys.exit(f"{tool} is missing (apt-get install {tool})")
+    binary = Path(args.binary) if args.binary else build_release(ROOT / "build" / "bench-release")
+    scratch = Path(tempfile.mkdtemp(prefix="dsq_bench_", dir=args.scratch))
+    log = scratch / "dirsyn42.log"
+    drives = Drives(scratch)
+    rng = random.Random(1996)
+    old, new = time.time() - 86400 * 30, time.time() - 86400
+    rsync, cp = ["rsync", "-a"], ["cp", "-a"]
+    rows = []
+    try:
+        print("making the trees ...", file=sys.stderr)
+        source = scratch / "state_source"
+        make_tree(source, rng, old)
+        total = sum(p.stat().st_size for p in source.rglob("*.dat"))
+        a, b = drives.c / "tree", drives.d / "tree"
+        drives.settings(Path1="c:\\tree", Path2="d:\\tree")
+        synq = program_command(binary, drives, log)
+
+        # (a) all new: the whole tree is on c: only.
+        def reset_new():
+            copy_state(source, a)
+            if b.exists():
+                shutil.rmtree(b)
+        rows.append(("(a) 20 x 300 files, all new", measure(args.rounds, reset_new, {
+            "dirsyn42": synq, "rsync": one_way(rsync, a, b), "cp": one_way(cp, a, b)})))
+        reset_new()
+        synq()
+        check_same(a, b)
+
+        # (b) in step: both sides exact copies of the tree (cp -a keeps the stamps to the
+        # nanosecond; the program's own copies carry whole, even seconds, which rsync's
+        # quick check takes for a change on half the files).
+        in_step_a, in_step_b = scratch / "state_a", scratch / "state_b"
+        copy_state(source, in_step_a)
+        copy_state(source, in_step_b)
+
+        def reset_in_step():
+            copy_state(in_step_a, a)
+            copy_state(in_step_b, b)
+        rows.append(("(b) the same tree, in step", measure(args.rounds, reset_in_step, {
+            "dirsyn42": synq, "rsync": one_way(rsync, a, b), "cp": one_way(cp, a, b)})))
+
+        # (c) a tenth of the files changed on each side, newer than the other side's copy.
+        changed_a, changed_b = scratch / "state_ca", scratch / "state_cb"
+        copy_state(in_step_a, changed_a)
+        copy_state(in_step_b, changed_b)
+        change_share(changed_a, rng, new, b"changed on c")
+        change_share(changed_b, rng, new + 2, b"changed on d")
+
+        def reset_changed():
+            copy_state(changed_a, a)
+            copy_state(changed_b, b)
+        rows.append(("(c) 10 % changed on each side", measure(args.rounds, reset_changed, {
+            "dirsyn42": synq, "rsync": both_ways(["rsync", "-au"], a, b),
+            "cp": both_ways(["cp", "-au"], a, b)})))
+        reset_changed()
+        synq()
+        check_same(a, b)
+        for folder in (a, b, source, in_step_a, in_step_b, changed_a, changed_b):
+            shutil.rmtree(folder)
+
+        # (d) one 2 GiB file, new on d:.
+        if not args.skip_big:
+            big_a, big_b = drives.c / "big", drives.d / "big"
+            big_a.mkdir()
+            with open(big_a / "big.dat", "wb") as out:
+                chunk = os.urandom(1 << 20)
+                for _ in range(BIG_FILE >> 20):
+                    out.write(chunk)
+            drives.settings(UseDir1And="0", SelectSeparate="1", Path1="c:\\big",
+                            Path2="d:\\big")
+
+            def reset_big():
+                if big_b.exists():
+                    shutil.rmtree(big_b)
+                big_b.mkdir()
+            rows.append(("(d) one 2 GiB file", measure(max(3, args.rounds // 2), reset_big, {
+                "dirsyn42": synq, "rsync": one_way(rsync, big_a, big_b),
+                "cp": one_way(cp, big_a, big_b)})))
+            shutil.rmtree(big_a)
+            shutil.rmtree(big_b)
+
+        start = startup_time(binary, drives, log)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    print(f"\nTrees: {FOLDERS} folders x {FILES_PER_FOLDER} files, {total / (1 << 20):.0f} MiB;"
+          f" medians of {args.rounds} rounds; (c) runs rsync -au and cp -au both ways.")
+    print(f"{'scenario':32} {'dirsyn42':>9} {'rsync':>9} {'cp':>9} {'/rsync':>7} {'/cp':>6}")
+    for name, times in rows:
+        program, rs, c = times["dirsyn42"], times["rsync"], times["cp"]
+        print(f"{name:32} {program:8.3f}s {rs:8.3f}s {c:8.3f}s {program / rs:7.2f} "
+              f"{program / c:6.2f}")
+    print(f"console start-up (dirsyn42 /A on an empty pair): {start * 1000:.1f} ms")
+
+
+if __name__ == "__main__":
+    main()
