@@ -87,6 +87,14 @@ void WriteHostFile(const std::string& hostPath, std::string_view bytes)
     if (!out) Fail("write " + hostPath);
 }
 
+void FuzzCheck(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
 std::string ReadHostFile(const std::string& hostPath)
 {
     std::ifstream in(hostPath, std::ios::binary);

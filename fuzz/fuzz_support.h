@@ -35,6 +35,10 @@ void InstallQuietUi();
 void WriteHostFile(const std::string& hostPath, std::string_view bytes);
 std::string ReadHostFile(const std::string& hostPath);
 
+// Ends the run with a report when a property of the target does not hold; libFuzzer keeps
+// the input that broke it.
+void FuzzCheck(bool holds, const char* what);
+
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};

@@ -1,8 +1,6 @@
 // LoadDirectoryOptions on an OPTIONS.SYQ of any bytes, unattended: every message box gets
 // its safe answer. What it reads must stay inside the option set's limits, and what
 // WriteOptionFile then writes must read back as the same options.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -11,28 +9,20 @@
 
 namespace {
 
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "option file property broken: %s\n", what);
-        std::abort();
-    }
-}
-
 void CheckLimits(const OptionSet& options)
 {
-    Check(options.ExclDaysString.size() <= kExclDaysStringMax, "ExclDaysString fits");
-    Check(options.ExclDaysDriveString.size() <= kExclDaysDriveStringMax,
+    FuzzCheck(options.ExclDaysString.size() <= kExclDaysStringMax, "ExclDaysString fits");
+    FuzzCheck(options.ExclDaysDriveString.size() <= kExclDaysDriveStringMax,
           "ExclDaysDriveString fits");
-    Check(options.ExtString.size() <= kExtStringMax, "ExtString fits");
-    Check(options.FileString.size() <= kFileStringMax, "FileString fits");
-    Check(options.NumExtensions >= 0 &&
+    FuzzCheck(options.ExtString.size() <= kExtStringMax, "ExtString fits");
+    FuzzCheck(options.FileString.size() <= kFileStringMax, "FileString fits");
+    FuzzCheck(options.NumExtensions >= 0 &&
               static_cast<std::size_t>(options.NumExtensions) <= kMaxExtensions,
           "the extension list fits");
-    Check(options.NumSpecificFiles >= 0 &&
+    FuzzCheck(options.NumSpecificFiles >= 0 &&
               static_cast<std::size_t>(options.NumSpecificFiles) <= kMaxSpecificFiles,
           "the file list fits");
-    Check(options.IncludeDialogValues.DriveText.size() <= kDialogDriveTextMax,
+    FuzzCheck(options.IncludeDialogValues.DriveText.size() <= kDialogDriveTextMax,
           "the dialog's drive text fits");
 }
 
@@ -53,17 +43,17 @@ std::string ReadBack(const std::string& written)
 
 void CheckText(const std::string& first, const std::string& again, const char* what)
 {
-    Check(ReadBack(first) == again, what);
+    FuzzCheck(ReadBack(first) == again, what);
 }
 
 void CheckSameOptions(const OverridableOptions& a, const OverridableOptions& b)
 {
-    Check(a.SynqOnly == b.SynqOnly && a.Add1To2 == b.Add1To2 &&
+    FuzzCheck(a.SynqOnly == b.SynqOnly && a.Add1To2 == b.Add1To2 &&
               a.AddBothWays == b.AddBothWays && a.CleanUp == b.CleanUp &&
               a.ConfirmEveryFile == b.ConfirmEveryFile && a.CreateBackup == b.CreateBackup &&
               a.CreateNewDir == b.CreateNewDir && a.Incl == b.Incl && a.Excl == b.Excl,
           "the mode flags read back");
-    Check(a.ArchiveFilter == b.ArchiveFilter && a.ReadOnlyFilter == b.ReadOnlyFilter &&
+    FuzzCheck(a.ArchiveFilter == b.ArchiveFilter && a.ReadOnlyFilter == b.ReadOnlyFilter &&
               a.HiddenFilter == b.HiddenFilter && a.SystemFilter == b.SystemFilter &&
               a.ExclDays == b.ExclDays && a.ExclDaysDriveInt == b.ExclDaysDriveInt &&
               a.InclFile == b.InclFile && a.ExclFile == b.ExclFile,
@@ -88,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Half the inputs also take the debug texts' road, which composes the summary.
     program.flags.DebugMode = static_cast<std::int16_t>(size & 1);
     LoadDirectoryOptions(program);
-    Check(program.run.AbortPair == 0, "an option file never skips the pair");
-    Check(program.options.OptionsFromOptionFile == 1, "the option file was found");
+    FuzzCheck(program.run.AbortPair == 0, "an option file never skips the pair");
+    FuzzCheck(program.options.OptionsFromOptionFile == 1, "the option file was found");
     CheckLimits(program.options);
 
     OverridableOptions first = program.options;

@@ -1,7 +1,5 @@
 // The profile reader on any bytes: reads must agree with each other, and a write must change
 // only the key it names. A crash, a sanitizer report or an abort() here is a finding.
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,14 +12,6 @@
 namespace {
 
 constexpr const char* kFileName = "FUZZ.INI";
-
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "profile property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // A section named by the input itself, so that the fuzzer can reach sections it invents.
 std::string FirstSectionName(std::string_view text)
@@ -66,7 +56,7 @@ Values ReadAll(const std::string& host, const std::vector<std::string>& sections
     for (const auto& section : sections) {
         for (const auto& key : ReadIniKeyNames(host, section)) {
             auto value = ReadIniValue(host, section, key);
-            Check(value.has_value(), "a listed key has a value");
+            FuzzCheck(value.has_value(), "a listed key has a value");
             values[{section, key}] = *value;
         }
     }
@@ -80,18 +70,18 @@ void CheckOnlyKeyChanged(const Values& before, const Values& after, const std::s
         // The written key itself, in whatever case it was read, is the one allowed to change.
         if (SameName(name.first, section) && SameName(name.second, key)) continue;
         auto found = after.find(name);
-        Check(found != after.end(), "a write keeps every other key");
-        Check(found->second == value, "a write keeps every other value");
+        FuzzCheck(found != after.end(), "a write keeps every other key");
+        FuzzCheck(found->second == value, "a write keeps every other value");
     }
 }
 
-void WriteAndCheck(const std::string& host, const std::vector<std::string>& sections,
+void WriteAndFuzzCheck(const std::string& host, const std::vector<std::string>& sections,
                    const std::string& section, const std::string& key, const std::string& value)
 {
     Values before = ReadAll(host, sections);
     if (!WriteIniValue(host, section, key, value)) return;
     auto read = ReadIniValue(host, section, key);
-    Check(read.has_value() && *read == value, "a written value reads back");
+    FuzzCheck(read.has_value() && *read == value, "a written value reads back");
     CheckOnlyKeyChanged(before, ReadAll(host, sections), section, key);
 }
 
@@ -108,26 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& section : sections) {
         for (const auto& key : ReadIniKeyNames(host, section)) {
             auto value = ReadIniValue(host, section, key);
-            Check(value.has_value(), "a listed key has a value");
+            FuzzCheck(value.has_value(), "a listed key has a value");
             // The Windows form cuts to size - 1 and agrees with the host reader.
             char small[8];
             int got = GetPrivateProfileString(section, key, "*", small, sizeof small, kFileName);
-            Check(got >= 0 && got < static_cast<int>(sizeof small), "the cut fits the buffer");
-            Check(std::string(small, static_cast<std::size_t>(got)) ==
+            FuzzCheck(got >= 0 && got < static_cast<int>(sizeof small), "the cut fits the buffer");
+            FuzzCheck(std::string(small, static_cast<std::size_t>(got)) ==
                       value->substr(0, sizeof small - 1),
                   "GetPrivateProfileString agrees with the reader");
             GetPrivateProfileInt(section, key, 2, kFileName);
         }
     }
-    Check(GetPrivateProfileString("DIRSYNQR", "NoSuchKeyAnywhere", "*", 8, kFileName) == "*" ||
+    FuzzCheck(GetPrivateProfileString("DIRSYNQR", "NoSuchKeyAnywhere", "*", 8, kFileName) == "*" ||
               ReadIniValue(host, "DIRSYNQR", "NoSuchKeyAnywhere").has_value(),
           "a missing key gives the default");
 
     // A new key, then an existing one, each written over whatever the file holds.
-    WriteAndCheck(host, sections, "DIRSYNQR", "FuzzKey", "1");
+    WriteAndFuzzCheck(host, sections, "DIRSYNQR", "FuzzKey", "1");
     auto keys = ReadIniKeyNames(host, sections.back());
     if (!keys.empty() && Writable(keys.front())) {
-        WriteAndCheck(host, sections, sections.back(), keys.front(), "fuzzed value");
+        WriteAndFuzzCheck(host, sections, sections.back(), keys.front(), "fuzzed value");
     }
     return 0;
 }

@@ -1,8 +1,6 @@
 // The LZ copy on a source of any bytes: an SZDD file is expanded, anything else copied. A
 // copy that fails leaves no target and no temporary file; one that succeeds wrote exactly
 // the bytes it reports.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,14 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "SZDD property broken: %s\n", what);
-        std::abort();
-    }
-}
 
 std::size_t EntriesIn(const std::string& folder)
 {
@@ -46,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool szdd = size >= static_cast<std::size_t>(kSzddHeaderSize) &&
                 std::memcmp(data, kSzddSignature, sizeof kSzddSignature) == 0;
     if (result < 0) {
-        Check(szdd, "a plain copy of a readable file succeeds");
-        Check(!fs::exists(target), "a failed expansion leaves no target");
-        Check(EntriesIn(folder) == 1, "a failed expansion leaves no temporary file");
+        FuzzCheck(szdd, "a plain copy of a readable file succeeds");
+        FuzzCheck(!fs::exists(target), "a failed expansion leaves no target");
+        FuzzCheck(EntriesIn(folder) == 1, "a failed expansion leaves no temporary file");
         return 0;
     }
-    Check(EntriesIn(folder) == 2, "a copy leaves only its target");
+    FuzzCheck(EntriesIn(folder) == 2, "a copy leaves only its target");
     std::string written = ReadHostFile(target);
-    Check(written.size() == static_cast<std::size_t>(result), "the result counts the bytes");
-    if (!szdd) Check(written == bytes, "a plain copy is byte for byte");
+    FuzzCheck(written.size() == static_cast<std::size_t>(result), "the result counts the bytes");
+    if (!szdd) FuzzCheck(written == bytes, "a plain copy is byte for byte");
     return 0;
 }
