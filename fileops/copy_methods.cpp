@@ -83,7 +83,7 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         copied += static_cast<std::int64_t>(put);
     }
     ok = ok && SourceUnchanged(sourceHandle, source, stamp, copied);
-    ok = ok && SetFTime(tempHandle, stamp) == DOS_OK;
+    ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
     ok = (DosClose(tempHandle) == DOS_OK) && ok;
     ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
     if (!ok) {

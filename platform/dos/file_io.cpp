@@ -17,9 +17,9 @@ namespace {
 
 // The handles the layer opened, with the stamp SetFTime gave (DOS writes it at close, so
 // later writes through the handle do not change it).
-std::map<DosHandle, std::optional<std::time_t>>& Handles()
+std::map<DosHandle, std::optional<struct timespec>>& Handles()
 {
-    static std::map<DosHandle, std::optional<std::time_t>> handles;
+    static std::map<DosHandle, std::optional<struct timespec>> handles;
     return handles;
 }
 
@@ -38,9 +38,9 @@ int Register(int err, int fd, DosHandle& handle)
 
 bool Known(DosHandle handle) { return Handles().count(handle) != 0; }
 
-int SetHandleTime(DosHandle handle, std::time_t mtime)
+int SetHandleTime(DosHandle handle, const struct timespec& mtime)
 {
-    struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 0}};
+    struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
     return futimens(handle, times) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
@@ -129,8 +129,18 @@ int SetFTime(DosHandle handle, DWORD packed)
 {
     auto it = Handles().find(handle);
     if (it == Handles().end()) return Finish(DOS_INVALID_HANDLE);
-    it->second = HostTimeFromPacked(packed);
+    it->second = timespec{HostTimeFromPacked(packed), 0};
     return Finish(SetHandleTime(handle, *it->second));
+}
+
+int CopyFTime(DosHandle source, DosHandle target)
+{
+    auto it = Handles().find(target);
+    if (!Known(source) || it == Handles().end()) return Finish(DOS_INVALID_HANDLE);
+    struct stat st;
+    if (fstat(source, &st) != 0) return Finish(DosErrorFromErrno(errno));
+    it->second = st.st_mtim;
+    return Finish(SetHandleTime(target, *it->second));
 }
 
 int CopyAccessRights(DosHandle source, DosHandle target)

@@ -20,6 +20,9 @@ int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_
 int DosClose(DosHandle handle);
 int GetFTime(DosHandle handle, DWORD& packed);  // INT 21h 5700h
 int SetFTime(DosHandle handle, DWORD packed);   // INT 21h 5701h; takes effect now and on close
+// A copy's stamp: the source's modification time exactly (not cut to the DOS form's two
+// seconds), so that other tools see the copy as unchanged; takes effect now and on close.
+int CopyFTime(DosHandle source, DosHandle target);
 
 // Not a DOS service: the host's permission bits of the source's file given to the target's
 // (the owner's write bit kept), so that a private file stays private on the other side.

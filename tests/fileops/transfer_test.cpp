@@ -15,6 +15,7 @@
 #include <memory>
 #include <signal.h>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -354,6 +355,27 @@ TEST_F(TransferTest, NewTargetTakesTheSourcesAccessRightsAnExistingOneKeepsItsOw
     EXPECT_EQ(ModeOf(windows.Host("d:\\two\\private.txt")), 0600u);
     EXPECT_EQ(windows.ReadFile("d:\\two\\shared.txt"), "newer");
     EXPECT_EQ(ModeOf(windows.Host("d:\\two\\shared.txt")), 0644u);
+}
+
+} // namespace
+
+namespace {
+
+// Other tools compare times to the nanosecond; a copy cut to the DOS form's two seconds
+// would look changed to them.
+TEST_F(TransferTest, CopyCarriesTheSourcesExactTime) {
+    windows.WriteFile("c:\\one\\exact.txt", "contents");
+    const std::string source = windows.Host("c:\\one\\exact.txt");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {kNewTime + 1, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    ScriptedUi ui;
+
+    TransferFile(program, "c:\\one\\exact.txt", "d:\\two\\exact.txt");
+
+    struct stat st{};
+    ASSERT_EQ(stat(windows.Host("d:\\two\\exact.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, kNewTime + 1);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
 }
 
 } // namespace
