@@ -195,12 +195,20 @@ enum class AfterOk { Done, Reopen };
 AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
     OptionSet& options = program.options;
     const OptionsDialogData& values = options.OptionsDialogValues;
+    bool optionFileWritten = false;
     if (values.SaveAsOptionFile) {
         std::string dir1;
         GetDlgItemText(program.mainWindow, kDir1Field, dir1, kFieldTextSize);
         if (GetDlgItem(program.mainWindow, kDir1Field) == nullptr) dir1 = program.Dir1FieldText;
-        program.pair.Dir1Path = dir1.substr(0, kMaxPath);
-        WriteOptionFile(program);
+        if (dir1.empty()) {
+            // Without a Dir1 the file would land in whatever directory is current.
+            PlainMessage(program.mainWindow, "Directory Path 1 is invalid and will not be saved",
+                         "Error", MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            program.pair.Dir1Path = dir1.substr(0, kMaxPath);
+            WriteOptionFile(program);
+            optionFileWritten = true;
+        }
     }
     const bool changed = !(ShapingOf(options) == remembered);
     if (values.SaveAsDefaults) {
@@ -216,7 +224,7 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
         return AfterOk::Done;
     }
     if (!changed) {
-        if (!values.SaveAsOptionFile) {
+        if (!optionFileWritten) {
             OptionsMessage(program, "Option Settings Will Be Used For This Session Only");
         }
         return AfterOk::Done;

@@ -248,4 +248,25 @@ TEST_F(OptionsDialogTest, BatchModeShowsTheSessionValues) {
     Run();
 }
 
+// In the batch layout before any Dir1 was typed there is no Dir1: the option file must not
+// land in whatever directory happens to be current.
+TEST_F(OptionsDialogTest, OptionFileWithoutDir1IsRefused) {
+    WriteSettings({{"SelectSeparate", "0"}, {"UseBatchFile", "1"}},
+                  "[Batch1]\r\nDescription=One\r\nDirPair1=c:\\one d:\\two\r\n");
+    OpenOptionsThenDone("DIALOG_DIRSYNQBAT");
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.SetCheck(148, 1);
+        d.Press(1);
+    });
+    ui.ExpectMessage("Error", "Directory Path 1 is invalid and will not be saved",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ui.ExpectMessage("Options", kSessionOnly, kInfo, IDOK);
+    Run();
+    for (const char* place : {"c:\\OPTIONS.SYQ", "d:\\OPTIONS.SYQ", "c:\\one\\OPTIONS.SYQ"}) {
+        EXPECT_FALSE(windows.Exists(place)) << place;
+    }
+    EXPECT_FALSE(windows.Exists(windows.WindowsDir() + "/OPTIONS.SYQ"));
+}
+
+
 }  // namespace
