@@ -65,6 +65,16 @@ protected:
         DlgDirListComboBox(Handle(), "*.*", kDriveList, 0, DDL_DRIVES | DDL_EXCLUSIVE);
         drives_->AddString("none");
         const int none = drives_->GetCount() - 1;
+        // The deletion drive is its text; a drive mapped or gone since it was saved moves it
+        // in the list, and the dialog must show the drive that files are deleted from.
+        const int saved = driveIndex_ > 0 && !driveText_.empty()
+                              ? drives_->FindExactString(driveText_)
+                              : -1;
+        if (saved >= 0 && saved < none) {
+            driveIndex_ = static_cast<std::int16_t>(saved + 1);
+            drives_->SetSelIndex(saved);
+            return;
+        }
         drives_->SetSelIndex(driveIndex_ > 0 ? driveIndex_ - 1 : none);
     }
 

@@ -197,6 +197,26 @@ TEST_F(OptionsDialogTest, IncludeCancelChangesNothing) {
     EXPECT_EQ(program.options.ExclDaysDriveInt, 0);
 }
 
+// A drive mapped since the filters were saved moves the saved drive down the list: the dialog
+// must show the drive the files are deleted from, not whichever now stands at the old place.
+TEST_F(OptionsDialogTest, IncludeShowsTheSavedDeletionDriveAfterTheDrivesChanged) {
+    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"ExclDays", "1"},
+                   {"ExclDaysString", "30"}, {"ExclDaysDriveInt", "2"},
+                   {"ExclDaysDriveString", "[-d-]"}});
+    windows.MapDrive('b');
+    OpenOptionsThenDone();
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
+        ASSERT_EQ(d.Items(204),
+                  (std::vector<std::string>{"[-b-]", "[-c-]", "[-d-]", "[-z-]", "none"}));
+        EXPECT_EQ(d.Selection(204), 2);
+        d.Press(1);
+    });
+    Run();
+    EXPECT_EQ(program.options.ExclDaysDriveString, "[-d-]");
+    EXPECT_EQ(program.options.ExclDaysDriveInt, 3);
+}
+
 // Clearing the read-only filter ends the override it raised, unless /O asked for it.
 struct ReadOnlyCase {
     const char* name;
