@@ -43,10 +43,11 @@ std::string ItemText(HWND window, int listId) {
     return item;
 }
 
+// A host path typed into the field is taken in its DOS form, which navigation builds on.
 std::string FieldText(HWND window, int editId) {
     std::string text;
     GetDlgItemText(window, editId, text, kFieldTextSize);
-    return text;
+    return DosPathFromUserText(text);
 }
 
 // The long-name listing: the drives from the DOS view, the long-named subdirectories through

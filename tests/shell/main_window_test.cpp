@@ -134,6 +134,36 @@ TEST_F(MainWindowTest, NavigatesThroughDirectoriesAndDrives) {
     EXPECT_EQ(Setting("Path2"), "c:\\one");
 }
 
+// A host path typed into a field is a directory like any other: navigating from it goes to
+// its subdirectory or parent, not to whatever directory another list left current.
+TEST_F(MainWindowTest, NavigatesFromATypedHostPath) {
+    WriteSettings({{"Path1", "c:\\one\\sub"}, {"Path2", "d:\\two"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        Main().SetText(109, windows.Host("c:\\one"));
+        DoubleClick(106, "[..]");
+        EXPECT_EQ(Main().Text(109), "c:\\");
+        Main().SetText(108, windows.Host("d:\\two"));
+        DoubleClick(105, "[..]");
+        EXPECT_EQ(Main().Text(108), "d:\\");
+        Main().Press(1);
+    });
+    Run();
+}
+
+TEST_F(MainWindowTest, Dir2FollowsATypedHostPathOnItsOwnDrive) {
+    WriteSettings({{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"},
+                   {"Path2", "d:\\two"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        Main().SetText(108, windows.Host("c:\\one\\sub"));
+        DoubleClick(106, "[-z-]");
+        EXPECT_EQ(Main().Text(109), "z:\\one\\sub");
+        Main().Press(1);
+    });
+    Run();
+}
+
 TEST_F(MainWindowTest, Dir2FollowsDir1OnItsOwnDriveWhenNotChosenSeparately) {
     windows.MakeDir("d:\\one\\sub");
     WriteSettings({{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"},
