@@ -85,11 +85,11 @@ void Batch(DialogLook look) {
                {8, 42, 100, 8});
     AddControl(dialog, look, kDir1List, ControlKind::ListBox, "",
                {8, 52, width - 16, styled ? 80 : 72}, kListFlags);
-    AddButtons(dialog, look, 6, styled ? 144 : 128,
-               {{kSynqButton, "&Synq", 36},
+    AddButtons(dialog, look, 4, styled ? 144 : 128,
+               {{kSynqButton, "&Synq", 34},
                 {kOptionsButton, "&Options...", 44},
                 {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 76},
-                {kDoneButton, "&Done", 32},
+                {kDoneButton, "&Done", 30},
                 {kHelpButton, "&Help...", 32}});
     RegisterDialogTemplate(std::move(dialog));
 }

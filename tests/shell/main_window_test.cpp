@@ -299,6 +299,11 @@ TEST_P(LayoutTemplateTest, HasItsSizeClassAndControls) {
     for (int id : {111, 110, 1, 998, 105}) EXPECT_NE(layout->Control(id), nullptr) << id;
     EXPECT_EQ(layout->Control(110)->text, row.optionsText);
     EXPECT_EQ(layout->Control(111)->kind, ControlKind::DefPushButton);
+    // A control that reaches past the frame is cut off on screen.
+    for (const ControlTemplate& control : layout->controls) {
+        EXPECT_LE(control.rect.x + control.rect.width, row.width) << control.text;
+        EXPECT_LE(control.rect.y + control.rect.height, row.height) << control.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
