@@ -70,7 +70,7 @@ protected:
         const int saved = driveIndex_ > 0 && !driveText_.empty()
                               ? drives_->FindExactString(driveText_)
                               : -1;
-        if (saved >= 0 && saved < none) {
+        if (saved >= 0) {
             driveIndex_ = static_cast<std::int16_t>(saved + 1);
             drives_->SetSelIndex(saved);
             return;

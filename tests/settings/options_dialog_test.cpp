@@ -217,6 +217,21 @@ TEST_F(OptionsDialogTest, IncludeShowsTheSavedDeletionDriveAfterTheDrivesChanged
     EXPECT_EQ(program.options.ExclDaysDriveInt, 3);
 }
 
+// "none" chosen before a drive was mapped stays "none", not the drive now at its place.
+TEST_F(OptionsDialogTest, IncludeShowsNoneAfterTheDrivesChanged) {
+    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"ExclDaysDriveInt", "4"},
+                   {"ExclDaysDriveString", "none"}});
+    windows.MapDrive('b');
+    OpenOptionsThenDone();
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
+        EXPECT_EQ(d.Selection(204), 4);
+        d.Press(1);
+    });
+    Run();
+    EXPECT_EQ(program.options.ExclDaysDriveString, "none");
+}
+
 // Clearing the read-only filter ends the override it raised, unless /O asked for it.
 struct ReadOnlyCase {
     const char* name;
