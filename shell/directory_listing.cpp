@@ -110,8 +110,9 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
     if (LongNamesActive(program)) {
         FillLongNames(program, window, listId, editId, next, ListingFallback::None);
     } else {
-        // A path that cannot be entered leaves the current one, which the lists show again.
-        MakeCurrent(next);
+        // A path that cannot be entered falls back to the field's own directory; when that
+        // fails too, nothing changes, rather than showing what another list left current.
+        if (!MakeCurrent(next) && !MakeCurrent(field)) return;
         std::string current;
         GetDir(0, current);
         ListDirectory(window, listId, editId, current);

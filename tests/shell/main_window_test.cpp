@@ -151,6 +151,22 @@ TEST_F(MainWindowTest, NavigatesFromATypedHostPath) {
     Run();
 }
 
+// A typed path that cannot be entered must not hand the list the directory another list
+// left current, which would make Dir 2 the same directory as Dir 1.
+TEST_F(MainWindowTest, NavigatingFromAPathThatCannotBeEnteredChangesNothing) {
+    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        DoubleClick(105, "[sub]");
+        Main().SetText(109, "q:\\gone");
+        DoubleClick(106, "[..]");
+        EXPECT_EQ(Main().Text(109), "q:\\gone");
+        Main().Press(1);
+    });
+    Run();
+    EXPECT_EQ(Setting("Path2"), "q:\\gone");
+}
+
 TEST_F(MainWindowTest, Dir2FollowsATypedHostPathOnItsOwnDrive) {
     WriteSettings({{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"},
                    {"Path2", "d:\\two"}});
