@@ -22,9 +22,11 @@ namespace {
 
 std::string BwccPath() { return GetWindowsDirectory() + "\\SYSTEM\\BWCC.DLL"; }
 
-// Only the SYSTEM folder of the Windows directory is searched, never the path.
+// Only the SYSTEM folder of the Windows directory is searched, never the path. Without a
+// Windows directory the path would name \SYSTEM on the current drive, a folder anyone may
+// fill with code, so the library is then not looked for at all.
 void FindBwcc(Program& program) {
-    if (CanOpenForReading(BwccPath())) {
+    if (!GetWindowsDirectory().empty() && CanOpenForReading(BwccPath())) {
         program.flags.BwccPresent = 1;
         DebugAlert(program, "BWCC Found", "FindBWCC");
     } else {

@@ -11,6 +11,13 @@ namespace {
 
 constexpr UINT kAlert = MB_OK | MB_ICONINFORMATION;
 constexpr UINT kError = MB_OK | MB_ICONEXCLAMATION;
+// The debug alert of the loaded options when they are the built-in defaults.
+constexpr const char* kDefaultsAlert =
+    "SynqOnly =  1;  Add1To2 =  0;  AddBothWays =  0;  CleanUp =  0;  ConfirmEveryFile =  1;  "
+    "CreateBackup =  1;  CreateNewDir =  0;  IgnoreOptSyq =  0;  Incl =  0;  Excl =  1;  "
+    "ArchiveFilter =  2;  ReadOnlyFilter =  0;  HiddenFilter =  0;  SystemFilter =  0;  "
+    "ExclDays =  0;  InclFile =  0;  ExclFile =  1;  ExclDaysString = ;  "
+    "ExclDaysDriveString = ;  ExclDaysDriveInt =  0;  ExtString = ;  FileString = ";
 
 class StartupTest : public ShellTest {};
 
@@ -18,19 +25,28 @@ TEST_F(StartupTest, DebugStartShowsItsAlertsInOrder) {
     ui.ExpectMessage("Debug Alert", "Debug Mode Is ON", kAlert, IDOK);
     ui.ExpectMessage("FindBWCC", "No BWCC Found", kAlert, IDOK);
     ui.ExpectMessage("Windows Version", "10", kAlert, IDOK);
-    ui.ExpectMessage(
-        "Options From DIRSYNQR.INI",
-        "SynqOnly =  1;  Add1To2 =  0;  AddBothWays =  0;  CleanUp =  0;  ConfirmEveryFile =  1;  "
-        "CreateBackup =  1;  CreateNewDir =  0;  IgnoreOptSyq =  0;  Incl =  0;  Excl =  1;  "
-        "ArchiveFilter =  2;  ReadOnlyFilter =  0;  HiddenFilter =  0;  SystemFilter =  0;  "
-        "ExclDays =  0;  InclFile =  0;  ExclFile =  1;  ExclDaysString = ;  "
-        "ExclDaysDriveString = ;  ExclDaysDriveInt =  0;  ExtString = ;  FileString = ",
-        kAlert, IDOK);
+    ui.ExpectMessage("Options From DIRSYNQR.INI", kDefaultsAlert, kAlert, IDOK);
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.WhenIdle([this] { Main().Press(1); });
     EXPECT_EQ(Run({"/D"}), 0);
     EXPECT_EQ(program.flags.BwccPresent, 0);
     EXPECT_EQ(program.flags.IsWin95, 0);
+}
+
+// Without a Windows directory there is no SYSTEM folder to look in; a BWCC.DLL lying in
+// whatever directory is current must not be loaded as the library.
+TEST_F(StartupTest, NoWindowsDirectoryLooksForBwccNowhere) {
+    windows.SetDrivesEntry("z", "");
+    windows.WriteFile("c:\\SYSTEM\\BWCC.DLL", "not a module");
+    windows.WriteFile("d:\\SYSTEM\\BWCC.DLL", "not a module");
+    ui.ExpectMessage("Debug Alert", "Debug Mode Is ON", kAlert, IDOK);
+    ui.ExpectMessage("FindBWCC", "No BWCC Found", kAlert, IDOK);
+    ui.ExpectMessage("Windows Version", "10", kAlert, IDOK);
+    ui.ExpectMessage("Error", "Could Not Find Windows Directory", kError, IDOK);
+    ui.ExpectMessage("Options From DIRSYNQR.INI", kDefaultsAlert, kAlert, IDOK);
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([this] { Main().Press(1); });
+    EXPECT_EQ(Run({"/D"}), 0);
 }
 
 TEST_F(StartupTest, BwccThatDoesNotLoadLeavesThePlainLook) {
