@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
@@ -24,7 +27,77 @@ WORD DefaultStored(bool isFolder) { return isFolder ? 0 : faArchive; }
 
 bool NoAttributeSupport(int err) { return err == ENOTSUP || err == EPERM; }
 
+// The stored bits of files as last read, by inode, with the change time the inode had then.
+// Every change to an extended attribute or the mode gives the inode a new change time, which
+// no program can set, so bits read of an inode whose change time was settled before the read
+// stand for as long as the change time is the same. A run reads each entry of a folder more
+// than once (the counting and the loading of a file table); the bits are read once. Process
+// state of the layer.
+class StoredBitsCache {
+public:
+    bool Find(const struct stat& st, WORD& stored)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto found = bits_.find(Key{st.st_dev, st.st_ino});
+        if (found == bits_.end() || !SameTime(found->second.changed, st.st_ctim)) return false;
+        stored = found->second.stored;
+        return true;
+    }
+
+    // Keeps bits read of st's inode; only for a change time that had settled before the read
+    // began, so that no change after the read can carry the same time.
+    void Keep(const struct stat& st, WORD stored)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (bits_.size() >= kMaxInodes) bits_.clear();
+        bits_[Key{st.st_dev, st.st_ino}] = Bits{st.st_ctim, stored};
+    }
+
+private:
+    static constexpr std::size_t kMaxInodes = 1 << 16;
+
+    struct Key {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<ino_t>()(key.inode) * 31 + std::hash<dev_t>()(key.device);
+        }
+    };
+    struct Bits {
+        timespec changed;
+        WORD stored;
+    };
+
+    static bool SameTime(const timespec& a, const timespec& b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<Key, Bits, KeyHash> bits_;
+};
+
+StoredBitsCache& StoredBits()
+{
+    static StoredBitsCache cache;
+    return cache;
+}
+
 }  // namespace
+
+bool IsSettledTime(const timespec& time)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long margin = time.tv_nsec == 0 ? 3'000'000'000LL : 50'000'000LL;
+    const long long age = (static_cast<long long>(now.tv_sec) - time.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - time.tv_nsec);
+    return age >= margin;
+}
 
 WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st)
 {
@@ -34,6 +107,8 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     if (!name.empty() && name[0] == '.') attr |= faHidden;
 
     WORD stored = DefaultStored(isFolder);
+    if (StoredBits().Find(st, stored)) return attr | stored;
+    const bool settled = IsSettledTime(st.st_ctim);
     // A file server follows the text with a NUL and a binary record of its own, so the
     // value can be far longer than the text the bits are read from.
     char text[256];
@@ -43,6 +118,10 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
         char* end = nullptr;
         unsigned long value = std::strtoul(text, &end, 16);
         if (end != text) stored = static_cast<WORD>(value) & kStoredBits;
+    }
+    // Only an answer the file gave is kept; a failed read is asked again next time.
+    if (settled && (length > 0 || errno == ENODATA || NoAttributeSupport(errno))) {
+        StoredBits().Keep(st, stored);
     }
     return attr | stored;
 }

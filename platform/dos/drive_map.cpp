@@ -38,13 +38,15 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// WIN.INI in the Windows directory, its name found ignoring case like any DOS name.
-std::string WinIniPath()
+// WIN.INI in the Windows directory, its name found ignoring case like any DOS name; state
+// holds what stat found there (false when nothing was found by that name).
+std::string WinIniPath(struct stat& state, bool& found)
 {
+    // A WIN.INI by its exact name shows the folder is there; only else may it need making.
+    std::string exact = WindowsDirectoryPath() + "/WIN.INI";
+    found = stat(exact.c_str(), &state) == 0;
+    if (found) return exact;
     std::string dir = WindowsDirectoryHost();
-    std::string exact = dir + "/WIN.INI";
-    struct stat st;
-    if (stat(exact.c_str(), &st) == 0) return exact;
     std::vector<std::string> names;
     if (DIR* folder = opendir(dir.c_str())) {
         while (dirent* entry = readdir(folder)) {
@@ -53,7 +55,10 @@ std::string WinIniPath()
         closedir(folder);
     }
     std::sort(names.begin(), names.end());
-    return names.empty() ? exact : dir + "/" + names.front();
+    if (names.empty()) return exact;
+    std::string path = dir + "/" + names.front();
+    found = stat(path.c_str(), &state) == 0;
+    return path;
 }
 
 // The mounted removable volumes of the user, in name order.
@@ -119,20 +124,6 @@ FileMap ReadFileMap(const std::string& winIni, FileRead read)
     return map;
 }
 
-// Whether a file's change time lies far enough back that any later change must give it
-// another one: past the clock's coarse tick (a few milliseconds), or two seconds where
-// stamps have no fraction (FAT). The change time cannot be set by anyone, so a file whose
-// settled state is the same as before has not been written since.
-bool Settled(const timespec& time)
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long margin = time.tv_nsec == 0 ? 3'000'000'000LL : 50'000'000LL;
-    const long long age = (static_cast<long long>(now.tv_sec) - time.tv_sec) * 1'000'000'000LL +
-                          (now.tv_nsec - time.tv_nsec);
-    return age >= margin;
-}
-
 bool SameState(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -149,11 +140,12 @@ const FileMap& CurrentFileMap()
     static struct stat cachedState {};
     static bool stateSettled = false;
     CacheKey key;
-    key.path = WinIniPath();
+    struct stat state {};
+    bool found = false;
+    key.path = WinIniPath(state, found);
     key.home = Environment("HOME");
     key.user = Environment("USER");
-    struct stat state {};
-    const bool present = stat(key.path.c_str(), &state) == 0 && S_ISREG(state.st_mode);
+    const bool present = found && S_ISREG(state.st_mode);
     if (stateSettled && present && key.path == cachedKey.path && key.home == cachedKey.home &&
         key.user == cachedKey.user && SameState(state, cachedState)) {
         return cached;
@@ -167,8 +159,8 @@ const FileMap& CurrentFileMap()
         cachedKey = key;
     }
     cachedState = state;
-    stateSettled = present && key.read == FileRead::Read && Settled(state.st_mtim) &&
-                   Settled(state.st_ctim);
+    stateSettled = present && key.read == FileRead::Read && IsSettledTime(state.st_mtim) &&
+                   IsSettledTime(state.st_ctim);
     return cached;
 }
 

@@ -11,6 +11,11 @@
 
 // The DOS attributes of a host file whose stat is st and whose host name is name.
 WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st);
+// Whether a file time lies far enough back that any later change must give the file another
+// one: past the clock's coarse tick (a few milliseconds), or two seconds where stamps have no
+// fraction (FAT). A change time cannot be set by anyone, so a file whose settled change time
+// is the same as before has not been changed since.
+bool IsSettledTime(const timespec& time);
 // Sets the DOS attributes of an existing host file; 0 or the DOS code.
 int SetHostAttributes(const std::string& host, std::string_view name, WORD attr);
 

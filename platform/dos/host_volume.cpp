@@ -53,6 +53,10 @@ constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVE
 
 enum class NameChange { Added, Removed };
 
+// Whether a look at the kept listings reads the kernel's reports first, or the caller has
+// just done so (one resolution reads them once for all the folders on its way).
+enum class Reports { Read, AlreadyRead };
+
 class ListingCache {
 public:
     ~ListingCache()
@@ -61,10 +65,10 @@ public:
     }
 
     // The cached names of folder, when they still stand.
-    const std::vector<std::string>* Find(const std::string& folder, const struct stat& st)
+    const std::vector<std::string>* Find(const std::string& folder, const struct stat& st,
+                                         Reports reports = Reports::Read)
     {
-        StartInThisProcess();
-        TakeEvents();
+        if (reports == Reports::Read || !started_ || forked_) ReadReports();
         auto found = listings_.find(folder);
         if (found == listings_.end()) return nullptr;
         const Listing& listing = found->second;
@@ -123,6 +127,13 @@ public:
         listing.modified = st.st_mtim;
         listing.changed = st.st_ctim;
         expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
+    }
+
+    // Drops every listing the kernel has reported a change to since the last look.
+    void ReadReports()
+    {
+        StartInThisProcess();
+        TakeEvents();
     }
 
 private:
@@ -259,12 +270,12 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
 // known, when given, is the folder's state looked up a moment ago on the way to it.
 const std::vector<std::string>& NamesOf(const std::string& folder,
                                         std::vector<std::string>& scratch,
-                                        const struct stat* known)
+                                        const struct stat* known, Reports reports)
 {
     struct stat st {};
     if (known) st = *known;
     if ((known || stat(folder.c_str(), &st) == 0) && S_ISDIR(st.st_mode)) {
-        if (const auto* cached = Listings().Find(folder, st)) return *cached;
+        if (const auto* cached = Listings().Find(folder, st, reports)) return *cached;
     }
     ReadNames(folder, scratch);
     return scratch;
@@ -413,10 +424,12 @@ HostVolume::HostVolume(std::string hostRoot) : root_(std::move(hostRoot))
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
-bool HostVolume::StatHost(const std::string& host, std::string_view name, VolumeEntry& entry)
+namespace {
+
+// The entry of a host path whose state is st; false when it is invisible.
+bool EntryFromState(const std::string& host, std::string_view name, const struct stat& st,
+                    VolumeEntry& entry)
 {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) return false;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
     entry.Name = std::string(name);
     entry.Attr = HostAttributes(host, name, st);
@@ -425,13 +438,33 @@ bool HostVolume::StatHost(const std::string& host, std::string_view name, Volume
     return true;
 }
 
+}  // namespace
+
+bool HostVolume::StatHost(const std::string& host, std::string_view name, VolumeEntry& entry)
+{
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 && EntryFromState(host, name, st, entry);
+}
+
+bool HostVolume::StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry)
+{
+    if (resolvedHost_.empty() || resolvedHost_ != host) return StatHost(host, name, entry);
+    resolvedHost_.clear();
+    return EntryFromState(host, name, resolvedState_, entry);
+}
+
 Resolution HostVolume::Resolve(std::string_view path, std::string& host)
 {
+    resolvedHost_.clear();
+    Listings().ReadReports();
     host = root_;
     // The state of each folder on the way, from the look that found it.
     struct stat folderState {};
     if (stat(root_.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode)) {
-        for (auto part : SplitVolumePath(path)) host += "/" + std::string(part);
+        for (auto part : SplitVolumePath(path)) {
+            host += '/';
+            host += part;
+        }
         return Resolution::FolderMissing;
     }
     auto parts = SplitVolumePath(path);
@@ -448,7 +481,7 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
         std::string match;
         struct stat matchState {};
         std::vector<std::string> scratch;
-        for (const auto& name : NamesOf(folder, scratch, &folderState)) {
+        for (const auto& name : NamesOf(folder, scratch, &folderState, Reports::AlreadyRead)) {
             if (EqualsIgnoringCase(name, parts[i]) &&
                 IsVisibleHost(folder + "/" + name, matchState)) {
                 match = name;
@@ -465,6 +498,10 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
         if (i + 1 < parts.size() && !S_ISDIR(matchState.st_mode)) {
             result = Resolution::NotAFolder;
         }
+    }
+    if (result == Resolution::Found) {
+        resolvedHost_ = host;
+        resolvedState_ = folderState;
     }
     return result;
 }
@@ -489,33 +526,40 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
     // Nor is one whose entries cannot be looked at.
     std::vector<std::string> names;
     if (!ReadNames(host, names)) return DOS_ACCESS_DENIED;
+    // Entries are looked at relative to the folder, so the kernel need not walk the whole
+    // path again for each of them.
+    const int folderFd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
+    int result = 0;
     for (const auto& name : names) {
         if (IsLayerTempName(name)) continue;
         VolumeEntry entry;
         std::string key = AsciiLower(name);
         if (seen.count(key)) continue;
-        if (!StatHost(host + "/" + name, name, entry)) {
-            // Invisible by its kind (a dangling link, a FIFO, a name gone since) it may be;
-            // an entry that cannot be looked at makes the listing fail, as above.
-            struct stat st;
-            if (stat((host + "/" + name).c_str(), &st) != 0 && errno != ENOENT &&
-                errno != ELOOP && errno != ENOTDIR) {
-                return DOS_ACCESS_DENIED;
-            }
-            continue;
+        struct stat st;
+        if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
+            // A dangling link or a name gone since is invisible; an entry that cannot be
+            // looked at makes the listing fail, as above.
+            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR) continue;
+            result = DOS_ACCESS_DENIED;
+            break;
         }
+        // Invisible by its kind (a FIFO, a device).
+        if (!EntryFromState(host + "/" + name, name, st, entry)) continue;
         seen.insert(key);
         entries.push_back(std::move(entry));
     }
-    return 0;
+    close(folderFd);
+    if (result != 0) entries.clear();
+    return result;
 }
 
 int HostVolume::Lookup(std::string_view path, std::string& host, VolumeEntry& entry)
 {
     if (int err = Existing(path, host)) return err;
     std::string_view name = path.size() > 1 ? LastComponent(host) : std::string_view();
-    return StatHost(host, name, entry) ? 0 : DOS_FILE_NOT_FOUND;
+    return StatResolved(host, name, entry) ? 0 : DOS_FILE_NOT_FOUND;
 }
 
 int HostVolume::Stat(std::string_view path, VolumeEntry& entry)
@@ -555,7 +599,7 @@ int HostVolume::Create(std::string_view path, int& fd)
     case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
     case Resolution::Found: {
         VolumeEntry entry;
-        if (!StatHost(host, LastComponent(host), entry)) return DOS_FILE_NOT_FOUND;
+        if (!StatResolved(host, LastComponent(host), entry)) return DOS_FILE_NOT_FOUND;
         if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
         fd = open(host.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         break;
@@ -590,7 +634,9 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
     case Resolution::NotAFolder: return DOS_PATH_NOT_FOUND;
     case Resolution::Found: {
         VolumeEntry entry;
-        if (!StatHost(targetHost, LastComponent(targetHost), entry)) return DOS_FILE_NOT_FOUND;
+        if (!StatResolved(targetHost, LastComponent(targetHost), entry)) {
+            return DOS_FILE_NOT_FOUND;
+        }
         if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
         // The new contents take the old file's place, not its form: a link keeps pointing
         // where it did, and the file keeps its permission bits.

@@ -2,6 +2,8 @@
 // (a simulated Windows 95 volume with short aliases) by deriving from it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -82,6 +84,8 @@ public:
 protected:
     // The entry of an existing host path; false when it is invisible or missing.
     static bool StatHost(const std::string& host, std::string_view name, VolumeEntry& entry);
+    // As StatHost, with the state the last resolution found for host when it is that one.
+    bool StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry);
     // Resolves and demands that the path exists (2 or 3 otherwise).
     int Existing(std::string_view path, std::string& host);
     // Resolves an existing path and reads its entry.
@@ -89,6 +93,10 @@ protected:
 
 private:
     std::string root_;
+    // What the last resolution that found its path saw of it, so that the look that follows
+    // at once need not ask the kernel again.
+    std::string resolvedHost_;
+    struct stat resolvedState_ {};
 };
 
 // True for the names of the layer's own temporary files, which no search reports.

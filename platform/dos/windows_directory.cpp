@@ -26,7 +26,7 @@ std::string FromEnvironment(const char* name)
 
 }  // namespace
 
-std::string WindowsDirectoryHost()
+std::string WindowsDirectoryPath()
 {
     std::string dir = FromEnvironment("DIRSYNQR_WINDIR");
     if (dir.empty()) {
@@ -36,6 +36,12 @@ std::string WindowsDirectoryHost()
         dir = config + "/dirsynqr";
     }
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string WindowsDirectoryHost()
+{
+    std::string dir = WindowsDirectoryPath();
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) {
         MakeFolders(dir);

@@ -6,3 +6,5 @@
 // Host path of the Windows directory: $DIRSYNQR_WINDIR, else
 // ${XDG_CONFIG_HOME:-$HOME/.config}/dirsynqr. Created on first use.
 std::string WindowsDirectoryHost();
+// The same path without making it: for a caller that finds out by itself whether it exists.
+std::string WindowsDirectoryPath();

@@ -1,0 +1,243 @@
+// The layer keeps what it learnt of folders and files (names, stored attributes) from one
+// call to the next. A change another program makes must still show at the very next call,
+// or a run would copy an old file over a new one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "platform/dos/attributes.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/file_time.h"
+#include "platform/dos/find.h"
+#include "tests/support/temp_windows.h"
+
+namespace {
+
+constexpr time_t kStamp = 1'000'000'000;  // an even second, so the DOS time shows it whole
+
+// What the three ways of asking show of one file: its attributes, as a search for its name
+// and a search of its folder report it, and as GetFAttr gives them.
+struct Seen {
+    WORD attr = 0;
+    std::int64_t size = -1;
+    DWORD time = 0;  // packed
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "attr 0x" << std::hex << seen.attr << std::dec << " size " << seen.size
+               << " packed time 0x" << std::hex << seen.time << std::dec;
+}
+
+Seen FromRecord(const SearchRec& rec)
+{
+    return Seen{rec.Attr, rec.Size, rec.Time};
+}
+
+// The file as the search for its own name reports it.
+Seen ByName(const std::string& path)
+{
+    SearchRec rec;
+    FindFirst(path, 0x27, rec);
+    EXPECT_EQ(DosError(), 0) << path;
+    return FromRecord(rec);
+}
+
+// The file as the search of its whole folder reports it.
+Seen InFolder(const std::string& pattern, const std::string& name)
+{
+    SearchRec rec;
+    for (FindFirst(pattern, 0x27, rec); DosError() == 0; FindNext(rec)) {
+        if (rec.Name == name) return FromRecord(rec);
+    }
+    ADD_FAILURE() << name << " not listed by " << pattern;
+    return {};
+}
+
+WORD ByGetFAttr(const std::string& path)
+{
+    WORD attr = 0xFFFF;
+    EXPECT_EQ(GetFAttr(path, attr), 0) << path;
+    return attr;
+}
+
+// What the host file is now, read with POSIX alone, for the size and time a change gave.
+Seen HostTruth(const std::string& host, WORD attr)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(host.c_str(), &st), 0);
+    return Seen{attr, static_cast<std::int64_t>(st.st_size), PackedFromHostTime(st.st_mtime)};
+}
+
+struct OutsideChange {
+    const char* name;
+    bool needsAttributes;  // stored in an extended attribute, which the file system may lack
+    std::function<void(const std::string& host)> make;
+    WORD attrAfter;
+};
+
+enum class Maker { ThisProcess, OtherProcess };
+
+void Apply(const OutsideChange& change, const std::string& host, Maker maker)
+{
+    if (maker == Maker::ThisProcess) {
+        change.make(host);
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        change.make(host);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void WriteBytes(const std::string& host, const std::string& bytes, int flags)
+{
+    const int fd = open(host.c_str(), O_WRONLY | flags);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+}
+
+void SetStamp(const std::string& host, time_t stamp)
+{
+    const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+}
+
+class OutsideChangeTest
+    : public ::testing::TestWithParam<std::tuple<OutsideChange, Maker>> {
+protected:
+    void SetUp() override
+    {
+        root = win.MapDrive('c');
+        host = root + "/work/data.bin";
+        win.WriteFile("c:\\work\\data.bin", "abcd");
+        win.WriteFile("c:\\work\\other.bin", "x");
+        SetStamp(host, kStamp);
+        if (std::get<0>(GetParam()).needsAttributes &&
+            setxattr(host.c_str(), "user.probe", "1", 1, 0) != 0) {
+            GTEST_SKIP() << "no extended attributes here";
+        }
+        removexattr(host.c_str(), "user.probe");
+        // What the layer keeps of a file it keeps only once the file has been still for a
+        // moment; the test waits that long, so that the change below meets a kept state.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    }
+
+    // Asks every way twice, so that whatever the layer keeps it keeps now.
+    void LookEveryWay()
+    {
+        for (int round = 0; round < 2; ++round) {
+            ByName("c:\\work\\data.bin");
+            InFolder("c:\\work\\*.*", "data.bin");
+            ByGetFAttr("c:\\work\\data.bin");
+        }
+    }
+
+    TempWindows win;
+    std::string root, host;
+};
+
+TEST_P(OutsideChangeTest, IsSeenAtTheNextCall)
+{
+    const auto& [change, maker] = GetParam();
+    const Seen before = HostTruth(host, faArchive);
+    LookEveryWay();
+    EXPECT_EQ(ByName("c:\\work\\data.bin"), before);
+    Apply(change, host, maker);
+    const Seen after = HostTruth(host, change.attrAfter);
+    ASSERT_NE(after, before) << "the change changed nothing";
+    EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
+    EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
+    EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+}
+
+const OutsideChange kChanges[] = {
+    {"HiddenByStoredAttribute", true,
+     [](const std::string& host) {
+         ASSERT_EQ(setxattr(host.c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
+     },
+     faArchive | faHidden},
+    {"ArchiveClearedByStoredAttribute", true,
+     [](const std::string& host) {
+         ASSERT_EQ(setxattr(host.c_str(), "user.DOSATTRIB", "0x0", 3, 0), 0);
+     },
+     0},
+    {"ReadOnlyByMode", false,
+     [](const std::string& host) { ASSERT_EQ(chmod(host.c_str(), 0444), 0); },
+     faArchive | faReadOnly},
+    {"LongerKeepingItsTime", false,
+     [](const std::string& host) {
+         WriteBytes(host, "efghij", O_APPEND);
+         SetStamp(host, kStamp);
+     },
+     faArchive},
+    {"SameSizeNewTime", false,
+     [](const std::string& host) {
+         WriteBytes(host, "wxyz", 0);
+         SetStamp(host, kStamp + 3600);
+     },
+     faArchive},
+    {"ReplacedByRename", false,
+     [](const std::string& host) {
+         const std::string fresh = host + ".new";
+         const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(write(fd, "0123456789", 10), 10);
+         close(fd);
+         SetStamp(fresh, kStamp + 7200);
+         ASSERT_EQ(rename(fresh.c_str(), host.c_str()), 0);
+     },
+     faArchive | faReadOnly},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, OutsideChangeTest,
+    ::testing::Combine(::testing::ValuesIn(kChanges),
+                       ::testing::Values(Maker::ThisProcess, Maker::OtherProcess)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess"
+                                                              : "_OtherProcess");
+    });
+
+// A name another program adds or takes away shows in the very next search of the folder.
+TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce)
+{
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    win.WriteFile("c:\\work\\kept.txt", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto names = [] {
+        std::vector<std::string> found;
+        SearchRec rec;
+        for (FindFirst("c:\\work\\*.*", 0x27, rec); DosError() == 0; FindNext(rec)) {
+            found.push_back(rec.Name);
+        }
+        return found;
+    };
+    EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
+    win.WriteFile(root + "/work/added.txt", "y");
+    EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
+    ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
+}
+
+}  // namespace
