@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "common/text_builder.h"
@@ -52,9 +53,17 @@ UINT RunAndWait(Program& program, std::string_view commandLine, int showState) {
 }
 
 void EditSettingsFile(Program& program) {
+    const std::string windowsDir = GetWindowsDirectory();
+    if (windowsDir.empty()) {
+        // The editor would be handed \DIRSYNQR.INI on the current drive, some other file,
+        // and the edits would never be read.
+        PlainMessage(program.mainWindow, "Could Not Find Windows Directory", "Error",
+                     MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     TextBuilder command(kCommandCapacity);
     command.AppendText("NOTEPAD.EXE ");
-    command.AppendText(GetWindowsDirectory().c_str());
+    command.AppendText(windowsDir.c_str());
     command.AppendText("\\DIRSYNQR.INI");
     const UINT result = RunAndWait(program, command.Text(), SW_SHOWMAXIMIZED);
     const HWND owner = program.mainWindow;

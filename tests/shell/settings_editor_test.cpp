@@ -100,6 +100,26 @@ TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
     EXPECT_EQ(Run(), 0);
 }
 
+// WIN.INI edited meanwhile so that no drive holds the Windows directory: the editor would
+// be handed \DIRSYNQR.INI on the current drive, some other file, and the edits would be lost.
+TEST_F(SettingsEditorTest, WithoutWindowsDirectoryNoEditorIsStarted) {
+    const std::string marker = windows.Root() + "/editor-ran";
+    UseEditor("editor", "#!/bin/sh\necho \"$1\" > " + marker + "\n");
+    ui.ExpectModeless("DIALOG_DIRSYNQBAT");
+    ui.WhenIdle([this] {
+        windows.SetDrivesEntry("z", "");
+        Main().Press(113);
+    });
+    ui.ExpectMessage("Error", "Could Not Find Windows Directory", MB_OK | MB_ICONEXCLAMATION,
+                     IDOK);
+    ui.WhenIdle([this] {
+        EXPECT_EQ(program.flags.RestartRequested, 0);
+        Main().Press(1);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(windows.Exists(marker));
+}
+
 TEST_F(SettingsEditorTest, EditedFileIsReadByTheRestartedWindow) {
     UseEditor("editor", "#!/bin/sh\nprintf '[Batch2]\\r\\nDescription=Edited\\r\\n"
                         "DirPair1=c:\\\\one d:\\\\two\\r\\n' >> \"$1\"\n");
