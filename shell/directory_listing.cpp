@@ -70,9 +70,12 @@ void ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
         FillLongNames(program, window, listId, editId, path, ListingFallback::RootC);
         return;
     }
-    // A directory that cannot be made current is replaced by c:\, silently.
-    if (!ListDirectory(window, listId, editId, path)) {
-        ListDirectory(window, listId, editId, "c:\\");
+    // A directory that cannot be made current is replaced by c:\, silently. Without a drive
+    // c the directory that is current is listed, so that the lists still offer the drives.
+    if (!ListDirectory(window, listId, editId, path) &&
+        !ListDirectory(window, listId, editId, "c:\\")) {
+        std::string current;
+        if (GetDir(0, current) == 0) ListDirectory(window, listId, editId, current);
     }
 }
 

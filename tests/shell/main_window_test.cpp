@@ -71,6 +71,21 @@ TEST_F(MainWindowTest, StoredPathOnMissingDriveFallsBackToC) {
     Run();
 }
 
+// Without a drive c the fallback fails too; the lists must still offer the drives there are,
+// or no directory could be picked from them at all.
+TEST_F(MainWindowTest, WithoutDriveCTheListsStillOfferTheDrives) {
+    windows.UnmapDrive('c');
+    WriteSettings({{"Path1", "q:\\gone"}, {"Path2", "q:\\gone"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        EXPECT_NE(IndexOf(Main().Items(105), "[-d-]"), -1);
+        EXPECT_NE(IndexOf(Main().Items(106), "[-d-]"), -1);
+        EXPECT_NE(Main().Text(108), "");
+        Main().Press(1);
+    });
+    Run();
+}
+
 struct EmptyCase {
     const char* name;
     const char* dir1;
