@@ -45,7 +45,25 @@ struct Listing {
     timespec changed{};
     int watch = -1;
     std::vector<std::string> names;
+    // The names by their lower-case form, each run in byte order: a resolution finds its
+    // name without comparing it with every name of a folder of hundreds.
+    std::unordered_map<std::string, std::vector<std::string>> folded;
 };
+
+void IndexName(Listing& listing, const std::string& name)
+{
+    auto& same = listing.folded[AsciiLower(name)];
+    same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+}
+
+void UnindexName(Listing& listing, const std::string& name)
+{
+    auto found = listing.folded.find(AsciiLower(name));
+    if (found == listing.folded.end()) return;
+    auto& same = found->second;
+    same.erase(std::remove(same.begin(), same.end(), name), same.end());
+    if (same.empty()) listing.folded.erase(found);
+}
 
 constexpr std::size_t kMaxListings = 64;
 constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
@@ -64,9 +82,9 @@ public:
         if (notify_ >= 0) close(notify_);
     }
 
-    // The cached names of folder, when they still stand.
-    const std::vector<std::string>* Find(const std::string& folder, const struct stat& st,
-                                         Reports reports = Reports::Read)
+    // The cached listing of folder, when it still stands.
+    const Listing* Find(const std::string& folder, const struct stat& st,
+                        Reports reports = Reports::Read)
     {
         if (reports == Reports::Read || !started_ || forked_) ReadReports();
         auto found = listings_.find(folder);
@@ -74,7 +92,7 @@ public:
         const Listing& listing = found->second;
         if (listing.device == st.st_dev && listing.inode == st.st_ino &&
             SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) {
-            return &listing.names;
+            return &listing;
         }
         listings_.erase(found);
         return nullptr;
@@ -95,7 +113,8 @@ public:
         if (watch < 0 || forked_) return;
         if (listings_.size() >= kMaxListings) Clear();
         auto& listing = listings_[folder];
-        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names};
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}};
+        for (const auto& name : listing.names) listing.folded[AsciiLower(name)].push_back(name);
     }
 
     // The layer itself has just added or removed name in folder. Its kept listing is
@@ -120,8 +139,9 @@ public:
         auto at = std::lower_bound(names.begin(), names.end(), name);
         const bool present = at != names.end() && *at == name;
         if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
-            names.insert(at, std::string(name));
+            IndexName(listing, *names.insert(at, std::string(name)));
         } else if (change == NameChange::Removed && present) {
+            UnindexName(listing, *at);
             names.erase(at);
         }
         listing.modified = st.st_mtim;
@@ -244,7 +264,7 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
     int watch = -1;
     if (known) {
         if (const auto* cached = listings.Find(folder, st)) {
-            names = *cached;
+            names = cached->names;
             return true;
         }
         watch = listings.Watch(folder);
@@ -265,20 +285,22 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names)
     return whole;
 }
 
-// The visible names of a host folder in byte order: the kept listing itself when it still
-// stands (valid until the next listing is read), else scratch filled with them.
-// known, when given, is the folder's state looked up a moment ago on the way to it.
-const std::vector<std::string>& NamesOf(const std::string& folder,
-                                        std::vector<std::string>& scratch,
-                                        const struct stat* known, Reports reports)
+// The visible names of a host folder that equal name ignoring case, in byte order, in
+// matching. folderState is the folder's state looked up a moment ago on the way to it.
+void NamesLike(const std::string& folder, const struct stat& folderState, std::string_view name,
+               std::vector<std::string>& matching)
 {
-    struct stat st {};
-    if (known) st = *known;
-    if ((known || stat(folder.c_str(), &st) == 0) && S_ISDIR(st.st_mode)) {
-        if (const auto* cached = Listings().Find(folder, st, reports)) return *cached;
+    matching.clear();
+    if (const auto* cached = Listings().Find(folder, folderState, Reports::AlreadyRead)) {
+        auto same = cached->folded.find(AsciiLower(name));
+        if (same != cached->folded.end()) matching = same->second;
+        return;
     }
-    ReadNames(folder, scratch);
-    return scratch;
+    std::vector<std::string> names;
+    ReadNames(folder, names);
+    for (auto& candidate : names) {
+        if (EqualsIgnoringCase(candidate, name)) matching.push_back(std::move(candidate));
+    }
 }
 
 // Whether a host entry takes part in the DOS view at all (a file or a folder), and which.
@@ -480,10 +502,10 @@ Resolution HostVolume::Resolve(std::string_view path, std::string& host)
         // is the one the DOS view shows, whatever the case the caller wrote.
         std::string match;
         struct stat matchState {};
-        std::vector<std::string> scratch;
-        for (const auto& name : NamesOf(folder, scratch, &folderState, Reports::AlreadyRead)) {
-            if (EqualsIgnoringCase(name, parts[i]) &&
-                IsVisibleHost(folder + "/" + name, matchState)) {
+        std::vector<std::string> candidates;
+        NamesLike(folder, folderState, parts[i], candidates);
+        for (const auto& name : candidates) {
+            if (IsVisibleHost(folder + "/" + name, matchState)) {
                 match = name;
                 break;
             }
