@@ -64,19 +64,20 @@ void FillLongNames(Program& program, HWND window, int listId, int editId,
 
 }  // namespace
 
-void ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
+bool ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
                         std::string_view path) {
     if (LongNamesActive(program)) {
         FillLongNames(program, window, listId, editId, path, ListingFallback::RootC);
-        return;
+        return true;
     }
+    if (ListDirectory(window, listId, editId, path)) return true;
     // A directory that cannot be made current is replaced by c:\, silently. Without a drive
     // c the directory that is current is listed, so that the lists still offer the drives.
-    if (!ListDirectory(window, listId, editId, path) &&
-        !ListDirectory(window, listId, editId, "c:\\")) {
+    if (!ListDirectory(window, listId, editId, "c:\\")) {
         std::string current;
         if (GetDir(0, current) == 0) ListDirectory(window, listId, editId, current);
     }
+    return false;
 }
 
 bool ListDirectory(HWND window, int listId, int editId, std::string_view path) {

@@ -14,8 +14,8 @@ struct Program;
 bool ListDirectory(HWND window, int listId, int editId, std::string_view path);
 
 // The set-up listing of one list and its edit field: with long names when they are active,
-// and from c:\ when path cannot be made current.
-void ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
+// and from c:\ when path cannot be made current; false when path itself was not listed.
+bool ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
                         std::string_view path);
 
 // Fills list listId with the drives only.

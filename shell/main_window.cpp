@@ -81,9 +81,18 @@ void MainWindow::SetupWindow() {
 
 void MainWindow::SetUpSeparate() {
     PairState& pair = program_.pair;
-    ListSetUpDirectory(program_, Handle(), kDir1List, kDir1Edit, pair.Dir1Path);
+    // An unattended run must not work on the fallback directory the user never chose: under
+    // AutoStart a stored path that cannot be entered stays in its field, and the run says so.
+    const bool keepStored = program_.flags.AutoStart != 0;
+    if (!ListSetUpDirectory(program_, Handle(), kDir1List, kDir1Edit, pair.Dir1Path) &&
+        keepStored) {
+        SetDlgItemText(Handle(), kDir1Edit, pair.Dir1Path);
+    }
     if (program_.options.SelectSeparate) {
-        ListSetUpDirectory(program_, Handle(), kDir2List, kDir2Edit, pair.Dir2Path);
+        if (!ListSetUpDirectory(program_, Handle(), kDir2List, kDir2Edit, pair.Dir2Path) &&
+            keepStored) {
+            SetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path);
+        }
         return;
     }
     // Dir2 is Dir1's path on another drive: its own first character keeps the drive.

@@ -92,6 +92,26 @@ TEST_F(StartupTest, NonsenseSettingsAreRepairedWithTheirMessages) {
     EXPECT_EQ(Setting("Path1"), "c:\\");
 }
 
+// The stored Dir 1 is on a disk that is not there: an unattended run must not synchronise
+// c:\ (the fallback the window shows) into Dir 2, nor store c:\ over the chosen directory.
+TEST_F(StartupTest, AutoStartKeepsAStoredDirectoryThatIsMissing) {
+    windows.WriteFile("c:\\top.txt", "home");
+    windows.MakeDir("d:\\a");
+    WriteSettings({{"ConfirmEveryFile", "0"}, {"CreateBackup", "0"}, {"Path1", "q:\\gone"},
+                   {"Path2", "d:\\a"}, {"Add1To2", "1"}, {"SynqOnly", "0"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.AllowModeless("DIALOG_TRANSFERSTATUS");
+    ui.ExpectMessage("Directory Path Invalid",
+                     "The Directory Path q:\\gone Does Not Exist.  Do You Wish To Create This "
+                     "Directory?",
+                     MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL);
+    ui.ExpectMessage("Directory Path Invalid",
+                     "Will End This Synq Without Trying Further Directories", kAlert, IDOK);
+    EXPECT_EQ(Run({"/A"}), 0);
+    EXPECT_FALSE(windows.Exists("d:\\a\\top.txt"));
+    EXPECT_EQ(Setting("Path1"), "q:\\gone");
+}
+
 TEST_F(StartupTest, AutoStartFiresInTheFirstPassOnly) {
     windows.WriteFile("c:\\a\\one.txt", "one");
     windows.MakeDir("d:\\a");
