@@ -70,11 +70,10 @@ protected:
 };
 
 TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
+    // The build makes the distribution before this test program (it depends on `dist`).
     const fs::path build = BuildFolder();
-    Outcome made = RunProgram({"/usr/bin/env", "cmake", "--build", build.string(), "--target", "dist"},
-                       build.string(), "");
-    ASSERT_EQ(made.exitCode, 0) << made.output;
     const fs::path dist = build / "installer" / "dist";
+    ASSERT_TRUE(fs::exists(dist / "setwise")) << dist;
 
     // The distribution lies on A:, the installation goes to C:\DIRSYNQR.
     std::string a = windows_.MapDrive('a');
