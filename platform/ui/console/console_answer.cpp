@@ -58,6 +58,11 @@ bool SetValue(WindowObject& control, std::string_view value) {
         const auto state = Number(value);
         const int highest = IsThreeState(control) ? 2 : 1;
         if (!state || *state < 0 || *state > highest) return false;
+        // A radio button is chosen, never cleared: clearing one would leave its group with no
+        // choice at all, which no mouse click can do.
+        const bool radio = control.kind == ControlKind::RadioButton ||
+                           control.kind == ControlKind::AutoRadioButton;
+        if (radio && *state == 0) return false;
         UserChecked(&control, static_cast<UINT>(*state));
         return true;
     }

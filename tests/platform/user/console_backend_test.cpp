@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         SetCase{"CheckBoxByItsText", "three\nok\n", {"103:0", "1:0"}, {}},
         // Disabled controls and values they cannot hold are refused and the prompt repeats.
-        SetCase{"RefusedLines", "102=1\naction\n110\n104=2\n106=7\n5=1\nok\n", {"1:0"}, {}}),
+        SetCase{"RefusedLines", "102=1\naction\n110\n104=2\n106=7\n5=1\nok\n", {"1:0"}, {}},
+        // A group of radio buttons always keeps its choice.
+        SetCase{"RadioIsNeverCleared", "105=0\nok\n", {"1:0"},
+                [](HWND d) { EXPECT_EQ(IsDlgButtonChecked(d, kRadioB), 1u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleBackendTest, RefusedLineRepeatsOnlyThePrompt) {
