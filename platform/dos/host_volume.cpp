@@ -468,6 +468,12 @@ bool HostVolume::StatHost(const std::string& host, std::string_view name, Volume
     return stat(host.c_str(), &st) == 0 && EntryFromState(host, name, st, entry);
 }
 
+bool HostVolume::IsResolvedFolder(const std::string& host)
+{
+    if (resolvedHost_.empty() || resolvedHost_ != host) return IsFolderHost(host);
+    return S_ISDIR(resolvedState_.st_mode);
+}
+
 bool HostVolume::StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry)
 {
     if (resolvedHost_.empty() || resolvedHost_ != host) return StatHost(host, name, entry);
@@ -543,7 +549,7 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
 {
     entries.clear();
     std::string host;
-    if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    if (Existing(folder, host) != 0 || !IsResolvedFolder(host)) return DOS_PATH_NOT_FOUND;
     // A folder that cannot be read is no empty folder: a mirror run would take it for one.
     // Nor is one whose entries cannot be looked at.
     std::vector<std::string> names;
@@ -639,7 +645,7 @@ int HostVolume::CreateTemp(std::string_view folder, std::string& tempPath, int& 
 {
     fd = -1;
     std::string host;
-    if (Existing(folder, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    if (Existing(folder, host) != 0 || !IsResolvedFolder(host)) return DOS_PATH_NOT_FOUND;
     std::string tempHost;
     fd = CreateLayerTempFile(host, tempHost);
     if (fd < 0) return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
@@ -661,11 +667,16 @@ int HostVolume::Replace(std::string_view temp, std::string_view target)
         }
         if (entry.Attr & (faDirectory | faReadOnly)) return DOS_ACCESS_DENIED;
         // The new contents take the old file's place, not its form: a link keeps pointing
-        // where it did, and the file keeps its permission bits.
-        char real[PATH_MAX];
-        if (realpath(targetHost.c_str(), real) != nullptr) targetHost = real;
+        // where it did, and the file keeps its permission bits. Only the last component
+        // matters: the folders on the way lead to the folder the temporary file is in.
         struct stat old;
-        if (stat(targetHost.c_str(), &old) == 0) {
+        bool known = lstat(targetHost.c_str(), &old) == 0;
+        if (known && S_ISLNK(old.st_mode)) {
+            char real[PATH_MAX];
+            if (realpath(targetHost.c_str(), real) != nullptr) targetHost = real;
+            known = stat(targetHost.c_str(), &old) == 0;
+        }
+        if (known) {
             // A run as root (a nightly job) must not take a user's file away from the user;
             // an unprivileged writer cannot change owners and need not.
             if (chown(tempHost.c_str(), old.st_uid, old.st_gid) != 0) {
@@ -734,7 +745,7 @@ int HostVolume::MakeDir(std::string_view path)
 int HostVolume::RemoveDir(std::string_view path)
 {
     std::string host;
-    if (Existing(path, host) != 0 || !IsFolderHost(host)) return DOS_PATH_NOT_FOUND;
+    if (Existing(path, host) != 0 || !IsResolvedFolder(host)) return DOS_PATH_NOT_FOUND;
     if (SplitVolumePath(path).empty()) return DOS_ACCESS_DENIED;
     if (rmdir(host.c_str()) != 0) return LastError();
     NoteRemoved(host);

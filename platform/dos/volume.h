@@ -86,6 +86,8 @@ protected:
     static bool StatHost(const std::string& host, std::string_view name, VolumeEntry& entry);
     // As StatHost, with the state the last resolution found for host when it is that one.
     bool StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry);
+    // Whether host is a folder, by the last resolution's look when it found host.
+    bool IsResolvedFolder(const std::string& host);
     // Resolves and demands that the path exists (2 or 3 otherwise).
     int Existing(std::string_view path, std::string& host);
     // Resolves an existing path and reads its entry.
