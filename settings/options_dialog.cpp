@@ -212,18 +212,23 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
     }
     const bool changed = !(ShapingOf(options) == remembered);
     if (values.SaveAsDefaults) {
-        SaveSettings(program);
-        if (options.UseLongFileNames != remembered.UseLongFileNames) program.LongNamesChanged = 1;
-        if (!changed) {
-            OptionsMessage(program, "New Option Settings Have Been Saved As Defaults");
+        if (SaveSettings(program)) {
+            if (options.UseLongFileNames != remembered.UseLongFileNames) {
+                program.LongNamesChanged = 1;
+            }
+            if (!changed) {
+                OptionsMessage(program, "New Option Settings Have Been Saved As Defaults");
+                return AfterOk::Done;
+            }
+            OptionsMessage(program, "New Option Settings Will Be Saved As Defaults");
+            program.flags.RestartRequested = 1;
+            PostMessage(program.mainWindow, WM_CLOSE, 0, 0);
             return AfterOk::Done;
         }
-        OptionsMessage(program, "New Option Settings Will Be Saved As Defaults");
-        program.flags.RestartRequested = 1;
-        PostMessage(program.mainWindow, WM_CLOSE, 0, 0);
-        return AfterOk::Done;
-    }
-    if (!changed) {
+        // The failed writes have been reported key by key. Nothing is called saved, and a
+        // change that takes a restart cannot take effect from a file that does not hold it.
+        if (!changed) return AfterOk::Done;
+    } else if (!changed) {
         if (!optionFileWritten) {
             OptionsMessage(program, "Option Settings Will Be Used For This Session Only");
         }

@@ -144,12 +144,15 @@ void LoadSettings(Program& program) {
                "Options From DIRSYNQR.INI");
 }
 
-void SaveSettings(Program& program) {
+bool SaveSettings(Program& program) {
     if (GetWindowsDirectory().empty()) {
         ErrorMessage("Could Not Find Windows Directory", MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
-    WriteOptionKeys(program.options, kSettingsReads, SettingsSection, SettingsFile, [] {
+    bool whole = true;
+    WriteOptionKeys(program.options, kSettingsReads, SettingsSection, SettingsFile, [&whole] {
+        whole = false;
         ErrorMessage("Error in writing to DIRSYNQR.INI - ReSelect Options", MB_ICONEXCLAMATION);
     });
+    return whole;
 }

@@ -7,5 +7,6 @@ struct Program;
 // needed), the international settings, the session and dialog copies and the filter lists.
 void LoadSettings(Program& program);
 
-// Writes the 29 option keys from the working values.
-void SaveSettings(Program& program);
+// Writes the 29 option keys from the working values. True when every key was written; each
+// failed write has been reported.
+bool SaveSettings(Program& program);

@@ -1,6 +1,7 @@
 // The Options and Include/Exclude dialogs run from a real main window: the take-back rules,
 // the three ways of keeping the result, the reopen loop and the restart.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -305,3 +306,35 @@ TEST_F(OptionsDialogTest, OptionFileWithoutDir1IsRefused) {
 
 
 }  // namespace
+
+namespace {
+
+// A save that fails is never called done, and a change that takes a restart does not get one
+// from a file that does not hold it.
+TEST_F(OptionsDialogTest, FailedSaveAsDefaultsIsNotReportedAsSaved) {
+    ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
+    OpenOptionsThenDone();
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.SetCheck(138, 1);
+        d.SetCheck(143, 1);
+        d.Press(1);
+    });
+    constexpr const char* kWriteError = "Error in writing to DIRSYNQR.INI - ReSelect Options";
+    for (int key = 0; key < 29; ++key) {
+        ui.ExpectMessage("Error", kWriteError, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
+    ui.ExpectMessage("Options", kMustBeSaved, kInfo, IDOK);
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        EXPECT_EQ(d.Check(134), 1u);
+        d.Press(2);
+    });
+    // Done stores the directories, which fails the same way.
+    ui.ExpectMessage("Error", kWriteError, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ui.ExpectMessage("Error", kWriteError, MB_OK | MB_ICONEXCLAMATION, IDOK);
+    Run();
+    EXPECT_EQ(program.flags.RestartRequested, 0);
+    EXPECT_EQ(program.options.UseBatchFile, 0);
+    EXPECT_EQ(Setting("UseBatchFile"), "0");
+}
+
+} // namespace
