@@ -1,9 +1,13 @@
 #include "platform/dos/attributes.h"
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -87,6 +91,34 @@ StoredBitsCache& StoredBits()
     return cache;
 }
 
+// The stored attribute of name in the folder open as folderFd, read relative to the folder
+// (getxattrat, Linux 6.13), so that the kernel need not walk the whole path for each entry of
+// a listing; the path is read where the kernel lacks the call. As getxattr.
+ssize_t ReadStoredAttribute(const std::string& host, std::string_view name, int folderFd,
+                            char* text, std::size_t size)
+{
+#if defined(__x86_64__)
+    static std::atomic<bool> relativeMissing{false};
+    constexpr long kGetXattrAt = 464;
+    if (folderFd >= 0 && !relativeMissing.load(std::memory_order_relaxed)) {
+        struct {
+            std::uint64_t value;
+            std::uint32_t size;
+            std::uint32_t flags;
+        } args{reinterpret_cast<std::uintptr_t>(text), static_cast<std::uint32_t>(size), 0};
+        const std::string entry(name);
+        const long length =
+            syscall(kGetXattrAt, folderFd, entry.c_str(), 0, kAttrName, &args, sizeof args);
+        if (length >= 0 || errno != ENOSYS) return length;
+        relativeMissing.store(true, std::memory_order_relaxed);
+    }
+#else
+    (void)name;
+    (void)folderFd;
+#endif
+    return getxattr(host.c_str(), kAttrName, text, size);
+}
+
 }  // namespace
 
 bool IsSettledTime(const timespec& time)
@@ -99,7 +131,8 @@ bool IsSettledTime(const timespec& time)
     return age >= margin;
 }
 
-WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st)
+WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st,
+                    int folderFd)
 {
     bool isFolder = S_ISDIR(st.st_mode);
     WORD attr = isFolder ? faDirectory : 0;
@@ -112,7 +145,7 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     // A file server follows the text with a NUL and a binary record of its own, so the
     // value can be far longer than the text the bits are read from.
     char text[256];
-    ssize_t length = getxattr(host.c_str(), kAttrName, text, sizeof text - 1);
+    ssize_t length = ReadStoredAttribute(host, name, folderFd, text, sizeof text - 1);
     if (length > 0) {
         text[length] = '\0';
         char* end = nullptr;

@@ -10,7 +10,9 @@
 #include "platform/types.h"
 
 // The DOS attributes of a host file whose stat is st and whose host name is name.
-WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st);
+// folderFd, when not -1, is the file's folder open, and name its entry there.
+WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st,
+                    int folderFd = -1);
 // Whether a file time lies far enough back that any later change must give the file another
 // one: past the clock's coarse tick (a few milliseconds), or two seconds where stamps have no
 // fraction (FAT). A change time cannot be set by anyone, so a file whose settled change time

@@ -450,11 +450,11 @@ namespace {
 
 // The entry of a host path whose state is st; false when it is invisible.
 bool EntryFromState(const std::string& host, std::string_view name, const struct stat& st,
-                    VolumeEntry& entry)
+                    VolumeEntry& entry, int folderFd = -1)
 {
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return false;
     entry.Name = std::string(name);
-    entry.Attr = HostAttributes(host, name, st);
+    entry.Attr = HostAttributes(host, name, st, folderFd);
     entry.Mtime = st.st_mtime;
     entry.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
     return true;
@@ -574,7 +574,7 @@ int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries)
             break;
         }
         // Invisible by its kind (a FIFO, a device).
-        if (!EntryFromState(host + "/" + name, name, st, entry)) continue;
+        if (!EntryFromState(host + "/" + name, name, st, entry, folderFd)) continue;
         seen.insert(key);
         entries.push_back(std::move(entry));
     }
