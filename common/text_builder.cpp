@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t kShortStringCapacity = 255;
 
 // Decimal digits of value, padded on the left with spaces to width; never cut.
-ShortString RightAligned(long value, std::uint16_t width, char (&digits)[kShortStringCapacity + 1]) {
+ShortString RightAligned(long value, std::uint16_t width,
+                         char (&digits)[kShortStringCapacity + 1]) {
     int field = width > kShortStringCapacity ? int(kShortStringCapacity) : width;
     int length = std::snprintf(digits, sizeof digits, "%*ld", field, value);
     return ShortString(digits, length < 0 ? 0 : std::size_t(length));
@@ -41,7 +42,7 @@ TextBuilder::~TextBuilder() {
 }
 
 void TextBuilder::AppendText(const char* text) {
-    std::size_t length = std::strlen(buffer_);  // the buffer keeps no separate length
+    std::size_t length = std::strlen(buffer_); // the buffer keeps no separate length
     std::size_t room = capacity_ - length;
     std::size_t piece = strnlen(text, room);
     std::memcpy(buffer_ + length, text, piece);
@@ -56,7 +57,9 @@ void TextBuilder::AppendString(ShortString text) {
     AppendText(temporary);
 }
 
-void TextBuilder::AppendBuilder(TextBuilder other) { AppendText(other.Text()); }
+void TextBuilder::AppendBuilder(TextBuilder other) {
+    AppendText(other.Text());
+}
 
 void TextBuilder::AppendInt(std::int16_t value, std::uint16_t width) {
     char digits[kShortStringCapacity + 1];
@@ -80,8 +83,8 @@ void TextBuilder::AppendReal(double value, std::uint16_t width, std::uint16_t de
     if (length < 0) {
         length = 0;
     }
-    std::size_t kept = std::size_t(length) < kShortStringCapacity ? std::size_t(length)
-                                                                   : kShortStringCapacity;
+    std::size_t kept =
+        std::size_t(length) < kShortStringCapacity ? std::size_t(length) : kShortStringCapacity;
     AppendString(ShortString(digits, kept));
 }
 
@@ -95,15 +98,21 @@ void TextBuilder::AppendHexWord(std::uint16_t value) {
     AppendHexByte(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-void TextBuilder::Clear() { buffer_[0] = '\0'; }
+void TextBuilder::Clear() {
+    buffer_[0] = '\0';
+}
 
 std::uint16_t TextBuilder::Length() const {
     return static_cast<std::uint16_t>(std::strlen(buffer_));
 }
 
-void TextBuilder::AppendCrLf() { AppendString("\r\n"); }
+void TextBuilder::AppendCrLf() {
+    AppendString("\r\n");
+}
 
-const char* TextBuilder::Text() const { return buffer_; }
+const char* TextBuilder::Text() const {
+    return buffer_;
+}
 
 char* HexByteText(std::uint8_t value, char buffer[3]) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

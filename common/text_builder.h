@@ -34,9 +34,9 @@ public:
     std::uint16_t Capacity() const { return capacity_; }
 
 private:
-    char* buffer_;  // capacity_ + 1 characters, always NUL-terminated
+    char* buffer_; // capacity_ + 1 characters, always NUL-terminated
     std::uint16_t capacity_;
-    bool owned_;    // false only when the buffer could not be allocated
+    bool owned_; // false only when the buffer could not be allocated
     char emptyText_[1];
 };
 

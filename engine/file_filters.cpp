@@ -173,8 +173,8 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
         // The drive text is checked again here, so that "none" or an empty text never
         // deletes, whoever set the flag. Without a real count the question would call the
         // file older than a number of days it is not: nothing is offered then.
-        deleteAged = program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0 &&
-                     dayCount.has_value();
+        deleteAged =
+            program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0 && dayCount.has_value();
     }
     if (include)
         include = PassesAttributeFilters(o, record.Attr);

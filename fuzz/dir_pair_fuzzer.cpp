@@ -1,19 +1,17 @@
 // SplitDirPair on any entry: the two halves and the separator give back the entry, the
 // separator is the first "!" or, without one, the first space.
-#include <string>
-
 #include "engine/batch_run.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view entry = AsText(data, size);
     DirPairTexts texts = SplitDirPair(entry);
     const bool hasBang = entry.find('!') != std::string_view::npos;
     const bool hasSpace = entry.find(' ') != std::string_view::npos;
     if (!hasBang && !hasSpace) {
-        FuzzCheck(texts.Dir1Text.empty() && texts.Dir2Text == entry,
-                  "no separator: all is Dir2");
+        FuzzCheck(texts.Dir1Text.empty() && texts.Dir2Text == entry, "no separator: all is Dir2");
         return 0;
     }
     const char separator = hasBang ? '!' : ' ';

@@ -14,7 +14,7 @@ class FuzzWindows {
 public:
     static FuzzWindows& Instance();
 
-    const std::string& DriveA() const { return driveA_; }       // host root of a:
+    const std::string& DriveA() const { return driveA_; } // host root of a:
     const std::string& WindowsDir() const { return windowsDir_; }
 
 private:
@@ -39,7 +39,6 @@ std::string ReadHostFile(const std::string& hostPath);
 // the input that broke it.
 void FuzzCheck(bool holds, const char* what);
 
-inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
-{
+inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }

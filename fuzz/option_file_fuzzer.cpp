@@ -1,38 +1,37 @@
 // LoadDirectoryOptions on an OPTIONS.SYQ of any bytes, unattended: every message box gets
 // its safe answer. What it reads must stay inside the option set's limits, and what
 // WriteOptionFile then writes must read back as the same options.
-#include <string>
-
 #include "fuzz/fuzz_support.h"
 #include "settings/option_files.h"
 #include "shell/program.h"
 
+#include <string>
+
 namespace {
 
-void CheckLimits(const OptionSet& options)
-{
+void CheckLimits(const OptionSet& options) {
     FuzzCheck(options.ExclDaysString.size() <= kExclDaysStringMax, "ExclDaysString fits");
     FuzzCheck(options.ExclDaysDriveString.size() <= kExclDaysDriveStringMax,
-          "ExclDaysDriveString fits");
+              "ExclDaysDriveString fits");
     FuzzCheck(options.ExtString.size() <= kExtStringMax, "ExtString fits");
     FuzzCheck(options.FileString.size() <= kFileStringMax, "FileString fits");
     FuzzCheck(options.NumExtensions >= 0 &&
-              static_cast<std::size_t>(options.NumExtensions) <= kMaxExtensions,
-          "the extension list fits");
+                  static_cast<std::size_t>(options.NumExtensions) <= kMaxExtensions,
+              "the extension list fits");
     FuzzCheck(options.NumSpecificFiles >= 0 &&
-              static_cast<std::size_t>(options.NumSpecificFiles) <= kMaxSpecificFiles,
-          "the file list fits");
+                  static_cast<std::size_t>(options.NumSpecificFiles) <= kMaxSpecificFiles,
+              "the file list fits");
     FuzzCheck(options.IncludeDialogValues.DriveText.size() <= kDialogDriveTextMax,
-          "the dialog's drive text fits");
+              "the dialog's drive text fits");
 }
 
 // What the reader gives back for a text that was written as it stands: blanks at either end
 // go (a text cut at its limit may end in one) and one pair of quotes is stripped. That is
 // the file format's rule, not a fault.
-std::string ReadBack(const std::string& written)
-{
+std::string ReadBack(const std::string& written) {
     auto begin = written.find_first_not_of(" \t");
-    if (begin == std::string::npos) return {};
+    if (begin == std::string::npos)
+        return {};
     std::string text = written.substr(begin, written.find_last_not_of(" \t") - begin + 1);
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
         text.back() == text.front()) {
@@ -41,33 +40,30 @@ std::string ReadBack(const std::string& written)
     return text;
 }
 
-void CheckText(const std::string& first, const std::string& again, const char* what)
-{
+void CheckText(const std::string& first, const std::string& again, const char* what) {
     FuzzCheck(ReadBack(first) == again, what);
 }
 
-void CheckSameOptions(const OverridableOptions& a, const OverridableOptions& b)
-{
+void CheckSameOptions(const OverridableOptions& a, const OverridableOptions& b) {
     FuzzCheck(a.SynqOnly == b.SynqOnly && a.Add1To2 == b.Add1To2 &&
-              a.AddBothWays == b.AddBothWays && a.CleanUp == b.CleanUp &&
-              a.ConfirmEveryFile == b.ConfirmEveryFile && a.CreateBackup == b.CreateBackup &&
-              a.CreateNewDir == b.CreateNewDir && a.Incl == b.Incl && a.Excl == b.Excl,
-          "the mode flags read back");
+                  a.AddBothWays == b.AddBothWays && a.CleanUp == b.CleanUp &&
+                  a.ConfirmEveryFile == b.ConfirmEveryFile && a.CreateBackup == b.CreateBackup &&
+                  a.CreateNewDir == b.CreateNewDir && a.Incl == b.Incl && a.Excl == b.Excl,
+              "the mode flags read back");
     FuzzCheck(a.ArchiveFilter == b.ArchiveFilter && a.ReadOnlyFilter == b.ReadOnlyFilter &&
-              a.HiddenFilter == b.HiddenFilter && a.SystemFilter == b.SystemFilter &&
-              a.ExclDays == b.ExclDays && a.ExclDaysDriveInt == b.ExclDaysDriveInt &&
-              a.InclFile == b.InclFile && a.ExclFile == b.ExclFile,
-          "the filter flags read back");
+                  a.HiddenFilter == b.HiddenFilter && a.SystemFilter == b.SystemFilter &&
+                  a.ExclDays == b.ExclDays && a.ExclDaysDriveInt == b.ExclDaysDriveInt &&
+                  a.InclFile == b.InclFile && a.ExclFile == b.ExclFile,
+              "the filter flags read back");
     CheckText(a.ExclDaysString, b.ExclDaysString, "ExclDaysString reads back");
     CheckText(a.ExclDaysDriveString, b.ExclDaysDriveString, "ExclDaysDriveString reads back");
     CheckText(a.ExtString, b.ExtString, "ExtString reads back");
     CheckText(a.FileString, b.FileString, "FileString reads back");
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzWindows& windows = FuzzWindows::Instance();
     InstallQuietUi();
     const std::string host = windows.DriveA() + "/OPTIONS.SYQ";

@@ -1,28 +1,27 @@
 // The LZ copy on a source of any bytes: an SZDD file is expanded, anything else copied. A
 // copy that fails leaves no target and no temporary file; one that succeeds wrote exactly
 // the bytes it reports.
+#include "fuzz/fuzz_support.h"
+#include "platform/lz/lz_copy.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-#include "fuzz/fuzz_support.h"
-#include "platform/lz/lz_copy.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t EntriesIn(const std::string& folder)
-{
+std::size_t EntriesIn(const std::string& folder) {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
     return count;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzWindows& windows = FuzzWindows::Instance();
     const std::string folder = windows.DriveA() + "/lz";
     fs::create_directories(folder);
@@ -44,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzCheck(EntriesIn(folder) == 2, "a copy leaves only its target");
     std::string written = ReadHostFile(target);
     FuzzCheck(written.size() == static_cast<std::size_t>(result), "the result counts the bytes");
-    if (!szdd) FuzzCheck(written == bytes, "a plain copy is byte for byte");
+    if (!szdd)
+        FuzzCheck(written == bytes, "a plain copy is byte for byte");
     return 0;
 }

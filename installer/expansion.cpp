@@ -1,7 +1,4 @@
 // Expanding the distribution files and providing BWCC.DLL in the SYSTEM directory.
-#include <array>
-#include <utility>
-
 #include "common/text_builder.h"
 #include "installer/installer.h"
 #include "platform/dos/directory.h"
@@ -14,6 +11,9 @@
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -29,7 +29,9 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kFileTable = {{
     {"DIRSYN42.HL_", "DIRSYN42.HLP"},
 }};
 
-void CannotCopy() { MessageBox(nullptr, "Cannot Copy File", "Error", MB_OK | MB_ICONEXCLAMATION); }
+void CannotCopy() {
+    MessageBox(nullptr, "Cannot Copy File", "Error", MB_OK | MB_ICONEXCLAMATION);
+}
 
 bool ReadStamp(const std::string& path, DateTime& stamp) {
     DosHandle handle = kNoHandle;
@@ -90,7 +92,7 @@ void ProvideBwcc(Installer& installer) {
     installer.InstallComplete = false;
 }
 
-}  // namespace
+} // namespace
 
 void ExpandDistribution(Installer& installer) {
     InstallerDebug(installer, "Starting UnZip");
@@ -168,8 +170,8 @@ void OfferSystemFileUpdate(Installer& installer, const std::string& distribution
     if (order == StampUnreadable) {
         // Without both dates nobody can tell which copy is newer: the installed one stays.
         MessageBox(nullptr,
-                   "Cannot Read The Date And Time Of " + distributionPath + " Or " +
-                       installedPath + " - " + installedPath + " Was Left As It Is",
+                   "Cannot Read The Date And Time Of " + distributionPath + " Or " + installedPath +
+                       " - " + installedPath + " Was Left As It Is",
                    "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -179,11 +181,10 @@ void OfferSystemFileUpdate(Installer& installer, const std::string& distribution
     }
     std::size_t dot = installedPath.rfind('.');
     std::size_t slash = installedPath.rfind('\\');
-    std::string newPath =
-        (dot == std::string::npos || (slash != std::string::npos && dot < slash)
-             ? installedPath
-             : installedPath.substr(0, dot)) +
-        ".SYQ";
+    std::string newPath = (dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? installedPath
+                               : installedPath.substr(0, dot)) +
+                          ".SYQ";
 
     TextBuilder text(500);
     text.AppendText("The File ");

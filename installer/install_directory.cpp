@@ -1,7 +1,4 @@
 // The directory dialog and the checks of the installation directory.
-#include <cctype>
-#include <optional>
-
 #include "common/text_builder.h"
 #include "installer/installer.h"
 #include "installer/resources/installer_dialogs.h"
@@ -18,6 +15,9 @@
 #include "platform/user/messages.h"
 #include "platform/user/version.h"
 
+#include <cctype>
+#include <optional>
+
 namespace {
 
 constexpr const char* kProbeName = "X2Y3Z1A4.ZZZ";
@@ -28,7 +28,8 @@ bool HasDriveForm(const std::string& path) {
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -57,29 +58,28 @@ bool CanWriteToDrive(const std::string& root) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SelectInstallDirectory(Installer& installer) {
-    int result = DialogBox(
-        installer.Welcome, "DIALOG_SELECTDIRECTORY",
-        [&installer](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-            if (message == WM_INITDIALOG) {
-                SetDlgItemText(dialog, IDC_PRODUCTNAME, ProductName);
-                SetDlgItemText(dialog, IDC_DIRECTORY, DefaultDirectory);
-                installer.InstallDirectory = DefaultDirectory;
-                SendMessage(GetDlgItem(dialog, IDC_DIRECTORY), EM_SETSEL, 0, 9);
-                return TRUE;
-            }
-            if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-                CheckInstallDirectory(installer, dialog);
-                return TRUE;
-            }
-            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            return FALSE;
-        });
+    int result = DialogBox(installer.Welcome, "DIALOG_SELECTDIRECTORY",
+                           [&installer](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                               if (message == WM_INITDIALOG) {
+                                   SetDlgItemText(dialog, IDC_PRODUCTNAME, ProductName);
+                                   SetDlgItemText(dialog, IDC_DIRECTORY, DefaultDirectory);
+                                   installer.InstallDirectory = DefaultDirectory;
+                                   SendMessage(GetDlgItem(dialog, IDC_DIRECTORY), EM_SETSEL, 0, 9);
+                                   return TRUE;
+                               }
+                               if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+                                   CheckInstallDirectory(installer, dialog);
+                                   return TRUE;
+                               }
+                               if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+                                   EndDialog(dialog, IDCANCEL);
+                                   return TRUE;
+                               }
+                               return FALSE;
+                           });
     return result == IDOK;
 }
 

@@ -65,37 +65,38 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
         InstallerDebug(installer, "Debug Mode Is ON");
     }
     RegisterInstallerDialogs();
-    HWND welcome = CreateDialog(
-        nullptr, "DIALOG_WELCOME",
-        [&installer](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-            switch (message) {
-            case WM_INITDIALOG:
-                SetWindowText(window, WelcomeTitle);
-                return TRUE;
-            case WM_COMMAND:
-                if (LOWORD(wParam) == IDOK) {
-                    RunInstallation(installer);
-                } else if (LOWORD(wParam) == IDCANCEL) {
-                    DestroyWindow(window);
-                }
-                return TRUE;
-            case WM_CLOSE:
-                DestroyWindow(window);
-                return TRUE;
-            case WM_DESTROY:
-                EndProgmanConversation(installer);
-                installer.Welcome = nullptr;
-                PostQuitMessage(0);
-                return TRUE;
-            }
-            return FALSE;
-        });
+    HWND welcome =
+        CreateDialog(nullptr, "DIALOG_WELCOME",
+                     [&installer](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                         switch (message) {
+                         case WM_INITDIALOG:
+                             SetWindowText(window, WelcomeTitle);
+                             return TRUE;
+                         case WM_COMMAND:
+                             if (LOWORD(wParam) == IDOK) {
+                                 RunInstallation(installer);
+                             } else if (LOWORD(wParam) == IDCANCEL) {
+                                 DestroyWindow(window);
+                             }
+                             return TRUE;
+                         case WM_CLOSE:
+                             DestroyWindow(window);
+                             return TRUE;
+                         case WM_DESTROY:
+                             EndProgmanConversation(installer);
+                             installer.Welcome = nullptr;
+                             PostQuitMessage(0);
+                             return TRUE;
+                         }
+                         return FALSE;
+                     });
     if (welcome == nullptr) {
         return 1;
     }
     // A window closed while it was being set up is gone already.
     installer.Welcome = IsWindow(welcome) ? welcome : nullptr;
-    if (installer.Welcome != nullptr) PublishWindow(installer.Welcome, WelcomeTitle);
+    if (installer.Welcome != nullptr)
+        PublishWindow(installer.Welcome, WelcomeTitle);
     MSG msg;
     while (GetMessage(msg, nullptr, 0, 0)) {
         TranslateMessage(msg);

@@ -1,11 +1,11 @@
 // Setwise: the installer's state, its fixed product values and its steps.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/dde/ddeml.h"
 #include "platform/types.h"
+
+#include <string>
+#include <vector>
 
 inline constexpr const char* ProductName = "DirSynqR v4.2";
 inline constexpr const char* WelcomeTitle = "Welcome To The DirSynqR v4.2 Installation Program";

@@ -1,15 +1,15 @@
 // setwise: the installer's entry point.
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <system_error>
-#include <vector>
-
 #include "installer/installer.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_path.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/choose_backend.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
 int main(int argc, char** argv) {
     // The user starts the installer from the distribution folder: that folder is the

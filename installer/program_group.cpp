@@ -1,12 +1,12 @@
 // The Program Manager group: the question, the DDE conversation and its six commands.
-#include <cstdint>
-#include <cstring>
-
 #include "common/text_builder.h"
 #include "installer/installer.h"
 #include "platform/dde/proc_instance.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -34,7 +34,7 @@ void GiveUp(const Installer& installer, const char* text) {
     PostQuitMessage(0);
 }
 
-}  // namespace
+} // namespace
 
 void AskForProgramGroup(Installer& installer) {
     TextBuilder question(100);

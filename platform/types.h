@@ -21,5 +21,5 @@ constexpr BOOL FALSE = 0;
 
 // DOS allowed 79-character paths and 8.3 names; the host allows far more. These stand where
 // the program's buffers of 80 and 13 characters were.
-constexpr int kMaxPath = 259;  // characters of a full DOS path, without terminator
-constexpr int kMaxName = 255;  // characters of one name component
+constexpr int kMaxPath = 259; // characters of a full DOS path, without terminator
+constexpr int kMaxName = 255; // characters of one name component

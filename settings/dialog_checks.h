@@ -2,21 +2,19 @@
 // dialog values: shown when the dialog opens, given back by Commit after OK.
 #pragma once
 
+#include "platform/owl/controls.h"
+#include "platform/owl/dialog_window.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "platform/owl/controls.h"
-#include "platform/owl/dialog_window.h"
-
-template <typename Values>
-struct CheckRow {
+template <typename Values> struct CheckRow {
     int id;
     std::int16_t Values::*value;
 };
 
-template <typename Values, std::size_t N>
-class CheckBindings {
+template <typename Values, std::size_t N> class CheckBindings {
 public:
     CheckBindings(DialogWindow& dialog, const std::array<CheckRow<Values>, N>& rows,
                   const Values& values)

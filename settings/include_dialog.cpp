@@ -1,19 +1,19 @@
 #include "settings/include_dialog.h"
 
-#include <array>
-#include <memory>
-#include <string>
-
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
 #include "platform/user/dlg_dir_list.h"
-#include "settings/dialog_checks.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
+#include "settings/dialog_checks.h"
 #include "shell/dialog_variant.h"
 #include "shell/program.h"
 #include "shell/resources/options_templates.h"
+
+#include <array>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -34,8 +34,7 @@ class IncludeDialog : public DialogWindow {
 public:
     IncludeDialog(Program& program, HWND parent)
         : DialogWindow(parent, DialogVariant(program, "DIALOG_INCLUDE")),
-          values_(program.options.IncludeDialogValues),
-          checks_(*this, kChecks, values_) {
+          values_(program.options.IncludeDialogValues), checks_(*this, kChecks, values_) {
         days_ = std::make_unique<EditControl>(*this, kExclDaysEdit, kExclDaysStringMax + 1);
         extensions_ = std::make_unique<EditControl>(*this, kExtensionsEdit, kExtStringMax + 1);
         files_ = std::make_unique<EditControl>(*this, kSpecificFilesEdit, kFileStringMax + 1);
@@ -67,9 +66,8 @@ protected:
         const int none = drives_->GetCount() - 1;
         // The deletion drive is its text; a drive mapped or gone since it was saved moves it
         // in the list, and the dialog must show the drive that files are deleted from.
-        const int saved = driveIndex_ > 0 && !driveText_.empty()
-                              ? drives_->FindExactString(driveText_)
-                              : -1;
+        const int saved =
+            driveIndex_ > 0 && !driveText_.empty() ? drives_->FindExactString(driveText_) : -1;
         if (saved >= 0) {
             driveIndex_ = static_cast<std::int16_t>(saved + 1);
             drives_->SetSelIndex(saved);
@@ -143,11 +141,12 @@ void TakeIncludeValues(Program& program) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void IncludeCommand(Program& program, HWND parent) {
     IncludeDialog dialog(program, parent);
-    if (dialog.Execute() != IDOK) return;
+    if (dialog.Execute() != IDOK)
+        return;
     dialog.Commit();
     TakeIncludeValues(program);
 }

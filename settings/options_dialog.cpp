@@ -1,9 +1,5 @@
 #include "settings/options_dialog.h"
 
-#include <array>
-#include <memory>
-#include <string>
-
 #include "fileops/long_name_paths.h"
 #include "fileops/long_names.h"
 #include "platform/owl/controls.h"
@@ -22,9 +18,13 @@
 #include "shell/program.h"
 #include "shell/resources/options_templates.h"
 
+#include <array>
+#include <memory>
+#include <string>
+
 namespace {
 
-constexpr int kFieldTextSize = kMaxPath + 2;  // 260 characters and the terminator
+constexpr int kFieldTextSize = kMaxPath + 2; // 260 characters and the terminator
 constexpr int kDir1Field = 108;
 constexpr int kDir2Field = 109;
 constexpr DWORD kOptionsHelpContext = 17;
@@ -52,22 +52,21 @@ constexpr std::array<CheckRow<OptionsDialogData>, 17> kChecks{{
 class OptionsDialog : public DialogWindow {
 public:
     OptionsDialog(Program& program, HWND parent)
-        : DialogWindow(parent, DialogVariant(program, "DIALOG_OPTIONS")),
-          program_(program),
+        : DialogWindow(parent, DialogVariant(program, "DIALOG_OPTIONS")), program_(program),
           checks_(*this, kChecks, program.options.OptionsDialogValues) {}
 
     // The dialog's values into OptionsDialogValues, once it ended with OK.
-    void Commit() {
-        checks_.Commit(program_.options.OptionsDialogValues);
-    }
+    void Commit() { checks_.Commit(program_.options.OptionsDialogValues); }
 
 protected:
     void SetupWindow() override {
         SetWindowText(Handle(), program_.options.OptionsFromOptionFile
                                     ? "These Options Are From OPTIONS.SYQ In Dir1"
                                     : "These Options Are From DIRSYNQR.INI");
-        if (!program_.flags.BwccPresent) EnableWindow(GetDlgItem(Handle(), kBorlandLookCheck), FALSE);
-        if (!program_.flags.IsWin95) EnableWindow(GetDlgItem(Handle(), kLongNamesCheck), FALSE);
+        if (!program_.flags.BwccPresent)
+            EnableWindow(GetDlgItem(Handle(), kBorlandLookCheck), FALSE);
+        if (!program_.flags.IsWin95)
+            EnableWindow(GetDlgItem(Handle(), kLongNamesCheck), FALSE);
     }
 
     bool Command(int id, int notifyCode) override {
@@ -95,9 +94,8 @@ struct Shaping {
 };
 
 Shaping ShapingOf(const OptionSet& options) {
-    return {options.SelectSeparate, options.UseDir1,   options.UseDir1And,
-            options.UseSubOnly,     options.UseBatchFile, options.UseBorDlg,
-            options.UseLongFileNames};
+    return {options.SelectSeparate, options.UseDir1,   options.UseDir1And,      options.UseSubOnly,
+            options.UseBatchFile,   options.UseBorDlg, options.UseLongFileNames};
 }
 
 void PutShapingBack(OptionSet& options, const Shaping& shaping) {
@@ -113,7 +111,8 @@ void PutShapingBack(OptionSet& options, const Shaping& shaping) {
 
 std::string Lower(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -199,7 +198,8 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
     if (values.SaveAsOptionFile) {
         std::string dir1;
         GetDlgItemText(program.mainWindow, kDir1Field, dir1, kFieldTextSize);
-        if (GetDlgItem(program.mainWindow, kDir1Field) == nullptr) dir1 = program.Dir1FieldText;
+        if (GetDlgItem(program.mainWindow, kDir1Field) == nullptr)
+            dir1 = program.Dir1FieldText;
         if (dir1.empty()) {
             // Without a Dir1 the file would land in whatever directory is current.
             PlainMessage(program.mainWindow, "Directory Path 1 is invalid and will not be saved",
@@ -227,7 +227,8 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
         }
         // The failed writes have been reported key by key. Nothing is called saved, and a
         // change that takes a restart cannot take effect from a file that does not hold it.
-        if (!changed) return AfterOk::Done;
+        if (!changed)
+            return AfterOk::Done;
     } else if (!changed) {
         if (!optionFileWritten) {
             OptionsMessage(program, "Option Settings Will Be Used For This Session Only");
@@ -243,7 +244,7 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
     return AfterOk::Reopen;
 }
 
-}  // namespace
+} // namespace
 
 void OptionsCommand(Program& program) {
     OptionSet& options = program.options;
@@ -255,10 +256,13 @@ void OptionsCommand(Program& program) {
         OptionsDialog dialog(program, program.mainWindow);
         const int result = dialog.Execute();
         // A dialog that could not be made (-1) was never seen, so it changes nothing.
-        if (result == IDCANCEL || result < 0) break;
-        if (result == IDOK) dialog.Commit();
+        if (result == IDCANCEL || result < 0)
+            break;
+        if (result == IDOK)
+            dialog.Commit();
         TakeOptionsValues(options);
-        if (result != IDOK || SaveAfterOk(program, remembered) == AfterOk::Done) break;
+        if (result != IDOK || SaveAfterOk(program, remembered) == AfterOk::Done)
+            break;
     }
     options.OptionsDialogValues.SaveAsDefaults = 0;
     options.OptionsDialogValues.SaveAsOptionFile = 0;

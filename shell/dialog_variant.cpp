@@ -4,6 +4,7 @@
 
 std::string DialogVariant(const Program& program, std::string_view baseName) {
     std::string name(baseName);
-    if (program.BwccLook()) name += "_BWCC";
+    if (program.BwccLook())
+        name += "_BWCC";
     return name;
 }

@@ -1,7 +1,5 @@
 #include "shell/directory_listing.h"
 
-#include <string>
-
 #include "fileops/long_name_paths.h"
 #include "fileops/long_names.h"
 #include "platform/dos/directory.h"
@@ -12,13 +10,16 @@
 #include "shell/program.h"
 #include "shell/resources/main_window_templates.h"
 
+#include <string>
+
 namespace {
 
-constexpr int kFieldTextSize = kMaxPath + 2;  // 260 characters and the terminator
+constexpr int kFieldTextSize = kMaxPath + 2; // 260 characters and the terminator
 
 std::string Lower(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -27,10 +28,13 @@ std::string Lower(std::string text) {
 // then its directory. A drive that does not become current counts as failure.
 bool MakeCurrent(std::string_view path) {
     std::string dosPath = DosPathFromUserText(path);
-    if (dosPath.size() > 3 && dosPath.back() == '\\') dosPath.pop_back();
-    if (dosPath.size() < 2 || dosPath[1] != ':') return ChDir(dosPath) == 0;
+    if (dosPath.size() > 3 && dosPath.back() == '\\')
+        dosPath.pop_back();
+    if (dosPath.size() < 2 || dosPath[1] != ':')
+        return ChDir(dosPath) == 0;
     const char drive = Lower(dosPath.substr(0, 1))[0];
-    if (ChDir(dosPath.substr(0, 2)) != 0 || CurrentDrive() != drive) return false;
+    if (ChDir(dosPath.substr(0, 2)) != 0 || CurrentDrive() != drive)
+        return false;
     return dosPath.size() == 2 || ChDir(dosPath) == 0;
 }
 
@@ -52,8 +56,8 @@ std::string FieldText(HWND window, int editId) {
 
 // The long-name listing: the drives from the DOS view, the long-named subdirectories through
 // the 32-bit functions, and the current path in the edit field.
-void FillLongNames(Program& program, HWND window, int listId, int editId,
-                   std::string_view path, ListingFallback fallback) {
+void FillLongNames(Program& program, HWND window, int listId, int editId, std::string_view path,
+                   ListingFallback fallback) {
     const LongNameListing listing = ListLongNameDirectories(program, path, fallback);
     SetDlgItemText(window, editId, listing.currentPath);
     DlgDirList(window, "*.*", listId, 0, DDL_EXCLUSIVE | DDL_DRIVES);
@@ -62,7 +66,7 @@ void FillLongNames(Program& program, HWND window, int listId, int editId,
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
                         std::string_view path) {
@@ -70,20 +74,23 @@ bool ListSetUpDirectory(Program& program, HWND window, int listId, int editId,
         FillLongNames(program, window, listId, editId, path, ListingFallback::RootC);
         return true;
     }
-    if (ListDirectory(window, listId, editId, path)) return true;
+    if (ListDirectory(window, listId, editId, path))
+        return true;
     // A directory that cannot be made current is replaced by c:\, silently. Without a drive
     // c the directory that is current is listed, so that the lists still offer the drives.
     if (!ListDirectory(window, listId, editId, "c:\\")) {
         std::string current;
-        if (GetDir(0, current) == 0) ListDirectory(window, listId, editId, current);
+        if (GetDir(0, current) == 0)
+            ListDirectory(window, listId, editId, current);
     }
     return false;
 }
 
 bool ListDirectory(HWND window, int listId, int editId, std::string_view path) {
-    if (!MakeCurrent(path)) return false;
-    return DlgDirList(window, "*.*", listId, editId,
-                      DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY) != FALSE;
+    if (!MakeCurrent(path))
+        return false;
+    return DlgDirList(window, "*.*", listId, editId, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY) !=
+           FALSE;
 }
 
 void ListDrives(HWND window, int listId) {
@@ -95,9 +102,11 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
     const std::string item = ItemText(window, listId);
     if (!separate && listId == kDir2List) {
         // List 106 then holds drives only: Dir2 becomes Dir1's path on the chosen drive.
-        if (item.size() < 3) return;
+        if (item.size() < 3)
+            return;
         std::string dir2 = FieldText(window, kDir1Edit);
-        if (dir2.empty()) return;
+        if (dir2.empty())
+            return;
         dir2[0] = item[2];
         SetDlgItemText(window, kDir2Edit, dir2);
         program.Dir2Drive = item[2];
@@ -116,14 +125,16 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
     } else {
         // A path that cannot be entered falls back to the field's own directory; when that
         // fails too, nothing changes, rather than showing what another list left current.
-        if (!MakeCurrent(next) && !MakeCurrent(field)) return;
+        if (!MakeCurrent(next) && !MakeCurrent(field))
+            return;
         std::string current;
         GetDir(0, current);
         ListDirectory(window, listId, editId, current);
     }
     if (!separate) {
         std::string dir2 = Lower(FieldText(window, kDir1Edit));
-        if (!dir2.empty()) dir2[0] = program.Dir2Drive;
+        if (!dir2.empty())
+            dir2[0] = program.Dir2Drive;
         SetDlgItemText(window, kDir2Edit, dir2);
     }
 }

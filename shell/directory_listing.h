@@ -2,9 +2,9 @@
 // directory, and the navigation of a double click.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 struct Program;
 

@@ -1,11 +1,11 @@
 // dirsyn42: the synchroniser's entry point.
-#include <string>
-#include <vector>
-
 #include "platform/ui/backend.h"
 #include "platform/ui/choose_backend.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+
+#include <string>
+#include <vector>
 #ifdef DSQ_HAVE_WX
 #include "platform/ui/wx/wx_backend.h"
 #endif

@@ -1,8 +1,5 @@
 #include "shell/main_window.h"
 
-#include <functional>
-#include <string>
-
 #include "engine/synq_run.h"
 #include "platform/dos/dos_path.h"
 #include "platform/profile/profile.h"
@@ -21,21 +18,24 @@
 #include "shell/resources/main_window_templates.h"
 #include "shell/settings_editor.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
-constexpr int kFieldBuffer = kMaxPath + 2;  // 260 characters and the terminator
+constexpr int kFieldBuffer = kMaxPath + 2; // 260 characters and the terminator
 constexpr const char* kWriteError = "Error in writing to DIRSYNQR.INI - ReSelect Options";
 
 std::string LayoutTemplate(const Program& program) {
-    return DialogVariant(program, program.options.UseBatchFile ? "DIALOG_DIRSYNQBAT"
-                                                               : "DIALOG_DIRSYNQSEP");
+    return DialogVariant(program,
+                         program.options.UseBatchFile ? "DIALOG_DIRSYNQBAT" : "DIALOG_DIRSYNQSEP");
 }
 
 void ErrorMessage(const char* text) {
     PlainMessage(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
-}  // namespace
+} // namespace
 
 MainWindow::MainWindow(Program& program)
     : DialogWindow(nullptr, LayoutTemplate(program)), program_(program) {
@@ -52,11 +52,15 @@ MainWindow::MainWindow(Program& program)
 
 MainWindow::~MainWindow() {
     // A window that ends without its close sequence (the backend gave up) is withdrawn too.
-    if (Handle() != nullptr) PublishWindow(nullptr, "");
-    if (program_.mainWindow == Handle()) program_.mainWindow = nullptr;
+    if (Handle() != nullptr)
+        PublishWindow(nullptr, "");
+    if (program_.mainWindow == Handle())
+        program_.mainWindow = nullptr;
 }
 
-bool MainWindow::BatchLayout() const { return batchCombo_ != nullptr; }
+bool MainWindow::BatchLayout() const {
+    return batchCombo_ != nullptr;
+}
 
 void MainWindow::SetupWindow() {
     program_.mainWindow = Handle();
@@ -101,7 +105,8 @@ void MainWindow::SetUpSeparate() {
     const char drive = pair.Dir2Path.empty() ? (dir1.empty() ? 'c' : dir1[0]) : pair.Dir2Path[0];
     pair.Dir1Path = dir1;
     pair.Dir2Path = dir1;
-    if (!pair.Dir2Path.empty()) pair.Dir2Path[0] = drive;
+    if (!pair.Dir2Path.empty())
+        pair.Dir2Path[0] = drive;
     program_.Dir2Drive = drive;
     ListDrives(Handle(), kDir2List);
     SetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path);
@@ -110,23 +115,27 @@ void MainWindow::SetUpSeparate() {
 }
 
 void MainWindow::TakeHostPaths() {
-    if (BatchLayout()) return;
+    if (BatchLayout())
+        return;
     for (int id : {kDir1Edit, kDir2Edit}) {
         std::string text;
         GetDlgItemText(Handle(), id, text, kFieldBuffer);
         const std::string dosPath = DosPathFromUserText(text);
-        if (dosPath != text) SetDlgItemText(Handle(), id, dosPath);
+        if (dosPath != text)
+            SetDlgItemText(Handle(), id, dosPath);
     }
 }
 
 void MainWindow::RunLong(const std::function<void()>& work) {
     // A command that arrives while another runs (through the run's message pumping) would
     // work on the same state; it is ignored.
-    if (busy_) return;
+    if (busy_)
+        return;
     busy_ = true;
     work();
     busy_ = false;
-    if (closePending_) CloseMainWindow();
+    if (closePending_)
+        CloseMainWindow();
 }
 
 void MainWindow::Synq() {
@@ -158,7 +167,8 @@ bool MainWindow::Command(int id, int notifyCode) {
         CloseMainWindow();
         return true;
     case kBatchCombo:
-        if (notifyCode == CBN_SELCHANGE) SelectBatchList(program_);
+        if (notifyCode == CBN_SELCHANGE)
+            SelectBatchList(program_);
         return true;
     case kDir1List:
     case kDir2List:
@@ -174,9 +184,8 @@ bool MainWindow::Command(int id, int notifyCode) {
 bool MainWindow::Message(UINT message, WPARAM, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
-        SetWindowText(Handle(), HIWORD(static_cast<std::uintptr_t>(lParam)) != 0
-                                    ? kMinimisedCaption
-                                    : kMainCaption);
+        SetWindowText(Handle(), HIWORD(static_cast<std::uintptr_t>(lParam)) != 0 ? kMinimisedCaption
+                                                                                 : kMainCaption);
         return false;
     case WM_CLOSE:
         CloseMainWindow();
@@ -188,12 +197,17 @@ bool MainWindow::Message(UINT message, WPARAM, LPARAM lParam) {
 
 // Escape and the system menu's Close close the window as Done does, but leave ExitRequested
 // to the close sequence.
-void MainWindow::Cancel() { CloseMainWindow(); }
+void MainWindow::Cancel() {
+    CloseMainWindow();
+}
 
-void MainWindow::ShowHelpIndex() { WinHelp(GetActiveWindow(), HelpFile, HELP_INDEX, 0); }
+void MainWindow::ShowHelpIndex() {
+    WinHelp(GetActiveWindow(), HelpFile, HELP_INDEX, 0);
+}
 
 void MainWindow::CloseMainWindow() {
-    if (Handle() == nullptr) return;
+    if (Handle() == nullptr)
+        return;
     if (busy_) {
         // Destroying the window under a running command would pull its parent from under
         // the run's dialogs; the close follows when the command returns.
@@ -208,7 +222,8 @@ void MainWindow::CloseMainWindow() {
     }
     program_.options.OptionsDialogValues.SaveAsDefaults = 0;
     program_.options.OptionsDialogValues.SaveAsOptionFile = 0;
-    if (!program_.flags.RestartRequested) program_.flags.ExitRequested = 1;
+    if (!program_.flags.RestartRequested)
+        program_.flags.ExitRequested = 1;
     WinHelp(GetActiveWindow(), HelpFile, HELP_QUIT, 0);
     DestroyWindow(Handle());
 }
@@ -225,9 +240,12 @@ void MainWindow::StoreDirectories() {
     TakeHostPaths();
     GetDlgItemText(Handle(), kDir1Edit, pair.Dir1Path, kMaxPath + 1);
     GetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path, kMaxPath + 1);
-    if (pair.Dir1Path.empty()) ErrorMessage("Directory Path 1 is invalid and will not be saved");
-    if (pair.Dir2Path.empty()) ErrorMessage("Directory Path 2 is invalid and will not be saved");
-    if (pair.Dir1Path.empty() || pair.Dir2Path.empty()) return;
+    if (pair.Dir1Path.empty())
+        ErrorMessage("Directory Path 1 is invalid and will not be saved");
+    if (pair.Dir2Path.empty())
+        ErrorMessage("Directory Path 2 is invalid and will not be saved");
+    if (pair.Dir1Path.empty() || pair.Dir2Path.empty())
+        return;
     program_.options.Path1 = pair.Dir1Path;
     program_.options.Path2 = pair.Dir2Path;
     if (!WritePrivateProfileString(SettingsSection, "Path1", pair.Dir1Path, SettingsFile)) {
@@ -240,5 +258,6 @@ void MainWindow::StoreDirectories() {
 
 void MainWindow::Destroyed() {
     PublishWindow(nullptr, "");
-    if (program_.mainWindow == Handle()) program_.mainWindow = nullptr;
+    if (program_.mainWindow == Handle())
+        program_.mainWindow = nullptr;
 }

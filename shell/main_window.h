@@ -3,11 +3,11 @@
 // directories (or the chosen batch list) when it closes.
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
+
+#include <functional>
+#include <memory>
 
 struct Program;
 

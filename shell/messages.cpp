@@ -1,20 +1,20 @@
 #include "shell/messages.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "shell/program.h"
 
+#include <cstdlib>
+#include <string>
+
 int PlainMessage(HWND owner, std::string_view text, std::string_view caption, UINT style) {
     return MessageBox(owner, text, caption, style);
 }
 
-int LookMessage(const Program& program, HWND owner, std::string_view text,
-                std::string_view caption, UINT style) {
+int LookMessage(const Program& program, HWND owner, std::string_view text, std::string_view caption,
+                UINT style) {
     // Without the module's entry point the styled look cannot draw its box; the plain one
     // still asks the question rather than losing it.
     if (program.BwccLook() && program.bwccMessageBox != nullptr) {
@@ -30,7 +30,8 @@ int LookMessage(const Program& program, HWND owner, std::string_view text,
 }
 
 void DebugAlert(const Program& program, std::string_view text, std::string_view caption) {
-    if (program.flags.DebugMode == 0) return;
+    if (program.flags.DebugMode == 0)
+        return;
     MessageBox(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -54,7 +55,8 @@ void PumpMessages(Program& program) {
 bool CanOpenForReading(std::string_view path) {
     DosHandle handle = kNoHandle;
     bool ok = DosOpen(path, OpenAccess::Read, handle) == DOS_OK;
-    if (ok) ok = DosClose(handle) == DOS_OK;
+    if (ok)
+        ok = DosClose(handle) == DOS_OK;
     SetDosError(DOS_OK);
     return ok;
 }

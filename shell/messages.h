@@ -2,18 +2,18 @@
 // the message pump of long work, and the one test of whether a file exists.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 struct Program;
 
 // MessageBox itself; returns the id of the button pressed.
 int PlainMessage(HWND owner, std::string_view text, std::string_view caption, UINT style);
 // BWCCMessageBox in the styled look, MessageBox otherwise; same arguments, same results.
-int LookMessage(const Program& program, HWND owner, std::string_view text,
-                std::string_view caption, UINT style);
+int LookMessage(const Program& program, HWND owner, std::string_view text, std::string_view caption,
+                UINT style);
 // An information box without owner, shown only in debug mode (/D).
 void DebugAlert(const Program& program, std::string_view text, std::string_view caption);
 

@@ -1,10 +1,5 @@
 #include "shell/settings_editor.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <string>
-#include <thread>
-
 #include "common/text_builder.h"
 #include "platform/profile/profile.h"
 #include "platform/user/exec.h"
@@ -14,6 +9,11 @@
 #include "platform/user/window.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -29,24 +29,26 @@ void EndNow(Program& program, int exitCode) {
     }
 }
 
-}  // namespace
+} // namespace
 
 UINT RunAndWait(Program& program, std::string_view commandLine, int showState) {
     const HINSTANCE instance = WinExec(commandLine, static_cast<UINT>(showState));
-    if (instance < kProgramEnded) return instance;
+    if (instance < kProgramEnded)
+        return instance;
     for (;;) {
         MSG msg;
         if (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 EndNow(program, static_cast<int>(msg.wParam));
-                return kProgramEnded;  // only a test's hook returns
+                return kProgramEnded; // only a test's hook returns
             }
             TranslateMessage(msg);
             DispatchMessage(msg);
             continue;
         }
         ServeOtherCopies();
-        if (GetModuleUsage(instance) == 0) return kProgramEnded;
+        if (GetModuleUsage(instance) == 0)
+            return kProgramEnded;
         // Without this pause the wait would keep a processor busy for as long as the user edits.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

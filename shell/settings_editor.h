@@ -1,9 +1,9 @@
 // Editing the settings file in the system's text editor, and the wait for a started program.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 struct Program;
 

@@ -23,16 +23,18 @@ bool ShowOtherWindow(const char* className) {
     return ShowOtherCopyWindow(className) != FALSE;
 }
 
-}  // namespace
+} // namespace
 
 bool ActivateOtherCopy(Program&) {
-    if (!HasPreviousInstance(kModuleName)) return false;
+    if (!HasPreviousInstance(kModuleName))
+        return false;
     // The other copy's window class follows the look its settings chose. A file that asks
     // for the styled look on a machine without BWCC.DLL runs in the plain one, so the other
     // class is looked for as well.
     const bool styled = GetPrivateProfileInt(SettingsSection, "UseBorDlg", 2, SettingsFile) == 1;
     const char* named = styled ? kStyledMainClass : kPlainMainClass;
     const char* other = styled ? kPlainMainClass : kStyledMainClass;
-    if (!ShowOtherWindow(named)) ShowOtherWindow(other);
+    if (!ShowOtherWindow(named))
+        ShowOtherWindow(other);
     return true;
 }

@@ -3,9 +3,9 @@
 #include "common/text_builder.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
+#include "platform/user/instance.h"
 #include "platform/user/library.h"
 #include "platform/user/message_queue.h"
-#include "platform/user/instance.h"
 #include "platform/user/version.h"
 #include "platform/user/window.h"
 #include "settings/settings_file.h"
@@ -20,7 +20,9 @@
 
 namespace {
 
-std::string BwccPath() { return GetWindowsDirectory() + "\\SYSTEM\\BWCC.DLL"; }
+std::string BwccPath() {
+    return GetWindowsDirectory() + "\\SYSTEM\\BWCC.DLL";
+}
 
 // Only the SYSTEM folder of the Windows directory is searched, never the path. Without a
 // Windows directory the path would name \SYSTEM on the current drive, a folder anyone may
@@ -37,14 +39,16 @@ void FindBwcc(Program& program) {
 void ReadVersion(Program& program) {
     const DWORD version = GetVersion();
     const int minor = (version >> 8) & 0xFF;
-    if (minor == 95) program.flags.IsWin95 = 1;
+    if (minor == 95)
+        program.flags.IsWin95 = 1;
     TextBuilder text(10);
     text.AppendInt(static_cast<std::int16_t>(minor), 2);
     DebugAlert(program, text.Text(), "Windows Version");
 }
 
 void LoadBwcc(Program& program) {
-    if (!program.flags.BwccPresent) return;
+    if (!program.flags.BwccPresent)
+        return;
     program.bwccModule = LoadLibrary(BwccPath());
     if (program.bwccModule < HINSTANCE_ERROR) {
         // A library that is there but does not load cannot draw the look: the plain one is
@@ -58,7 +62,7 @@ void LoadBwcc(Program& program) {
     program.bwccDefDlgProc = GetProcAddress(program.bwccModule, "BWCCDEFDLGPROC");
 }
 
-}  // namespace
+} // namespace
 
 void RegisterProgramTemplates() {
     RegisterMainWindowTemplates();
@@ -99,12 +103,15 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     ReadSwitches(program, arguments);
     FindBwcc(program);
     ReadVersion(program);
-    if (ActivateOtherCopy(program)) return 0;
+    if (ActivateOtherCopy(program))
+        return 0;
     program.flags.ExitRequested = 0;
     program.flags.RestartRequested = 0;
     LoadBwcc(program);
-    while (!program.flags.ExitRequested) RunPass(program);
-    if (program.bwccModule >= HINSTANCE_ERROR) FreeLibrary(program.bwccModule);
+    while (!program.flags.ExitRequested)
+        RunPass(program);
+    if (program.bwccModule >= HINSTANCE_ERROR)
+        FreeLibrary(program.bwccModule);
     program.bridge.Release();
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "shell/switches.h"
 
-#include <string_view>
-
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+
+#include <string_view>
 
 namespace {
 
@@ -32,11 +32,12 @@ void ReadSwitch(Program& program, std::string_view argument) {
     } else if (argument == "/O" || argument == "/o") {
         program.options.OverwriteReadOnly = 1;
         flags.OverwriteSwitch = 1;
-        if (flags.QuietMode == 0) ShowOverwriteCaution();
+        if (flags.QuietMode == 0)
+            ShowOverwriteCaution();
     }
 }
 
-}  // namespace
+} // namespace
 
 void ReadSwitches(Program& program, const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {

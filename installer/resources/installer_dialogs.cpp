@@ -1,10 +1,10 @@
 #include "installer/resources/installer_dialogs.h"
 
-#include <string>
-#include <vector>
-
 #include "installer/installer.h"
 #include "platform/user/dialog_template.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +63,11 @@ DialogTemplate SelectDirectory() {
               "Enter Another Path If You Like.  Press Continue To",
               "Use/Create This Directory When You're Ready"},
              36, 190, ControlKind::StaticCenter);
-    ControlTemplate edit{IDC_DIRECTORY, ControlKind::Edit, "EDIT", "", {kTextX, 74, 190, 12},
+    ControlTemplate edit{IDC_DIRECTORY,
+                         ControlKind::Edit,
+                         "EDIT",
+                         "",
+                         {kTextX, 74, 190, 12},
                          CF_TABSTOP | CF_BORDER | CF_GROUP};
     edit.limit = kDirectoryFieldLimit;
     dialog.controls.push_back(edit);
@@ -85,7 +89,7 @@ DialogTemplate WaitUnzip() {
     return dialog;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterInstallerDialogs() {
     RegisterDialogTemplate(Welcome());

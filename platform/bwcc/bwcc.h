@@ -9,21 +9,21 @@ class wxRect;
 
 // Forms of a BorShade panel (its template style).
 enum : DWORD {
-    BSS_GROUP = 1,   // a recessed, chiselled panel (the default, also for 0)
-    BSS_HDIP = 2,    // a horizontal dividing groove
-    BSS_VDIP = 3,    // a vertical dividing groove
-    BSS_HBUMP = 4,   // a horizontal raised ridge
-    BSS_VBUMP = 5,   // a vertical raised ridge
-    BSS_RGROUP = 6,  // a raised panel
+    BSS_GROUP = 1,  // a recessed, chiselled panel (the default, also for 0)
+    BSS_HDIP = 2,   // a horizontal dividing groove
+    BSS_VDIP = 3,   // a vertical dividing groove
+    BSS_HBUMP = 4,  // a horizontal raised ridge
+    BSS_VBUMP = 5,  // a vertical raised ridge
+    BSS_RGROUP = 6, // a raised panel
 };
 
 // How the module draws the styled look; the graphical backend asks for it by name
 // ("BWCCGETLOOK") and draws the Bor* classes with it. Colours are 0xRRGGBB.
 struct BwccLook {
-    int version;               // kBwccLookVersion
-    DWORD faceColour;          // the grey of dialogs and panels
+    int version;      // kBwccLookVersion
+    DWORD faceColour; // the grey of dialogs and panels
     DWORD textColour;
-    bool boldText;             // texts and buttons in a bold face
+    bool boldText; // texts and buttons in a bold face
     void (*PaintShade)(wxDC& dc, const wxRect& area, DWORD form);
     // A button's glyph by its id (OK, Cancel, Yes, No, Help ...); false when it has none.
     bool (*PaintGlyph)(wxDC& dc, const wxRect& area, int buttonId);

@@ -5,9 +5,9 @@
 #include "platform/user/message_box.h"
 #include "platform/user/window_object.h"
 
+#include <string_view>
 #include <wx/app.h>
 #include <wx/toplevel.h>
-#include <string_view>
 
 // The program's own MessageBox, found in the program when it exports its symbols; without a
 // graphical toolkit running, the styled box is the program's plain one.
@@ -19,14 +19,16 @@ namespace {
 // The owner's window when the graphical backend shows it; the pointer is only used when it
 // names a live top-level window.
 wxWindow* OwnerWindow(HWND owner) {
-    if (owner == nullptr) return wxGetActiveWindow();
+    if (owner == nullptr)
+        return wxGetActiveWindow();
     for (wxWindow* window : wxTopLevelWindows) {
-        if (window == owner->native) return window;
+        if (window == owner->native)
+            return window;
     }
     return wxGetActiveWindow();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int BWCCMESSAGEBOX(HWND owner, const char* text, const char* caption, UINT style) {
     const std::string_view textView = text != nullptr ? text : "";

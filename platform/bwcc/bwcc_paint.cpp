@@ -3,11 +3,11 @@
 #include "platform/bwcc/bwcc.h"
 #include "platform/user/message_box.h"
 
+#include <algorithm>
+#include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/pen.h>
-#include <wx/brush.h>
-#include <algorithm>
 
 namespace {
 
@@ -53,12 +53,24 @@ void PaintShade(wxDC& dc, const wxRect& area, DWORD form) {
     const int midY = area.y + area.height / 2;
     const int midX = area.x + area.width / 2;
     switch (form) {
-    case BSS_HDIP: Line2(dc, area.x, midY, area.x + area.width, midY, false, true); break;
-    case BSS_HBUMP: Line2(dc, area.x, midY, area.x + area.width, midY, true, true); break;
-    case BSS_VDIP: Line2(dc, midX, area.y, midX, area.y + area.height, false, false); break;
-    case BSS_VBUMP: Line2(dc, midX, area.y, midX, area.y + area.height, true, false); break;
-    case BSS_RGROUP: Panel(dc, area, true); break;
-    default: Panel(dc, area, false); break;
+    case BSS_HDIP:
+        Line2(dc, area.x, midY, area.x + area.width, midY, false, true);
+        break;
+    case BSS_HBUMP:
+        Line2(dc, area.x, midY, area.x + area.width, midY, true, true);
+        break;
+    case BSS_VDIP:
+        Line2(dc, midX, area.y, midX, area.y + area.height, false, false);
+        break;
+    case BSS_VBUMP:
+        Line2(dc, midX, area.y, midX, area.y + area.height, true, false);
+        break;
+    case BSS_RGROUP:
+        Panel(dc, area, true);
+        break;
+    default:
+        Panel(dc, area, false);
+        break;
     }
 }
 
@@ -96,19 +108,30 @@ void Letter(wxDC& dc, const wxRect& a, const wxString& text, const wxColour& col
 bool PaintGlyph(wxDC& dc, const wxRect& area, int buttonId) {
     switch (buttonId) {
     case IDOK:
-    case IDYES: CheckMark(dc, area, wxColour(0, 128, 0)); return true;
+    case IDYES:
+        CheckMark(dc, area, wxColour(0, 128, 0));
+        return true;
     case IDCANCEL:
-    case IDNO: Cross(dc, area, wxColour(192, 0, 0)); return true;
+    case IDNO:
+        Cross(dc, area, wxColour(192, 0, 0));
+        return true;
     case IDABORT: {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(192, 0, 0)));
         dc.DrawCircle(area.x + area.width / 2, area.y + area.height / 2, area.width * 2 / 5);
         return true;
     }
-    case IDRETRY: Letter(dc, area, "R", wxColour(0, 0, 160)); return true;
-    case IDIGNORE: Letter(dc, area, "I", wxColour(96, 96, 96)); return true;
-    case 998: Letter(dc, area, "?", wxColour(0, 0, 160)); return true;
-    default: return false;
+    case IDRETRY:
+        Letter(dc, area, "R", wxColour(0, 0, 160));
+        return true;
+    case IDIGNORE:
+        Letter(dc, area, "I", wxColour(96, 96, 96));
+        return true;
+    case 998:
+        Letter(dc, area, "?", wxColour(0, 0, 160));
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -141,12 +164,15 @@ bool PaintIcon(wxDC& dc, const wxRect& area, UINT iconStyle) {
                *wxBLACK);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 const BwccLook kLook{kBwccLookVersion, 0xC0C0C0, 0x000000, true, PaintShade, PaintGlyph, PaintIcon};
 
-}  // namespace
+} // namespace
 
-extern "C" const BwccLook* BWCCGETLOOK() { return &kLook; }
+extern "C" const BwccLook* BWCCGETLOOK() {
+    return &kLook;
+}

@@ -1,9 +1,9 @@
 #include "platform/dde/ddeml.h"
 
+#include "platform/dde/progman_service.h"
+
 #include <cstdint>
 #include <map>
-
-#include "platform/dde/progman_service.h"
 
 namespace {
 
@@ -40,13 +40,11 @@ DdeState& State() {
     return state;
 }
 
-template <typename Handle>
-std::uintptr_t Key(Handle handle) {
+template <typename Handle> std::uintptr_t Key(Handle handle) {
     return reinterpret_cast<std::uintptr_t>(handle);
 }
 
-template <typename Handle>
-Handle NewHandle() {
+template <typename Handle> Handle NewHandle() {
     return reinterpret_cast<Handle>(State().nextHandle++);
 }
 
@@ -55,7 +53,7 @@ const StringHandle* FindString(DWORD instance, HSZ string) {
     return it == State().strings.end() || it->second.instance != instance ? nullptr : &it->second;
 }
 
-}  // namespace
+} // namespace
 
 UINT DdeInitialize(DWORD* instance, PFNCALLBACK callback, DWORD commands, DWORD reserved) {
     if (instance == nullptr || callback == nullptr || reserved != 0) {
@@ -75,8 +73,7 @@ UINT DdeInitialize(DWORD* instance, PFNCALLBACK callback, DWORD commands, DWORD 
 
 HSZ DdeCreateStringHandle(DWORD instance, std::string_view text, int codePage) {
     if (State().instances.count(instance) == 0 || codePage != CP_WINANSI ||
-        text.size() > kMaxStringHandleText ||
-        State().failure == dde_test::Failure::StringHandles) {
+        text.size() > kMaxStringHandleText || State().failure == dde_test::Failure::StringHandles) {
         return nullptr;
     }
     HSZ handle = NewHandle<HSZ>();
@@ -121,7 +118,7 @@ HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conversation
     State().executed.push_back({text, length});
     bool done = ProgmanExecute(text);
     if (result != nullptr) {
-        *result = done ? 0x8000 : 0;  // DDE_FACK
+        *result = done ? 0x8000 : 0; // DDE_FACK
     }
     return done ? reinterpret_cast<HDDEDATA>(std::uintptr_t{1}) : nullptr;
 }
@@ -131,7 +128,8 @@ BOOL DdeUninitialize(DWORD instance) {
     if (state.instances.erase(instance) == 0) {
         return FALSE;
     }
-    std::erase_if(state.strings, [&](const auto& entry) { return entry.second.instance == instance; });
+    std::erase_if(state.strings,
+                  [&](const auto& entry) { return entry.second.instance == instance; });
     std::erase_if(state.conversations,
                   [&](const auto& entry) { return entry.second.instance == instance; });
     return TRUE;
@@ -139,9 +137,13 @@ BOOL DdeUninitialize(DWORD instance) {
 
 namespace dde_test {
 
-const std::vector<Executed>& ExecutedCommands() { return State().executed; }
+const std::vector<Executed>& ExecutedCommands() {
+    return State().executed;
+}
 
-void SetFailure(Failure failure) { State().failure = failure; }
+void SetFailure(Failure failure) {
+    State().failure = failure;
+}
 
 void DisconnectServer() {
     // The callbacks may uninitialise their instance, so the list is taken first.
@@ -151,8 +153,8 @@ void DisconnectServer() {
     for (const auto& [key, conversation] : open) {
         auto it = State().instances.find(conversation.instance);
         if (it != State().instances.end()) {
-            it->second.callback(XTYP_DISCONNECT, 0, reinterpret_cast<HCONV>(key), nullptr,
-                                nullptr, nullptr, 0, 0);
+            it->second.callback(XTYP_DISCONNECT, 0, reinterpret_cast<HCONV>(key), nullptr, nullptr,
+                                nullptr, 0, 0);
         }
     }
     ProgmanReset();
@@ -163,4 +165,4 @@ void Reset() {
     ProgmanReset();
 }
 
-}  // namespace dde_test
+} // namespace dde_test

@@ -2,11 +2,11 @@
 // / DdeUninitialize: the DDEML client calls, with Program Manager's service in process.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
 
 struct DdeStringObject;
 struct DdeConversationObject;
@@ -58,8 +58,8 @@ namespace dde_test {
 
 // One execute transaction as the server received it.
 struct Executed {
-    std::string text;     // up to the terminating zero
-    DWORD length = 0;     // the bytes that were sent
+    std::string text; // up to the terminating zero
+    DWORD length = 0; // the bytes that were sent
 };
 const std::vector<Executed>& ExecutedCommands();
 
@@ -73,4 +73,4 @@ void DisconnectServer();
 // Back to no instances, no conversations and no failure.
 void Reset();
 
-}  // namespace dde_test
+} // namespace dde_test

@@ -1,15 +1,14 @@
 #include "platform/dde/freedesktop_menu.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,7 +23,9 @@ std::string EnvOr(const char* name, const std::string& fallbackBelowHome) {
     return std::string(home != nullptr ? home : "") + fallbackBelowHome;
 }
 
-std::string ApplicationsFolder() { return MenuDataHome() + "/applications"; }
+std::string ApplicationsFolder() {
+    return MenuDataHome() + "/applications";
+}
 
 // Replaces path atomically with contents, making its folder when missing.
 int WriteAtomically(const std::string& path, const std::string& contents) {
@@ -70,11 +71,20 @@ std::string EscapeValue(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -84,11 +94,20 @@ std::string EscapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -110,15 +129,18 @@ std::vector<std::string> ItemFiles(const std::string& group) {
 }
 
 std::string MenuText(const std::string& group) {
-    std::string text =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-        "<Menu>\n"
-        "  <Name>Applications</Name>\n"
-        "  <Menu>\n"
-        "    <Name>" + EscapeXml(group) + "</Name>\n"
-        "    <Directory>" + MenuId(group) + ".directory</Directory>\n"
-        "    <Include>\n";
+    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                       "<Menu>\n"
+                       "  <Name>Applications</Name>\n"
+                       "  <Menu>\n"
+                       "    <Name>" +
+                       EscapeXml(group) +
+                       "</Name>\n"
+                       "    <Directory>" +
+                       MenuId(group) +
+                       ".directory</Directory>\n"
+                       "    <Include>\n";
     for (const std::string& file : ItemFiles(group)) {
         text += "      <Filename>" + EscapeXml(file) + "</Filename>\n";
     }
@@ -128,11 +150,15 @@ std::string MenuText(const std::string& group) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
-std::string MenuDataHome() { return EnvOr("XDG_DATA_HOME", "/.local/share"); }
+std::string MenuDataHome() {
+    return EnvOr("XDG_DATA_HOME", "/.local/share");
+}
 
-std::string MenuConfigHome() { return EnvOr("XDG_CONFIG_HOME", "/.config"); }
+std::string MenuConfigHome() {
+    return EnvOr("XDG_CONFIG_HOME", "/.config");
+}
 
 std::string MenuId(const std::string& name) {
     std::string id;
@@ -166,7 +192,8 @@ std::string DesktopFilePath(const std::string& group, const std::string& item) {
 int WriteMenuGroup(const std::string& group) {
     std::string directory = "[Desktop Entry]\n"
                             "Type=Directory\n"
-                            "Name=" + EscapeValue(group) + "\n";
+                            "Name=" +
+                            EscapeValue(group) + "\n";
     if (int error = WriteAtomically(DirectoryFilePath(group), directory)) {
         return error;
     }
@@ -176,8 +203,11 @@ int WriteMenuGroup(const std::string& group) {
 int WriteMenuItem(const std::string& group, const MenuItem& item) {
     std::string desktop = "[Desktop Entry]\n"
                           "Type=Application\n"
-                          "Name=" + EscapeValue(item.name) + "\n"
-                          "Exec=" + EscapeValue(DesktopExecValue(item.command)) + "\n";
+                          "Name=" +
+                          EscapeValue(item.name) +
+                          "\n"
+                          "Exec=" +
+                          EscapeValue(DesktopExecValue(item.command)) + "\n";
     if (!item.workingDirectory.empty()) {
         desktop += "Path=" + EscapeValue(item.workingDirectory) + "\n";
     }

@@ -9,7 +9,7 @@
 struct MenuItem {
     std::string name;
     std::vector<std::string> command;
-    std::string workingDirectory;  // empty: none
+    std::string workingDirectory; // empty: none
 };
 
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config).

@@ -1,3 +1,5 @@
 #include "platform/dde/proc_instance.h"
 
-DWORD GetWinFlags() { return WF_PMODE | WF_CPU386 | WF_ENHANCED; }
+DWORD GetWinFlags() {
+    return WF_PMODE | WF_CPU386 | WF_ENHANCED;
+}

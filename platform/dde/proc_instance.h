@@ -14,12 +14,10 @@ DWORD GetWinFlags();
 
 // Without segments a procedure instance is the procedure itself; FreeProcInstance has nothing
 // to give back.
-template <typename Proc>
-Proc MakeProcInstance(Proc proc, UINT instance) {
+template <typename Proc> Proc MakeProcInstance(Proc proc, UINT instance) {
     (void)instance;
     return proc;
 }
-template <typename Proc>
-void FreeProcInstance(Proc proc) {
+template <typename Proc> void FreeProcInstance(Proc proc) {
     (void)proc;
 }

@@ -1,15 +1,14 @@
 #include "platform/dde/progman_service.h"
 
-#include <unistd.h>
+#include "platform/dde/freedesktop_menu.h"
+#include "platform/dos/dos_path.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
-
-#include "platform/dde/freedesktop_menu.h"
-#include "platform/dos/dos_path.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ std::optional<std::vector<Command>> Parse(std::string_view text) {
     std::vector<Command> commands;
     std::size_t at = 0;
     auto skipBlanks = [&] {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
     };
     for (skipBlanks(); at < text.size(); skipBlanks()) {
         if (text[at++] != '[') {
@@ -154,7 +154,7 @@ bool AddItem(const Command& command) {
     std::string argument = space == std::string::npos ? "" : Trim(line.substr(space + 1));
 
     MenuItem item;
-    std::string subjectHost;  // the file the item is about: its folder is the working one
+    std::string subjectHost; // the file the item is about: its folder is the working one
     std::string programName = StripExtension(BaseName(program));
     if (EqualsIgnoringCase(programName, "NOTEPAD")) {
         item.command.push_back(TextEditorProgram());
@@ -204,7 +204,7 @@ bool Carry(const Command& command) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool ProgmanExecute(std::string_view commands) {
     std::optional<std::vector<Command>> parsed = Parse(commands);
@@ -222,4 +222,6 @@ bool ProgmanAnswers(std::string_view service, std::string_view topic) {
     return EqualsIgnoringCase(service, "Progman") && EqualsIgnoringCase(topic, "Progman");
 }
 
-void ProgmanReset() { CurrentGroup().clear(); }
+void ProgmanReset() {
+    CurrentGroup().clear();
+}

@@ -1,9 +1,11 @@
 #include "platform/dos/attributes.h"
 
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
-#include <unistd.h>
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/find.h"
+#include "platform/dos/host_files.h"
+#include "platform/dos/volume.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,14 +14,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 #include <unordered_map>
-
-#include "platform/dos/dos_error.h"
-#include "platform/dos/dos_path.h"
-#include "platform/dos/drive_map.h"
-#include "platform/dos/find.h"
-#include "platform/dos/host_files.h"
-#include "platform/dos/volume.h"
 
 namespace {
 
@@ -27,9 +26,13 @@ namespace {
 constexpr const char* kAttrName = "user.DOSATTRIB";
 constexpr WORD kStoredBits = faHidden | faSysFile | faArchive;
 
-WORD DefaultStored(bool isFolder) { return isFolder ? 0 : faArchive; }
+WORD DefaultStored(bool isFolder) {
+    return isFolder ? 0 : faArchive;
+}
 
-bool NoAttributeSupport(int err) { return err == ENOTSUP || err == EPERM; }
+bool NoAttributeSupport(int err) {
+    return err == ENOTSUP || err == EPERM;
+}
 
 // The stored bits of files as last read, by inode, with the change time the inode had then.
 // Every change to an extended attribute or the mode gives the inode a new change time, which
@@ -39,21 +42,21 @@ bool NoAttributeSupport(int err) { return err == ENOTSUP || err == EPERM; }
 // state of the layer.
 class StoredBitsCache {
 public:
-    bool Find(const struct stat& st, WORD& stored)
-    {
+    bool Find(const struct stat& st, WORD& stored) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto found = bits_.find(Key{st.st_dev, st.st_ino});
-        if (found == bits_.end() || !SameTime(found->second.changed, st.st_ctim)) return false;
+        if (found == bits_.end() || !SameTime(found->second.changed, st.st_ctim))
+            return false;
         stored = found->second.stored;
         return true;
     }
 
     // Keeps bits read of st's inode; only for a change time that had settled before the read
     // began, so that no change after the read can carry the same time.
-    void Keep(const struct stat& st, WORD stored)
-    {
+    void Keep(const struct stat& st, WORD stored) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (bits_.size() >= kMaxInodes) bits_.clear();
+        if (bits_.size() >= kMaxInodes)
+            bits_.clear();
         bits_[Key{st.st_dev, st.st_ino}] = Bits{st.st_ctim, stored};
     }
 
@@ -66,8 +69,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const
-        {
+        std::size_t operator()(const Key& key) const {
             return std::hash<ino_t>()(key.inode) * 31 + std::hash<dev_t>()(key.device);
         }
     };
@@ -76,8 +78,7 @@ private:
         WORD stored;
     };
 
-    static bool SameTime(const timespec& a, const timespec& b)
-    {
+    static bool SameTime(const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
 
@@ -85,8 +86,7 @@ private:
     std::unordered_map<Key, Bits, KeyHash> bits_;
 };
 
-StoredBitsCache& StoredBits()
-{
+StoredBitsCache& StoredBits() {
     static StoredBitsCache cache;
     return cache;
 }
@@ -95,8 +95,7 @@ StoredBitsCache& StoredBits()
 // (getxattrat, Linux 6.13), so that the kernel need not walk the whole path for each entry of
 // a listing; the path is read where the kernel lacks the call. As getxattr.
 ssize_t ReadStoredAttribute(const std::string& host, std::string_view name, int folderFd,
-                            char* text, std::size_t size)
-{
+                            char* text, std::size_t size) {
 #if defined(__x86_64__)
     static std::atomic<bool> relativeMissing{false};
     constexpr long kGetXattrAt = 464;
@@ -109,7 +108,8 @@ ssize_t ReadStoredAttribute(const std::string& host, std::string_view name, int 
         const std::string entry(name);
         const long length =
             syscall(kGetXattrAt, folderFd, entry.c_str(), 0, kAttrName, &args, sizeof args);
-        if (length >= 0 || errno != ENOSYS) return length;
+        if (length >= 0 || errno != ENOSYS)
+            return length;
         relativeMissing.store(true, std::memory_order_relaxed);
     }
 #else
@@ -119,10 +119,9 @@ ssize_t ReadStoredAttribute(const std::string& host, std::string_view name, int 
     return getxattr(host.c_str(), kAttrName, text, size);
 }
 
-}  // namespace
+} // namespace
 
-bool IsSettledTime(const timespec& time)
-{
+bool IsSettledTime(const timespec& time) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const long long margin = time.tv_nsec == 0 ? 3'000'000'000LL : 50'000'000LL;
@@ -132,15 +131,17 @@ bool IsSettledTime(const timespec& time)
 }
 
 WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st,
-                    int folderFd)
-{
+                    int folderFd) {
     bool isFolder = S_ISDIR(st.st_mode);
     WORD attr = isFolder ? faDirectory : 0;
-    if (!(st.st_mode & S_IWUSR)) attr |= faReadOnly;
-    if (!name.empty() && name[0] == '.') attr |= faHidden;
+    if (!(st.st_mode & S_IWUSR))
+        attr |= faReadOnly;
+    if (!name.empty() && name[0] == '.')
+        attr |= faHidden;
 
     WORD stored = DefaultStored(isFolder);
-    if (StoredBits().Find(st, stored)) return attr | stored;
+    if (StoredBits().Find(st, stored))
+        return attr | stored;
     const bool settled = IsSettledTime(st.st_ctim);
     // A file server follows the text with a NUL and a binary record of its own, so the
     // value can be far longer than the text the bits are read from.
@@ -150,7 +151,8 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
         text[length] = '\0';
         char* end = nullptr;
         unsigned long value = std::strtoul(text, &end, 16);
-        if (end != text) stored = static_cast<WORD>(value) & kStoredBits;
+        if (end != text)
+            stored = static_cast<WORD>(value) & kStoredBits;
     }
     // Only an answer the file gave is kept; a failed read is asked again next time.
     if (settled && (length > 0 || errno == ENODATA || NoAttributeSupport(errno))) {
@@ -159,10 +161,10 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     return attr | stored;
 }
 
-int SetHostAttributes(const std::string& host, std::string_view name, WORD attr)
-{
+int SetHostAttributes(const std::string& host, std::string_view name, WORD attr) {
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return DosErrorFromErrno(errno);
+    if (stat(host.c_str(), &st) != 0)
+        return DosErrorFromErrno(errno);
     mode_t mode = st.st_mode & 07777;
     if (attr & faReadOnly) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
@@ -175,7 +177,8 @@ int SetHostAttributes(const std::string& host, std::string_view name, WORD attr)
 
     // A leading dot already hides a name; only what differs from the default is stored.
     WORD stored = attr & kStoredBits;
-    if (!name.empty() && name[0] == '.') stored &= ~faHidden;
+    if (!name.empty() && name[0] == '.')
+        stored &= ~faHidden;
     if (stored == DefaultStored(S_ISDIR(st.st_mode))) {
         if (removexattr(host.c_str(), kAttrName) != 0 && errno != ENODATA &&
             !NoAttributeSupport(errno)) {
@@ -191,20 +194,18 @@ int SetHostAttributes(const std::string& host, std::string_view name, WORD attr)
     return 0;
 }
 
-int GetFAttr(std::string_view path, WORD& attr)
-{
+int GetFAttr(std::string_view path, WORD& attr) {
     attr = 0;
     VolumeEntry entry;
-    int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
-        return volume.Stat(inside, entry);
-    });
-    if (err == 0) attr = entry.Attr;
+    int err = WithVolume(
+        path, [&](Volume& volume, std::string_view inside) { return volume.Stat(inside, entry); });
+    if (err == 0)
+        attr = entry.Attr;
     SetDosError(err);
     return err;
 }
 
-int SetFAttr(std::string_view path, WORD attr)
-{
+int SetFAttr(std::string_view path, WORD attr) {
     int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
         return volume.SetAttr(inside, attr);
     });

@@ -1,9 +1,9 @@
 // GetFAttr / SetFAttr: DOS file attributes (INT 21h function 43h) over host files.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 // Read-only is the owner's missing write permission; hidden is a leading "." or the stored
 // bit; system and archive are stored bits (extended attribute user.DOSATTRIB). A file's

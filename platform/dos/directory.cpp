@@ -1,41 +1,41 @@
 #include "platform/dos/directory.h"
 
-#include <array>
-#include <cctype>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
 #include "platform/dos/volume.h"
 
+#include <array>
+#include <cctype>
+
 namespace {
 
 // The process's current drive and directories, which DOS too keeps per process.
 struct CurrentDirectories {
     char drive = 'c';
-    std::array<std::string, 26> dirs;  // inside the drive; empty means the root
+    std::array<std::string, 26> dirs; // inside the drive; empty means the root
 };
 
-CurrentDirectories& Current()
-{
+CurrentDirectories& Current() {
     static CurrentDirectories current;
     return current;
 }
 
-int Finish(int err)
-{
+int Finish(int err) {
     SetDosError(err);
     return err;
 }
 
-bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != name.npos; }
+bool HasWildcard(std::string_view name) {
+    return name.find_first_of("*?") != name.npos;
+}
 
 // The full DOS path of name when it names an existing file (not a folder), else empty.
-std::string ExistingFile(std::string_view path)
-{
+std::string ExistingFile(std::string_view path) {
     auto location = LocateDosPath(path);
-    if (!location) return {};
+    if (!location)
+        return {};
     VolumeEntry entry;
     if (location->Owner->Stat(location->Inside(), entry) != 0 || (entry.Attr & faDirectory)) {
         return {};
@@ -43,33 +43,30 @@ std::string ExistingFile(std::string_view path)
     return location->Full;
 }
 
-}  // namespace
+} // namespace
 
-int MkDir(std::string_view path)
-{
-    return Finish(WithVolume(path, [](Volume& volume, std::string_view inside) {
-        return volume.MakeDir(inside);
-    }));
+int MkDir(std::string_view path) {
+    return Finish(WithVolume(
+        path, [](Volume& volume, std::string_view inside) { return volume.MakeDir(inside); }));
 }
 
-int RmDir(std::string_view path)
-{
-    return Finish(WithVolume(path, [](Volume& volume, std::string_view inside) {
-        return volume.RemoveDir(inside);
-    }));
+int RmDir(std::string_view path) {
+    return Finish(WithVolume(
+        path, [](Volume& volume, std::string_view inside) { return volume.RemoveDir(inside); }));
 }
 
-int ChDir(std::string_view path)
-{
+int ChDir(std::string_view path) {
     // "x:" alone changes the drive and keeps that drive's directory.
     if (path.size() == 2 && path[1] == ':') {
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-        if (letter < 'a' || letter > 'z' || !VolumeOf(letter)) return Finish(DOS_INVALID_DRIVE);
+        if (letter < 'a' || letter > 'z' || !VolumeOf(letter))
+            return Finish(DOS_INVALID_DRIVE);
         Current().drive = letter;
         return Finish(DOS_OK);
     }
     auto location = LocateDosPath(path);
-    if (!location) return Finish(DOS_PATH_NOT_FOUND);
+    if (!location)
+        return Finish(DOS_PATH_NOT_FOUND);
     VolumeEntry entry;
     if (location->Owner->Stat(location->Inside(), entry) != 0 || !(entry.Attr & faDirectory)) {
         return Finish(DOS_PATH_NOT_FOUND);
@@ -80,8 +77,7 @@ int ChDir(std::string_view path)
     return Finish(DOS_OK);
 }
 
-int GetDir(int drive, std::string& dir)
-{
+int GetDir(int drive, std::string& dir) {
     char letter = drive == 0 ? Current().drive : static_cast<char>('a' + drive - 1);
     if (drive < 0 || letter > 'z' || !VolumeOf(letter)) {
         dir.clear();
@@ -91,28 +87,34 @@ int GetDir(int drive, std::string& dir)
     return Finish(DOS_OK);
 }
 
-char CurrentDrive() { return Current().drive; }
+char CurrentDrive() {
+    return Current().drive;
+}
 
-std::string CurrentDirOfDrive(char letter)
-{
+std::string CurrentDirOfDrive(char letter) {
     int lower = std::tolower(static_cast<unsigned char>(letter));
-    if (lower < 'a' || lower > 'z') return "\\";
+    if (lower < 'a' || lower > 'z')
+        return "\\";
     const std::string& dir = Current().dirs[lower - 'a'];
     return dir.empty() ? "\\" : dir;
 }
 
-std::string FileSearch(std::string_view name, std::string_view dirList)
-{
-    if (name.empty() || HasWildcard(name)) return {};
-    if (std::string found = ExistingFile(name); !found.empty()) return found;
+std::string FileSearch(std::string_view name, std::string_view dirList) {
+    if (name.empty() || HasWildcard(name))
+        return {};
+    if (std::string found = ExistingFile(name); !found.empty())
+        return found;
     std::size_t start = 0;
     while (start <= dirList.size()) {
         std::size_t end = dirList.find(';', start);
-        if (end == std::string_view::npos) end = dirList.size();
+        if (end == std::string_view::npos)
+            end = dirList.size();
         std::string dir(dirList.substr(start, end - start));
         start = end + 1;
-        if (dir.empty()) continue;
-        if (dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+        if (dir.empty())
+            continue;
+        if (dir.back() != '\\' && dir.back() != '/' && dir.back() != ':')
+            dir += '\\';
         if (std::string found = ExistingFile(dir + std::string(name)); !found.empty()) {
             return found;
         }
@@ -120,4 +122,6 @@ std::string FileSearch(std::string_view name, std::string_view dirList)
     return {};
 }
 
-void ResetCurrentDirectories() { Current() = CurrentDirectories(); }
+void ResetCurrentDirectories() {
+    Current() = CurrentDirectories();
+}

@@ -8,11 +8,11 @@
 // directory of each drive are held by the layer; the host's cwd is never changed.
 int MkDir(std::string_view path);
 int RmDir(std::string_view path);
-int ChDir(std::string_view path);  // "x:" changes only the drive; "x:\a" the drive and its dir
+int ChDir(std::string_view path); // "x:" changes only the drive; "x:\a" the drive and its dir
 
 // drive: 0 = current, 1 = A, ...; dir receives the full DOS path ("c:\work").
 int GetDir(int drive, std::string& dir);
-char CurrentDrive();  // lower case letter
+char CurrentDrive(); // lower case letter
 // The current directory of a drive inside it ("\" or "\a\b"); the root when never changed.
 std::string CurrentDirOfDrive(char letter);
 

@@ -1,42 +1,49 @@
 #include "platform/dos/disk.h"
 
-#include <cctype>
-#include <limits>
-#include <map>
-
 #include "platform/dos/directory.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/volume.h"
 
+#include <cctype>
+#include <limits>
+#include <map>
+
 namespace {
 
-std::map<char, std::int64_t>& Overrides()
-{
+std::map<char, std::int64_t>& Overrides() {
     static std::map<char, std::int64_t> overrides;
     return overrides;
 }
 
-char Lower(char letter) { return static_cast<char>(std::tolower(static_cast<unsigned char>(letter))); }
+char Lower(char letter) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+}
 
-}  // namespace
+} // namespace
 
-std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize)
-{
+std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (blockSize != 0 && availableBlocks > kMax / blockSize) return std::numeric_limits<std::int64_t>::max();
+    if (blockSize != 0 && availableBlocks > kMax / blockSize)
+        return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(availableBlocks * blockSize);
 }
 
-std::int64_t DiskFree(int drive)
-{
-    if (drive < 0 || drive > 26) return -1;
+std::int64_t DiskFree(int drive) {
+    if (drive < 0 || drive > 26)
+        return -1;
     char letter = drive == 0 ? CurrentDrive() : static_cast<char>('a' + drive - 1);
     auto volume = VolumeOf(letter);
-    if (!volume) return -1;
-    if (auto it = Overrides().find(letter); it != Overrides().end()) return it->second;
+    if (!volume)
+        return -1;
+    if (auto it = Overrides().find(letter); it != Overrides().end())
+        return it->second;
     return volume->FreeBytes();
 }
 
-void SetFreeSpaceOverride(char letter, std::int64_t bytes) { Overrides()[Lower(letter)] = bytes; }
+void SetFreeSpaceOverride(char letter, std::int64_t bytes) {
+    Overrides()[Lower(letter)] = bytes;
+}
 
-void ClearFreeSpaceOverrides() { Overrides().clear(); }
+void ClearFreeSpaceOverrides() {
+    Overrides().clear();
+}

@@ -17,7 +17,7 @@ enum : int {
     DOS_DRIVE_NOT_READY = 21,
     DOS_WRITE_FAULT = 29,
     DOS_READ_FAULT = 30,
-    DOS_DISK_FULL = 39,  // reported by writes that could not write every byte
+    DOS_DISK_FULL = 39, // reported by writes that could not write every byte
     DOS_FILE_EXISTS = 80,
 };
 

@@ -30,10 +30,10 @@ class Volume;
 
 // A DOS path made absolute, with the volume of its drive.
 struct DosLocation {
-    char Drive = 0;                 // lower case letter
-    std::string Full;               // as FullDosPath gives it: "c:\a\b"
-    std::shared_ptr<Volume> Owner;  // the volume behind the drive
-    std::string_view Inside() const { return std::string_view(Full).substr(2); }  // "\a\b"
+    char Drive = 0;                // lower case letter
+    std::string Full;              // as FullDosPath gives it: "c:\a\b"
+    std::shared_ptr<Volume> Owner; // the volume behind the drive
+    std::string_view Inside() const { return std::string_view(Full).substr(2); } // "\a\b"
 };
 
 // Empty when the path is illegal or too long, or its drive is not mapped.

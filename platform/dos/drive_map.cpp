@@ -1,91 +1,93 @@
 #include "platform/dos/drive_map.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <cstdlib>
-#include <ctime>
-
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/windows_directory.h"
 #include "platform/profile/atomic_file.h"
 #include "platform/profile/ini_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kLetters = 26;
-using RootTable = std::array<std::string, kLetters>;  // empty: not mapped
+using RootTable = std::array<std::string, kLetters>; // empty: not mapped
 
-int IndexOf(char letter)
-{
+int IndexOf(char letter) {
     int lower = std::tolower(static_cast<unsigned char>(letter));
     return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
 }
 
-std::string Environment(const char* name)
-{
+std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-bool IsFolder(const std::string& path)
-{
+bool IsFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // WIN.INI in the Windows directory, its name found ignoring case like any DOS name; state
 // holds what stat found there (false when nothing was found by that name).
-std::string WinIniPath(struct stat& state, bool& found)
-{
+std::string WinIniPath(struct stat& state, bool& found) {
     // A WIN.INI by its exact name shows the folder is there; only else may it need making.
     std::string exact = WindowsDirectoryPath() + "/WIN.INI";
     found = stat(exact.c_str(), &state) == 0;
-    if (found) return exact;
+    if (found)
+        return exact;
     std::string dir = WindowsDirectoryHost();
     std::vector<std::string> names;
     if (DIR* folder = opendir(dir.c_str())) {
         while (dirent* entry = readdir(folder)) {
-            if (EqualsIgnoringCase(entry->d_name, "WIN.INI")) names.emplace_back(entry->d_name);
+            if (EqualsIgnoringCase(entry->d_name, "WIN.INI"))
+                names.emplace_back(entry->d_name);
         }
         closedir(folder);
     }
     std::sort(names.begin(), names.end());
-    if (names.empty()) return exact;
+    if (names.empty())
+        return exact;
     std::string path = dir + "/" + names.front();
     found = stat(path.c_str(), &state) == 0;
     return path;
 }
 
 // The mounted removable volumes of the user, in name order.
-std::vector<std::string> RemovableVolumes()
-{
+std::vector<std::string> RemovableVolumes() {
     std::string user = Environment("USER");
-    std::vector<std::pair<std::string, std::string>> found;  // name, host path
-    if (user.empty()) return {};
+    std::vector<std::pair<std::string, std::string>> found; // name, host path
+    if (user.empty())
+        return {};
     for (std::string base : {"/media/" + user, "/run/media/" + user}) {
         DIR* folder = opendir(base.c_str());
-        if (!folder) continue;
+        if (!folder)
+            continue;
         while (dirent* entry = readdir(folder)) {
             std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (IsFolder(base + "/" + name)) found.emplace_back(name, base + "/" + name);
+            if (name == "." || name == "..")
+                continue;
+            if (IsFolder(base + "/" + name))
+                found.emplace_back(name, base + "/" + name);
         }
         closedir(folder);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> paths;
-    for (auto& entry : found) paths.push_back(std::move(entry.second));
+    for (auto& entry : found)
+        paths.push_back(std::move(entry.second));
     return paths;
 }
 
-std::string CleanRoot(std::string root)
-{
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+std::string CleanRoot(std::string root) {
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
     return root;
 }
 
@@ -93,9 +95,9 @@ std::string CleanRoot(std::string root)
 // file or the environment changed.
 struct FileMap {
     RootTable roots;
-    std::array<bool, kLetters> set{};  // the letter has a line in [Drives]
+    std::array<bool, kLetters> set{}; // the letter has a line in [Drives]
     bool defaults = true;
-    bool unreadable = false;  // WIN.INI is there but cannot be read: no letter is mapped
+    bool unreadable = false; // WIN.INI is there but cannot be read: no letter is mapped
 };
 
 struct CacheKey {
@@ -104,8 +106,7 @@ struct CacheKey {
     bool operator==(const CacheKey&) const = default;
 };
 
-FileMap ReadFileMap(const std::string& winIni, FileRead read)
-{
+FileMap ReadFileMap(const std::string& winIni, FileRead read) {
     FileMap map;
     if (read == FileRead::Unreadable) {
         map.unreadable = true;
@@ -116,23 +117,23 @@ FileMap ReadFileMap(const std::string& winIni, FileRead read)
     }
     for (int i = 0; i < kLetters; ++i) {
         auto value = ReadIniValue(winIni, "Drives", std::string(1, static_cast<char>('a' + i)));
-        if (!value) continue;
+        if (!value)
+            continue;
         map.set[i] = true;
         // Only an absolute host folder can stand behind a letter; anything else unmaps it.
-        if (!value->empty() && (*value)[0] == '/') map.roots[i] = CleanRoot(*value);
+        if (!value->empty() && (*value)[0] == '/')
+            map.roots[i] = CleanRoot(*value);
     }
     return map;
 }
 
-bool SameState(const struct stat& a, const struct stat& b)
-{
+bool SameState(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-const FileMap& CurrentFileMap()
-{
+const FileMap& CurrentFileMap() {
     static CacheKey cachedKey;
     static FileMap cached;
     // Every DOS path is resolved through the map, so WIN.INI is read again only when it
@@ -164,83 +165,89 @@ const FileMap& CurrentFileMap()
     return cached;
 }
 
-RootTable CurrentRoots()
-{
+RootTable CurrentRoots() {
     const FileMap& file = CurrentFileMap();
     RootTable roots = file.roots;
     // Without the map no letter can be trusted to mean what the user set.
-    if (file.unreadable) return roots;
+    if (file.unreadable)
+        return roots;
     auto defaultFor = [&](char letter, const std::string& root) {
         int i = IndexOf(letter);
-        if (!file.set[i] && roots[i].empty() && !root.empty()) roots[i] = CleanRoot(root);
+        if (!file.set[i] && roots[i].empty() && !root.empty())
+            roots[i] = CleanRoot(root);
     };
     defaultFor('z', "/");
     if (file.defaults) {
         defaultFor('c', Environment("HOME"));
         int next = IndexOf('d');
         for (const auto& volume : RemovableVolumes()) {
-            while (next < kLetters && (file.set[next] || !roots[next].empty())) ++next;
-            if (next >= kLetters) break;
+            while (next < kLetters && (file.set[next] || !roots[next].empty()))
+                ++next;
+            if (next >= kLetters)
+                break;
             roots[next++] = volume;
         }
     }
     return roots;
 }
 
-std::array<std::shared_ptr<Volume>, kLetters>& Mounted()
-{
+std::array<std::shared_ptr<Volume>, kLetters>& Mounted() {
     static std::array<std::shared_ptr<Volume>, kLetters> mounted;
     return mounted;
 }
 
-}  // namespace
+} // namespace
 
-std::optional<std::string> DriveRoot(char letter)
-{
+std::optional<std::string> DriveRoot(char letter) {
     int i = IndexOf(letter);
-    if (i < 0) return std::nullopt;
+    if (i < 0)
+        return std::nullopt;
     if (const auto& volume = Mounted()[i]) {
-        if (auto* host = dynamic_cast<HostVolume*>(volume.get())) return host->HostRoot();
+        if (auto* host = dynamic_cast<HostVolume*>(volume.get()))
+            return host->HostRoot();
         return std::nullopt;
     }
     std::string root = CurrentRoots()[i];
-    if (root.empty()) return std::nullopt;
+    if (root.empty())
+        return std::nullopt;
     return root;
 }
 
-std::vector<char> MappedDrives()
-{
+std::vector<char> MappedDrives() {
     RootTable roots = CurrentRoots();
     std::vector<char> letters;
     for (int i = 0; i < kLetters; ++i) {
-        if (!roots[i].empty() || Mounted()[i]) letters.push_back(static_cast<char>('a' + i));
+        if (!roots[i].empty() || Mounted()[i])
+            letters.push_back(static_cast<char>('a' + i));
     }
     return letters;
 }
 
-void MountVolume(char letter, std::shared_ptr<Volume> volume)
-{
+void MountVolume(char letter, std::shared_ptr<Volume> volume) {
     int i = IndexOf(letter);
-    if (i >= 0) Mounted()[i] = std::move(volume);
+    if (i >= 0)
+        Mounted()[i] = std::move(volume);
 }
 
-void UnmountVolume(char letter)
-{
+void UnmountVolume(char letter) {
     int i = IndexOf(letter);
-    if (i >= 0) Mounted()[i].reset();
+    if (i >= 0)
+        Mounted()[i].reset();
 }
 
-void UnmountAllVolumes()
-{
-    for (auto& volume : Mounted()) volume.reset();
+void UnmountAllVolumes() {
+    for (auto& volume : Mounted())
+        volume.reset();
 }
 
-std::shared_ptr<Volume> VolumeOf(char letter)
-{
+std::shared_ptr<Volume> VolumeOf(char letter) {
     int i = IndexOf(letter);
-    if (i < 0) return nullptr;
-    if (Mounted()[i]) return Mounted()[i];
+    if (i < 0)
+        return nullptr;
+    if (Mounted()[i])
+        return Mounted()[i];
     std::string root = CurrentRoots()[i];
-    if (root.empty()) return nullptr;
+    if (root.empty())
+        return nullptr;
     return std::make_shared<HostVolume>(root);
 }

@@ -1,64 +1,62 @@
 #include "platform/dos/file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <map>
-#include <optional>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/volume.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The handles the layer opened, with the stamp SetFTime gave (DOS writes it at close, so
 // later writes through the handle do not change it).
-std::map<DosHandle, std::optional<struct timespec>>& Handles()
-{
+std::map<DosHandle, std::optional<struct timespec>>& Handles() {
     static std::map<DosHandle, std::optional<struct timespec>> handles;
     return handles;
 }
 
-int Finish(int err)
-{
+int Finish(int err) {
     SetDosError(err);
     return err;
 }
 
-int Register(int err, int fd, DosHandle& handle)
-{
+int Register(int err, int fd, DosHandle& handle) {
     handle = err == 0 ? fd : kNoHandle;
-    if (err == 0) Handles()[fd] = std::nullopt;
+    if (err == 0)
+        Handles()[fd] = std::nullopt;
     return Finish(err);
 }
 
-bool Known(DosHandle handle) { return Handles().count(handle) != 0; }
+bool Known(DosHandle handle) {
+    return Handles().count(handle) != 0;
+}
 
-int SetHandleTime(DosHandle handle, const struct timespec& mtime)
-{
+int SetHandleTime(DosHandle handle, const struct timespec& mtime) {
     struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
     return futimens(handle, times) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
 // Runs op on the volume both paths lie on; 17 when they lie on different ones.
 int OnOneVolume(std::string_view first, std::string_view second,
-                const std::function<int(Volume&, std::string_view, std::string_view)>& op)
-{
+                const std::function<int(Volume&, std::string_view, std::string_view)>& op) {
     auto a = LocateDosPath(first);
     auto b = LocateDosPath(second);
-    if (!a || !b) return DOS_PATH_NOT_FOUND;
-    if (a->Drive != b->Drive) return DOS_NOT_SAME_DEVICE;
+    if (!a || !b)
+        return DOS_PATH_NOT_FOUND;
+    if (a->Drive != b->Drive)
+        return DOS_NOT_SAME_DEVICE;
     return op(*a->Owner, a->Inside(), b->Inside());
 }
 
-}  // namespace
+} // namespace
 
-int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle)
-{
+int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle) {
     int fd = -1;
     int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
         return volume.Open(inside, access, fd);
@@ -66,125 +64,131 @@ int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle)
     return Register(err, fd, handle);
 }
 
-int DosCreate(std::string_view path, DosHandle& handle)
-{
+int DosCreate(std::string_view path, DosHandle& handle) {
     int fd = -1;
-    int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
-        return volume.Create(inside, fd);
-    });
+    int err = WithVolume(
+        path, [&](Volume& volume, std::string_view inside) { return volume.Create(inside, fd); });
     return Register(err, fd, handle);
 }
 
-int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done)
-{
+int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done) {
     done = 0;
-    if (!Known(handle)) return Finish(DOS_INVALID_HANDLE);
+    if (!Known(handle))
+        return Finish(DOS_INVALID_HANDLE);
     auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
         ssize_t got = read(handle, bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Finish(errno == EIO ? DOS_READ_FAULT : DosErrorFromErrno(errno));
-        if (got == 0) break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Finish(errno == EIO ? DOS_READ_FAULT : DosErrorFromErrno(errno));
+        if (got == 0)
+            break;
         done += static_cast<std::size_t>(got);
     }
     return Finish(DOS_OK);
 }
 
-int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_t& done)
-{
+int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_t& done) {
     done = 0;
-    if (!Known(handle)) return Finish(DOS_INVALID_HANDLE);
+    if (!Known(handle))
+        return Finish(DOS_INVALID_HANDLE);
     const auto* bytes = static_cast<const char*>(buffer);
     while (done < count) {
         ssize_t put = write(handle, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return Finish(DosErrorFromErrno(errno));
-        if (put == 0) return Finish(DOS_DISK_FULL);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return Finish(DosErrorFromErrno(errno));
+        if (put == 0)
+            return Finish(DOS_DISK_FULL);
         done += static_cast<std::size_t>(put);
     }
     return Finish(DOS_OK);
 }
 
-int DosClose(DosHandle handle)
-{
+int DosClose(DosHandle handle) {
     auto it = Handles().find(handle);
-    if (it == Handles().end()) return Finish(DOS_INVALID_HANDLE);
+    if (it == Handles().end())
+        return Finish(DOS_INVALID_HANDLE);
     int err = it->second ? SetHandleTime(handle, *it->second) : 0;
     Handles().erase(it);
-    if (close(handle) != 0 && err == 0) err = DosErrorFromErrno(errno);
+    if (close(handle) != 0 && err == 0)
+        err = DosErrorFromErrno(errno);
     return Finish(err);
 }
 
-int GetFTime(DosHandle handle, DWORD& packed)
-{
+int GetFTime(DosHandle handle, DWORD& packed) {
     packed = 0;
-    if (!Known(handle)) return Finish(DOS_INVALID_HANDLE);
+    if (!Known(handle))
+        return Finish(DOS_INVALID_HANDLE);
     struct stat st;
-    if (fstat(handle, &st) != 0) return Finish(DosErrorFromErrno(errno));
+    if (fstat(handle, &st) != 0)
+        return Finish(DosErrorFromErrno(errno));
     packed = PackedFromHostTime(st.st_mtime);
     return Finish(DOS_OK);
 }
 
-int SetFTime(DosHandle handle, DWORD packed)
-{
+int SetFTime(DosHandle handle, DWORD packed) {
     auto it = Handles().find(handle);
-    if (it == Handles().end()) return Finish(DOS_INVALID_HANDLE);
+    if (it == Handles().end())
+        return Finish(DOS_INVALID_HANDLE);
     it->second = timespec{HostTimeFromPacked(packed), 0};
     return Finish(SetHandleTime(handle, *it->second));
 }
 
-int CopyFTime(DosHandle source, DosHandle target)
-{
+int CopyFTime(DosHandle source, DosHandle target) {
     auto it = Handles().find(target);
-    if (!Known(source) || it == Handles().end()) return Finish(DOS_INVALID_HANDLE);
+    if (!Known(source) || it == Handles().end())
+        return Finish(DOS_INVALID_HANDLE);
     struct stat st;
-    if (fstat(source, &st) != 0) return Finish(DosErrorFromErrno(errno));
+    if (fstat(source, &st) != 0)
+        return Finish(DosErrorFromErrno(errno));
     it->second = st.st_mtim;
     return Finish(SetHandleTime(target, *it->second));
 }
 
-int CopyAccessRights(DosHandle source, DosHandle target)
-{
-    if (!Known(source) || !Known(target)) return Finish(DOS_INVALID_HANDLE);
+int CopyAccessRights(DosHandle source, DosHandle target) {
+    if (!Known(source) || !Known(target))
+        return Finish(DOS_INVALID_HANDLE);
     struct stat st;
-    if (fstat(source, &st) != 0) return Finish(DosErrorFromErrno(errno));
+    if (fstat(source, &st) != 0)
+        return Finish(DosErrorFromErrno(errno));
     // The owner keeps the right to write: read-only is the attribute step's to settle.
-    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0) return Finish(DosErrorFromErrno(errno));
+    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0)
+        return Finish(DosErrorFromErrno(errno));
     return Finish(DOS_OK);
 }
 
-int DosRename(std::string_view oldPath, std::string_view newPath)
-{
+int DosRename(std::string_view oldPath, std::string_view newPath) {
     return Finish(OnOneVolume(oldPath, newPath,
                               [](Volume& volume, std::string_view from, std::string_view to) {
                                   return volume.Rename(from, to);
                               }));
 }
 
-int DosErase(std::string_view path)
-{
-    return Finish(WithVolume(path, [](Volume& volume, std::string_view inside) {
-        return volume.Erase(inside);
-    }));
+int DosErase(std::string_view path) {
+    return Finish(WithVolume(
+        path, [](Volume& volume, std::string_view inside) { return volume.Erase(inside); }));
 }
 
-int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& handle)
-{
+int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& handle) {
     tempPath.clear();
     auto location = LocateDosPath(target);
-    if (!location || location->Inside() == "\\") return Register(DOS_PATH_NOT_FOUND, -1, handle);
+    if (!location || location->Inside() == "\\")
+        return Register(DOS_PATH_NOT_FOUND, -1, handle);
     std::string_view inside = location->Inside();
     auto slash = inside.rfind('\\');
     std::string folder(slash == 0 ? std::string_view("\\") : inside.substr(0, slash));
     std::string tempInside;
     int fd = -1;
     int err = location->Owner->CreateTemp(folder, tempInside, fd);
-    if (err == 0) tempPath = std::string(1, location->Drive) + ":" + tempInside;
+    if (err == 0)
+        tempPath = std::string(1, location->Drive) + ":" + tempInside;
     return Register(err, fd, handle);
 }
 
-int ReplaceFile(std::string_view tempPath, std::string_view target)
-{
+int ReplaceFile(std::string_view tempPath, std::string_view target) {
     return Finish(OnOneVolume(tempPath, target,
                               [](Volume& volume, std::string_view temp, std::string_view to) {
                                   return volume.Replace(temp, to);

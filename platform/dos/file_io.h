@@ -1,10 +1,10 @@
 // DOS file handles: open, create, read, write, close, file stamps, rename, erase.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstddef>
 #include <string_view>
-
-#include "platform/types.h"
 
 using DosHandle = int;
 constexpr DosHandle kNoHandle = -1;
@@ -14,12 +14,12 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 // Each returns 0 or the DOS error code, and sets DosError. Read-only files are enforced by the
 // layer even for root: opening for writing, creating over and erasing them fail with 5.
 int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle);
-int DosCreate(std::string_view path, DosHandle& handle);  // truncates an existing file
+int DosCreate(std::string_view path, DosHandle& handle); // truncates an existing file
 int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
 int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_t& done);
 int DosClose(DosHandle handle);
-int GetFTime(DosHandle handle, DWORD& packed);  // INT 21h 5700h
-int SetFTime(DosHandle handle, DWORD packed);   // INT 21h 5701h; takes effect now and on close
+int GetFTime(DosHandle handle, DWORD& packed); // INT 21h 5700h
+int SetFTime(DosHandle handle, DWORD packed);  // INT 21h 5701h; takes effect now and on close
 // A copy's stamp: the source's modification time exactly (not cut to the DOS form's two
 // seconds), so that other tools see the copy as unchanged; takes effect now and on close.
 int CopyFTime(DosHandle source, DosHandle target);

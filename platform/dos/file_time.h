@@ -1,10 +1,10 @@
 // PackTime / UnpackTime and the stamps of files: the DOS packed date-time.
 #pragma once
 
+#include "platform/types.h"
+
 #include <ctime>
 #include <string_view>
-
-#include "platform/types.h"
 
 // The unpacked form, field order as the program compares them.
 struct DateTime {

@@ -1,16 +1,16 @@
 #include "platform/dos/find.h"
 
-#include <algorithm>
-#include <typeinfo>
-#include <vector>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/volume.h"
 
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
 struct SearchState {
-    std::vector<VolumeEntry> entries;  // what is left to report, in order
+    std::vector<VolumeEntry> entries; // what is left to report, in order
     std::size_t next = 0;
 };
 
@@ -18,12 +18,13 @@ namespace {
 
 constexpr WORD kRestrictingBits = faHidden | faSysFile | faDirectory;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // One part of a DOS pattern against one part of a name: "*" is any run of characters, "?" one
 // character other than a dot, or none at the end of the name part.
-bool MatchPart(std::string_view pattern, std::string_view text)
-{
+bool MatchPart(std::string_view pattern, std::string_view text) {
     const std::size_t m = pattern.size(), n = text.size();
     // matches[j]: pattern[i..] matches text[j..], computed from the pattern's end backwards.
     std::vector<char> matches(n + 1, 0), previous(n + 1, 0);
@@ -46,29 +47,29 @@ bool MatchPart(std::string_view pattern, std::string_view text)
     return previous[0];
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != text.npos; }
+bool HasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != text.npos;
+}
 
-bool OnlyWildcards(std::string_view pattern)
-{
+bool OnlyWildcards(std::string_view pattern) {
     return !pattern.empty() && pattern.find_first_not_of("*?.") == std::string_view::npos &&
            HasWildcard(pattern);
 }
 
 // A name without wildcards that a listing could report: not "." or "..", nor one of the
 // layer's own temporary files, which no listing shows.
-bool IsPlainName(std::string_view name)
-{
+bool IsPlainName(std::string_view name) {
     return !HasWildcard(name) && name != "." && name != ".." && !name.empty();
 }
 
 // The one entry a listing of folder would give for the exact name at path, if any: 0 with
 // listed holding it or empty, or DOS_PATH_NOT_FOUND when the folder does not exist.
 int ListOneName(Volume& volume, const std::string& folder, std::string_view path,
-                std::vector<VolumeEntry>& listed)
-{
+                std::vector<VolumeEntry>& listed) {
     VolumeEntry entry;
     if (volume.Stat(path, entry) == 0) {
-        if (!IsLayerTempName(entry.Name)) listed.push_back(std::move(entry));
+        if (!IsLayerTempName(entry.Name))
+            listed.push_back(std::move(entry));
         return 0;
     }
     VolumeEntry parent;
@@ -76,8 +77,7 @@ int ListOneName(Volume& volume, const std::string& folder, std::string_view path
     return folderExists ? 0 : DOS_PATH_NOT_FOUND;
 }
 
-void Fill(SearchRec& rec)
-{
+void Fill(SearchRec& rec) {
     auto& state = *rec.state;
     if (state.next >= state.entries.size()) {
         rec.state.reset();
@@ -92,13 +92,14 @@ void Fill(SearchRec& rec)
     SetDosError(DOS_OK);
 }
 
-}  // namespace
+} // namespace
 
-bool MatchesDosPattern(std::string_view name, std::string_view pattern)
-{
-    if (name == "." || name == "..") return OnlyWildcards(pattern) || name == pattern;
+bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
+    if (name == "." || name == "..")
+        return OnlyWildcards(pattern) || name == pattern;
     auto dot = pattern.rfind('.');
-    if (dot == std::string_view::npos) return MatchPart(pattern, name);
+    if (dot == std::string_view::npos)
+        return MatchPart(pattern, name);
     // With a dot, base and extension match apart, so "*." is the names without extension
     // and "*.*" is every name, with or without one.
     auto nameDot = name.rfind('.');
@@ -107,8 +108,7 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern)
     return MatchPart(pattern.substr(0, dot), base) && MatchPart(pattern.substr(dot + 1), ext);
 }
 
-void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec)
-{
+void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
     rec.state.reset();
     auto location = LocateDosPath(pattern);
     if (!location || location->Inside() == "\\") {
@@ -158,8 +158,7 @@ void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec)
     Fill(rec);
 }
 
-void FindNext(SearchRec& rec)
-{
+void FindNext(SearchRec& rec) {
     if (!rec.state) {
         SetDosError(DOS_NO_MORE_FILES);
         return;

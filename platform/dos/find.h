@@ -1,12 +1,12 @@
 // FindFirst / FindNext: the DOS directory search with attribute masks.
 #pragma once
 
+#include "platform/types.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 enum : BYTE {
     faReadOnly = 0x01,
@@ -23,10 +23,10 @@ struct SearchState;
 // The search record of the WinDos unit. Size is 64-bit here.
 struct SearchRec {
     BYTE Attr = 0;
-    DWORD Time = 0;  // packed DOS date-time, local time
+    DWORD Time = 0; // packed DOS date-time, local time
     std::int64_t Size = 0;
     std::string Name;
-    std::shared_ptr<SearchState> state;  // the rest of the listing; released with the record
+    std::shared_ptr<SearchState> state; // the rest of the listing; released with the record
 };
 
 // DOS semantics: an entry is returned when none of its hidden, system and directory bits lies

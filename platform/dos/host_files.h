@@ -1,13 +1,12 @@
 // Helpers the DOS families share over host files (platform/dos only).
 #pragma once
 
-#include <sys/stat.h>
+#include "platform/types.h"
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
-
-#include "platform/types.h"
 
 // The DOS attributes of a host file whose stat is st and whose host name is name.
 // folderFd, when not -1, is the file's folder open, and name its entry there.

@@ -2,16 +2,15 @@
 // (a simulated Windows 95 volume with short aliases) by deriving from it.
 #pragma once
 
-#include <sys/stat.h>
+#include "platform/dos/file_io.h"
+#include "platform/types.h"
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
-
-#include "platform/dos/file_io.h"
-#include "platform/types.h"
 
 // One entry of a folder as the DOS view reports it.
 struct VolumeEntry {
@@ -23,10 +22,10 @@ struct VolumeEntry {
 
 // How far a path inside a volume exists.
 enum class Resolution {
-    Found,          // every component exists
-    LastMissing,    // the folder exists, the last component does not
-    FolderMissing,  // a folder on the way is missing
-    NotAFolder,     // a component on the way exists but is a file
+    Found,         // every component exists
+    LastMissing,   // the folder exists, the last component does not
+    FolderMissing, // a folder on the way is missing
+    NotAFolder,    // a component on the way exists but is a file
 };
 
 // Paths inside a volume are DOS paths without the drive: "\" for the root, else "\a\b",
@@ -56,7 +55,7 @@ public:
     virtual int MakeDir(std::string_view path) = 0;
     virtual int RemoveDir(std::string_view path) = 0;
     virtual int SetMtime(std::string_view path, std::time_t mtime) = 0;
-    virtual std::int64_t FreeBytes() = 0;  // -1 when the root is missing
+    virtual std::int64_t FreeBytes() = 0; // -1 when the root is missing
 };
 
 // A Linux folder with the DOS rules of the layer: names resolved ignoring ASCII case,
@@ -110,5 +109,6 @@ bool IsLayerTempName(std::string_view name);
 // run) are removed first.
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
 
-// True for a name the DOS view can show: no backslash, no colon, no control character, not "." or "..".
+// True for a name the DOS view can show: no backslash, no colon, no control character, not "." or
+// "..".
 bool IsDosVisibleName(std::string_view name);

@@ -1,18 +1,17 @@
 #include "platform/lz/lz_copy.h"
 
-#include <fcntl.h>
-#include <mspack.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/dos/volume.h"
+#include "platform/lz/lzexpand.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mspack.h>
 #include <string_view>
-
-#include "platform/dos/volume.h"
-#include "platform/lz/lzexpand.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +24,7 @@ struct FdFile {
 };
 
 struct FdSystem {
-    mspack_system base;  // first, so libmspack's pointer is ours
+    mspack_system base; // first, so libmspack's pointer is ours
     FdFile source;
     FdFile target;
 };
@@ -95,9 +94,15 @@ off_t FdTell(mspack_file* handle) {
 // The library's complaints are answered by our return codes; they must not reach stderr.
 void FdMessage(mspack_file*, const char*, ...) {}
 
-void* FdAlloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
-void FdFree(void* pointer) { std::free(pointer); }
-void FdCopy(void* from, void* to, size_t bytes) { std::memmove(to, from, bytes); }
+void* FdAlloc(mspack_system*, size_t bytes) {
+    return std::malloc(bytes);
+}
+void FdFree(void* pointer) {
+    std::free(pointer);
+}
+void FdCopy(void* from, void* to, size_t bytes) {
+    std::memmove(to, from, bytes);
+}
 
 bool ReadFully(int fd, off_t offset, unsigned char* buffer, size_t count) {
     size_t done = 0;
@@ -168,8 +173,8 @@ long PlainCopy(int sourceFd, int targetFd) {
         ssize_t done;
         if (kernelCopy) {
             done = copy_file_range(sourceFd, &in, targetFd, &out, 1 << 30, 0);
-            if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                             errno == EOPNOTSUPP)) {
+            if (done < 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                 kernelCopy = false;
                 continue;
             }
@@ -188,8 +193,8 @@ long PlainCopy(int sourceFd, int targetFd) {
                 return LZERROR_READ;
             }
             for (ssize_t put = 0; put < done;) {
-                ssize_t step = pwrite(targetFd, buffer + put, static_cast<size_t>(done - put),
-                                      out + put);
+                ssize_t step =
+                    pwrite(targetFd, buffer + put, static_cast<size_t>(done - put), out + put);
                 if (step < 0 && errno == EINTR) {
                     continue;
                 }
@@ -212,8 +217,10 @@ long PlainCopy(int sourceFd, int targetFd) {
 bool IsProgram(int fd) {
     unsigned char head[4] = {};
     return ReadFully(fd, 0, head, 2) &&
-           (std::memcmp(head, "#!", 2) == 0 ||
-            (ReadFully(fd, 0, head, 4) && std::memcmp(head, "\x7f" "ELF", 4) == 0));
+           (std::memcmp(head, "#!", 2) == 0 || (ReadFully(fd, 0, head, 4) && std::memcmp(head,
+                                                                                         "\x7f"
+                                                                                         "ELF",
+                                                                                         4) == 0));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -224,7 +231,7 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
+} // namespace
 
 int OpenSourceFile(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

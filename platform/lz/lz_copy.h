@@ -29,8 +29,8 @@ struct StagedTarget {
 // folder, or why no file could be made in its folder).
 int StageTarget(const std::string& target, StagedTarget& staged);
 // Gives the temporary file the source's modification time and the old target's permissions
-// (or the usual ones for a new file; a program, by its contents, may also be run), then renames it over the target. 0 or errno; on failure
-// the temporary file is removed and the old target stays.
+// (or the usual ones for a new file; a program, by its contents, may also be run), then renames it
+// over the target. 0 or errno; on failure the temporary file is removed and the old target stays.
 int CommitStagedTarget(StagedTarget& staged, int sourceFd);
 // Removes the temporary file of a target that is not to be written.
 void DiscardStagedTarget(StagedTarget& staged);

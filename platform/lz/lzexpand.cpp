@@ -1,20 +1,19 @@
 #include "platform/lz/lzexpand.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <map>
-#include <optional>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/lz/lz_copy.h"
 
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <unistd.h>
+
 namespace {
 
 struct LzFile {
-    int fd = -1;            // the source's descriptor (OF_READ)
-    StagedTarget staged;    // the target's temporary file (OF_CREATE)
+    int fd = -1;         // the source's descriptor (OF_READ)
+    StagedTarget staged; // the target's temporary file (OF_CREATE)
     bool isTarget = false;
 };
 
@@ -40,9 +39,11 @@ LzFile* Find(HFILE handle) {
     return it == Files().end() ? nullptr : &it->second;
 }
 
-}  // namespace
+} // namespace
 
-int LZStart() { return 1; }
+int LZStart() {
+    return 1;
+}
 
 void LZDone() {}
 

@@ -1,10 +1,10 @@
 // LZStart / LZOpenFile / CopyLZFile / LZClose / LZDone: LZEXPAND over libmspack, on DOS paths.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 using HFILE = int;
 

@@ -6,10 +6,12 @@
 
 int Application::Run() {
     InitMainWindow();
-    if (!mainWindow_ || !mainWindow_->Create()) return -1;
+    if (!mainWindow_ || !mainWindow_->Create())
+        return -1;
     MSG msg;
     while (IsWindow(mainWindow_->Handle())) {
-        if (!GetMessage(msg, nullptr, 0, 0)) return static_cast<int>(msg.wParam);
+        if (!GetMessage(msg, nullptr, 0, 0))
+            return static_cast<int>(msg.wParam);
         TranslateMessage(msg);
         DispatchMessage(msg);
     }

@@ -2,9 +2,9 @@
 // message loop until that window is destroyed.
 #pragma once
 
-#include <memory>
-
 #include "platform/owl/dialog_window.h"
+
+#include <memory>
 
 class Application {
 public:

@@ -2,10 +2,10 @@
 // list box, combo box). Each is made with its dialog object and attached when the window is.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 class DialogWindow;
 
@@ -17,7 +17,7 @@ public:
     Control& operator=(const Control&) = delete;
 
     int Id() const { return id_; }
-    HWND Handle() const;  // null until the dialog's window exists
+    HWND Handle() const; // null until the dialog's window exists
     void Enable(bool enable);
 
     std::string GetText() const;
@@ -83,7 +83,7 @@ public:
     int FindExactString(std::string_view text, int after = -1) const;
     int GetSelIndex() const;
     int SetSelIndex(int index);
-    std::string GetString(int index) const;  // empty for an index out of range
+    std::string GetString(int index) const; // empty for an index out of range
     std::string GetSelString() const;
 
 protected:

@@ -2,18 +2,18 @@
 // record, dispatch of commands by control id, modal Execute and modeless Create.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/owl/transfer.h"
 #include "platform/types.h"
+
+#include <string>
+#include <vector>
 
 class Control;
 
 class DialogWindow {
 public:
     DialogWindow(HWND parent, std::string templateName);
-    virtual ~DialogWindow();  // destroys the window when it is still there
+    virtual ~DialogWindow(); // destroys the window when it is still there
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
 

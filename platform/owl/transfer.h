@@ -1,10 +1,10 @@
 // TransferRecord: the bindings between a dialog's controls and the fields of a record.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/types.h"
 
 class Control;
 

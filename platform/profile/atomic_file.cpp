@@ -1,28 +1,27 @@
 #include "platform/profile/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/dos/volume.h"
+#include "platform/profile/profile_test_hooks.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-
-#include "platform/dos/volume.h"
-#include "platform/profile/profile_test_hooks.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Process state of the test hook; the layer may keep such state, as Windows does.
 bool failNextRename = false;
 
-bool WriteAll(int fd, std::string_view data)
-{
+bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t written = write(fd, data.data(), data.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data.remove_prefix(static_cast<size_t>(written));
@@ -32,29 +31,31 @@ bool WriteAll(int fd, std::string_view data)
 
 // The file a write must replace: the target of a symbolic link rather than the link, so that
 // a profile kept elsewhere and linked into the Windows directory stays linked.
-std::string ReplacementTarget(const std::string& hostPath)
-{
+std::string ReplacementTarget(const std::string& hostPath) {
     struct stat st;
-    if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hostPath;
+    if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return hostPath;
     char resolved[PATH_MAX];
-    if (realpath(hostPath.c_str(), resolved) == nullptr) return hostPath;
+    if (realpath(hostPath.c_str(), resolved) == nullptr)
+        return hostPath;
     return resolved;
 }
 
-std::string ParentOf(const std::string& path)
-{
+std::string ParentOf(const std::string& path) {
     auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
 // The directory entry of the rename must reach the disk too, or a crash can bring back the
 // old name. Failure here is not reported: the new contents are already in place.
-void SyncDirectory(const std::string& dir)
-{
+void SyncDirectory(const std::string& dir) {
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     fsync(fd);
     close(fd);
 }
@@ -62,24 +63,23 @@ void SyncDirectory(const std::string& dir)
 // A new file in dir under the name form the DOS layer keeps for its own temporary files,
 // which no directory search reports: a temporary left by a crash is then never copied by a
 // Synq, and the next write in that folder clears it. Fills temp with its path; -1 on failure.
-int CreateTempBeside(const std::string& dir, std::string& temp)
-{
+int CreateTempBeside(const std::string& dir, std::string& temp) {
     return CreateLayerTempFile(dir, temp);
 }
 
-mode_t ModeForNewFile()
-{
+mode_t ModeForNewFile() {
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-}  // namespace
+} // namespace
 
-void FailNextProfileRename() { failNextRename = true; }
+void FailNextProfileRename() {
+    failNextRename = true;
+}
 
-FileBytes ReadWholeFile(const std::string& hostPath)
-{
+FileBytes ReadWholeFile(const std::string& hostPath) {
     FileBytes file;
     int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -87,8 +87,8 @@ FileBytes ReadWholeFile(const std::string& hostPath)
         // A link whose file is away (on a volume not mounted now) is there all the same; a
         // write must not put a new file in its place.
         struct stat link;
-        file.result = gone && lstat(hostPath.c_str(), &link) != 0 ? FileRead::Missing
-                                                                  : FileRead::Unreadable;
+        file.result =
+            gone && lstat(hostPath.c_str(), &link) != 0 ? FileRead::Missing : FileRead::Unreadable;
         return file;
     }
     struct stat st;
@@ -100,14 +100,16 @@ FileBytes ReadWholeFile(const std::string& hostPath)
     char chunk[65536];
     for (;;) {
         ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0) {
             close(fd);
             file.bytes.clear();
             file.result = FileRead::Unreadable;
             return file;
         }
-        if (got == 0) break;
+        if (got == 0)
+            break;
         file.bytes.append(chunk, static_cast<size_t>(got));
     }
     close(fd);
@@ -115,19 +117,18 @@ FileBytes ReadWholeFile(const std::string& hostPath)
     return file;
 }
 
-bool IsReadOnlyFile(const std::string& hostPath)
-{
+bool IsReadOnlyFile(const std::string& hostPath) {
     struct stat st;
     return stat(hostPath.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
-bool ReplaceFileAtomically(const std::string& hostPath, std::string_view contents)
-{
+bool ReplaceFileAtomically(const std::string& hostPath, std::string_view contents) {
     std::string target = ReplacementTarget(hostPath);
     std::string dir = ParentOf(target);
     std::string temp;
     int fd = CreateTempBeside(dir, temp);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
 
     struct stat old;
     bool ok = WriteAll(fd, contents);

@@ -1,11 +1,11 @@
 // The INI profile functions of Windows: private profiles, WIN.INI and the Windows directory.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
 
 // fileName: a bare name means the Windows directory; a DOS path is resolved through the drive
 // map, its last component found ignoring case. Sections and keys compare ignoring case.
@@ -30,8 +30,8 @@ BOOL WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, std::string_view fileName);
 
 // The same on WIN.INI.
-int GetProfileString(std::string_view section, std::string_view key,
-                     std::string_view defaultValue, char* buffer, int size);
+int GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                     char* buffer, int size);
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue, int size);
 UINT GetProfileInt(std::string_view section, std::string_view key, int defaultValue);

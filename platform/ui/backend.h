@@ -3,10 +3,10 @@
 // and reports what the user does through the functions of platform/user/user_input.h.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
 #include "platform/user/window_object.h"
+
+#include <string_view>
 
 enum class CursorShape { Arrow, Wait };
 

@@ -1,9 +1,9 @@
 // ChooseUiBackend: the backend the program shows its windows with, picked at start-up.
 #pragma once
 
-#include <functional>
-
 #include "platform/ui/backend.h"
+
+#include <functional>
 
 // The console backend when DIRSYNQR_UI asks for it or when no display is there (DISPLAY and
 // WAYLAND_DISPLAY empty); otherwise the backend makeGraphical makes, or the console one when

@@ -1,23 +1,23 @@
 // Dialog items: GetDlgItem, item texts and numbers, check boxes and radio buttons.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
 
-#include "platform/types.h"
-
 // Edit field messages (also accepted by SendMessage / SendDlgItemMessage).
 enum : UINT {
-    EM_SETSEL = 0x00B1,     // wParam = start, lParam = end (-1: to the end)
-    EM_LIMITTEXT = 0x00C5,  // wParam = most characters; 0 = no limit
+    EM_SETSEL = 0x00B1,    // wParam = start, lParam = end (-1: to the end)
+    EM_LIMITTEXT = 0x00C5, // wParam = most characters; 0 = no limit
     BM_GETCHECK = 0x00F0,
     BM_SETCHECK = 0x00F1,
 };
 
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
-HWND GetDlgItem(HWND dialog, int id);  // null when the dialog has no such item
-int GetDlgCtrlID(HWND control);        // -1 for a window that is not an item
+HWND GetDlgItem(HWND dialog, int id); // null when the dialog has no such item
+int GetDlgCtrlID(HWND control);       // -1 for a window that is not an item
 
 BOOL SetDlgItemText(HWND dialog, int id, std::string_view text);
 // Copies at most size-1 characters of the item's text into text; returns how many.

@@ -11,12 +11,14 @@ namespace {
 const CursorObject arrowCursor{CursorShape::Arrow};
 const CursorObject waitCursor{CursorShape::Wait};
 HCURSOR currentCursor = &arrowCursor;
-}  // namespace
+} // namespace
 
 HCURSOR LoadCursor(UINT, CursorId id) {
     switch (id) {
-    case IDC_ARROW: return &arrowCursor;
-    case IDC_WAIT: return &waitCursor;
+    case IDC_ARROW:
+        return &arrowCursor;
+    case IDC_WAIT:
+        return &waitCursor;
     }
     return nullptr;
 }
@@ -24,6 +26,7 @@ HCURSOR LoadCursor(UINT, CursorId id) {
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = currentCursor;
     currentCursor = cursor != nullptr ? cursor : &arrowCursor;
-    if (UiBackend* backend = ActiveUiBackend()) backend->SetCursor(currentCursor->shape);
+    if (UiBackend* backend = ActiveUiBackend())
+        backend->SetCursor(currentCursor->shape);
     return previous;
 }

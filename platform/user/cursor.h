@@ -1,9 +1,9 @@
 // LoadCursor / SetCursor: the mouse pointer over the program's windows.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/types.h"
+
+#include <cstdint>
 
 struct CursorObject;
 using HCURSOR = const CursorObject*;

@@ -19,23 +19,26 @@ int FirstFocusItem(const WindowObject& dialog) {
     return -1;
 }
 
-WindowObject* SetUp(HWND owner, std::string_view templateName, DialogProc proc,
-                    LPARAM initParam, bool modal) {
+WindowObject* SetUp(HWND owner, std::string_view templateName, DialogProc proc, LPARAM initParam,
+                    bool modal) {
     const DialogTemplate* dialogTemplate = FindDialogTemplate(templateName);
-    if (dialogTemplate == nullptr) return nullptr;
+    if (dialogTemplate == nullptr)
+        return nullptr;
     WindowObject* dialog = MakeDialog(owner, *dialogTemplate, std::move(proc), modal);
     dialog->focusId = FirstFocusItem(*dialog);
     CallProc(dialog, WM_INITDIALOG, 0, initParam);
     return dialog;
 }
 
-}  // namespace
+} // namespace
 
 int DialogBox(HWND owner, std::string_view templateName, DialogProc proc, LPARAM initParam) {
     UiBackend* backend = ActiveUiBackend();
-    if (backend == nullptr) return -1;
+    if (backend == nullptr)
+        return -1;
     WindowObject* dialog = SetUp(owner, templateName, std::move(proc), initParam, true);
-    if (dialog == nullptr) return -1;
+    if (dialog == nullptr)
+        return -1;
     WindowHold hold(dialog);
     if (!dialog->ended && !dialog->destroyed) {
         dialog->visible = true;
@@ -50,17 +53,21 @@ int DialogBox(HWND owner, std::string_view templateName, DialogProc proc, LPARAM
 
 HWND CreateDialog(HWND owner, std::string_view templateName, DialogProc proc, LPARAM initParam) {
     WindowObject* dialog = SetUp(owner, templateName, std::move(proc), initParam, false);
-    if (dialog == nullptr) return nullptr;
+    if (dialog == nullptr)
+        return nullptr;
     WindowHold hold(dialog);
-    if (dialog->destroyed) return nullptr;
-    if ((dialog->style & WS_VISIBLE) != 0) dialog->visible = true;
+    if (dialog->destroyed)
+        return nullptr;
+    if ((dialog->style & WS_VISIBLE) != 0)
+        dialog->visible = true;
     Announce(dialog);
     return dialog;
 }
 
 BOOL EndDialog(HWND dialog, int result) {
     WindowObject* window = Live(dialog);
-    if (window == nullptr || window->role != WindowRole::Dialog) return FALSE;
+    if (window == nullptr || window->role != WindowRole::Dialog)
+        return FALSE;
     if (!window->modal) {
         // Windows hides a modeless dialog on EndDialog; it stays until DestroyWindow.
         window->visible = false;

@@ -1,9 +1,9 @@
 // The registry of dialog templates.
 #include "platform/user/dialog_template.h"
 
-#include <memory>
-
 #include "platform/user/window_internal.h"
+
+#include <memory>
 
 namespace {
 
@@ -18,11 +18,12 @@ Registry& TheRegistry() {
     return registry;
 }
 
-}  // namespace
+} // namespace
 
 const ControlTemplate* DialogTemplate::Control(int id) const {
     for (const ControlTemplate& control : controls) {
-        if (control.id == id) return &control;
+        if (control.id == id)
+            return &control;
     }
     return nullptr;
 }
@@ -42,7 +43,8 @@ void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
 
 const DialogTemplate* FindDialogTemplate(std::string_view name) {
     for (const auto& entry : TheRegistry().current) {
-        if (user_detail::EqualsIgnoringCase(entry->name, name)) return entry.get();
+        if (user_detail::EqualsIgnoringCase(entry->name, name))
+            return entry.get();
     }
     return nullptr;
 }

@@ -1,11 +1,11 @@
 // Dialog templates: the dialog resources of both programs, held as data and found by name.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
 
 // Window style bits of a dialog, with the values Windows gives them.
 enum : DWORD {
@@ -32,12 +32,12 @@ enum : DWORD {
 enum class ControlKind {
     PushButton,
     DefPushButton,
-    CheckBox,        // the program sets its state
-    AutoCheckBox,    // toggles itself when clicked
-    ThreeState,      // 0, 1 or 2, set by the program
-    AutoThreeState,  // cycles 0 -> 1 -> 2 -> 0 when clicked
+    CheckBox,       // the program sets its state
+    AutoCheckBox,   // toggles itself when clicked
+    ThreeState,     // 0, 1 or 2, set by the program
+    AutoThreeState, // cycles 0 -> 1 -> 2 -> 0 when clicked
     RadioButton,
-    AutoRadioButton,  // checks itself and clears the others of its group when clicked
+    AutoRadioButton, // checks itself and clears the others of its group when clicked
     GroupBox,
     StaticLeft,
     StaticCenter,
@@ -45,21 +45,21 @@ enum class ControlKind {
     Icon,
     Edit,
     ListBox,
-    ComboDropDown,      // an edit field with a list
-    ComboDropDownList,  // a list only; its text is the selected item
-    Shade,              // a decorative panel of the styled look; no code refers to it
+    ComboDropDown,     // an edit field with a list
+    ComboDropDownList, // a list only; its text is the selected item
+    Shade,             // a decorative panel of the styled look; no code refers to it
 };
 
 // Flags of a control in its template.
 enum ControlFlag : unsigned {
     CF_NONE = 0,
-    CF_GROUP = 0x0001,     // starts a group (radio buttons, tab order)
+    CF_GROUP = 0x0001, // starts a group (radio buttons, tab order)
     CF_TABSTOP = 0x0002,
-    CF_SORTED = 0x0004,    // list and combo boxes keep their items sorted
-    CF_NOTIFY = 0x0008,    // list boxes send LBN_SELCHANGE and LBN_DBLCLK
+    CF_SORTED = 0x0004, // list and combo boxes keep their items sorted
+    CF_NOTIFY = 0x0008, // list boxes send LBN_SELCHANGE and LBN_DBLCLK
     CF_DISABLED = 0x0010,
     CF_HIDDEN = 0x0020,
-    CF_READONLY = 0x0040,  // edit fields
+    CF_READONLY = 0x0040, // edit fields
     CF_VSCROLL = 0x0080,
     CF_BORDER = 0x0100,
 };
@@ -74,10 +74,10 @@ struct DialogRect {
 };
 
 struct ControlTemplate {
-    int id = -1;  // -1 for the static texts and panels no code refers to
+    int id = -1; // -1 for the static texts and panels no code refers to
     ControlKind kind = ControlKind::StaticLeft;
-    std::string className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "BorBtn", ...
-    std::string text;       // with "&" before the access letter
+    std::string className; // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "BorBtn", ...
+    std::string text;      // with "&" before the access letter
     DialogRect rect;
     unsigned flags = CF_NONE;
     int limit = 0;   // edit fields: the most characters a user may type; 0 = no limit
@@ -85,12 +85,12 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    std::string name;       // "DIALOG_OPTIONS", "DIALOG_OPTIONS_BWCC"
+    std::string name; // "DIALOG_OPTIONS", "DIALOG_OPTIONS_BWCC"
     std::string caption;
-    DialogRect rect;        // position (usually 0, 0) and size in dialog units
+    DialogRect rect; // position (usually 0, 0) and size in dialog units
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    std::string className;  // "" for the standard dialog class; "DirSynqR", "BorDlg", ...
-    std::string iconName;   // "DIRSYNQR", "DIRSYNQR_BWCC", or ""
+    std::string className; // "" for the standard dialog class; "DirSynqR", "BorDlg", ...
+    std::string iconName;  // "DIRSYNQR", "DIRSYNQR_BWCC", or ""
     std::string fontName = "Helv";
     int fontSize = 8;
     std::vector<ControlTemplate> controls;

@@ -1,8 +1,6 @@
 // DlgDirList and DlgDirListComboBox over the DOS directory search and the drive map.
 #include "platform/user/dlg_dir_list.h"
 
-#include <string>
-
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/drive_map.h"
@@ -10,6 +8,8 @@
 #include "platform/user/controls.h"
 #include "platform/user/list_box.h"
 #include "platform/user/window_internal.h"
+
+#include <string>
 
 using namespace user_detail;
 
@@ -25,19 +25,24 @@ WORD SearchAttributes(UINT attrs) {
 bool EnterPath(std::string_view pathSpec, std::string& pattern) {
     const std::size_t cut = pathSpec.find_last_of("\\:");
     pattern = std::string(cut == std::string_view::npos ? pathSpec : pathSpec.substr(cut + 1));
-    if (pattern.empty()) pattern = "*.*";
-    if (cut == std::string_view::npos) return true;
+    if (pattern.empty())
+        pattern = "*.*";
+    if (cut == std::string_view::npos)
+        return true;
     std::string path(pathSpec.substr(0, cut + 1));
     // "c:\" stays a root; "c:\work\" becomes "c:\work".
-    if (path.size() > 3 && path.back() == '\\') path.pop_back();
+    if (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
     return ChDir(path) == 0;
 }
 
 int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT attrs,
          UINT addMessage, UINT resetMessage) {
-    if (LiveItem(dialog, listId) == nullptr) return FALSE;
+    if (LiveItem(dialog, listId) == nullptr)
+        return FALSE;
     std::string pattern;
-    if (!EnterPath(pathSpec, pattern)) return FALSE;
+    if (!EnterPath(pathSpec, pattern))
+        return FALSE;
     SendDlgItemMessage(dialog, listId, resetMessage, 0, 0);
 
     auto add = [&](const std::string& item) {
@@ -46,19 +51,22 @@ int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT 
     if ((attrs & DDL_EXCLUSIVE) == 0) {
         SearchRec rec;
         for (FindFirst(pattern, SearchAttributes(attrs), rec); DosError() == 0; FindNext(rec)) {
-            if ((rec.Attr & faDirectory) == 0) add(Lower(rec.Name));
+            if ((rec.Attr & faDirectory) == 0)
+                add(Lower(rec.Name));
         }
     }
     if ((attrs & DDL_DIRECTORY) != 0) {
         SearchRec rec;
         const WORD mask = static_cast<WORD>(faDirectory | SearchAttributes(attrs));
         for (FindFirst("*.*", mask, rec); DosError() == 0; FindNext(rec)) {
-            if ((rec.Attr & faDirectory) == 0 || rec.Name == ".") continue;
+            if ((rec.Attr & faDirectory) == 0 || rec.Name == ".")
+                continue;
             add("[" + Lower(rec.Name) + "]");
         }
     }
     if ((attrs & DDL_DRIVES) != 0) {
-        for (char letter : MappedDrives()) add(std::string("[-") + Lower(std::string(1, letter)) + "-]");
+        for (char letter : MappedDrives())
+            add(std::string("[-") + Lower(std::string(1, letter)) + "-]");
     }
     if (staticId != 0) {
         std::string current;
@@ -68,7 +76,7 @@ int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT 
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 int DlgDirList(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT attrs) {
     return Fill(dialog, pathSpec, listId, staticId, attrs, LB_ADDSTRING, LB_RESETCONTENT);

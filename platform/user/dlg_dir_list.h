@@ -1,9 +1,9 @@
 // DlgDirList / DlgDirListComboBox: a list of files, directories and drives from a DOS search.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 enum : UINT {
     DDL_READWRITE = 0x0000,

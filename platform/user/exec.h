@@ -1,9 +1,9 @@
 // WinExec / GetModuleUsage: starting another program and watching it end.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 using HINSTANCE = UINT;
 

@@ -6,6 +6,7 @@
 
 BOOL WinHelp(HWND window, std::string_view helpFile, UINT command, DWORD data) {
     UiBackend* backend = ActiveUiBackend();
-    if (backend == nullptr) return FALSE;
+    if (backend == nullptr)
+        return FALSE;
     return backend->WinHelp(user_detail::Live(window), helpFile, command, data);
 }

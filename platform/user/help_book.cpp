@@ -2,16 +2,16 @@
 // itself; the project file maps context numbers to pages.
 #include "platform/user/help_book.h"
 
+#include "platform/dos/windows_directory.h"
+#include "platform/user/help.h"
+#include "platform/user/window_internal.h"
+#include "platform/user/zip_archive.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
-
-#include "platform/dos/windows_directory.h"
-#include "platform/user/help.h"
-#include "platform/user/window_internal.h"
-#include "platform/user/zip_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,8 @@ std::optional<fs::path> FindIn(const fs::path& folder, std::string_view name) {
 
 std::string Trim(std::string text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
+    if (first == std::string::npos)
+        return "";
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
@@ -47,7 +48,8 @@ std::string TopicPage(const std::string& project, UINT command, DWORD data) {
     std::map<std::string, std::string> aliases;
     for (std::string line; std::getline(lines, line);) {
         line = Trim(line);
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         if (line.front() == '[') {
             section = user_detail::Lower(line);
             continue;
@@ -56,11 +58,13 @@ std::string TopicPage(const std::string& project, UINT command, DWORD data) {
             std::istringstream words(line.substr(7));
             std::string name;
             DWORD number = 0;
-            if (words >> name >> number) numbers[name] = number;
+            if (words >> name >> number)
+                numbers[name] = number;
             continue;
         }
         const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
+        if (equals == std::string::npos)
+            continue;
         const std::string key = Trim(line.substr(0, equals));
         const std::string value = Trim(line.substr(equals + 1));
         if (section == "[options]" && user_detail::EqualsIgnoringCase(key, "Default topic")) {
@@ -69,19 +73,23 @@ std::string TopicPage(const std::string& project, UINT command, DWORD data) {
             aliases[key] = value;
         }
     }
-    if (command == HELP_INDEX) return defaultTopic;
-    if (command != HELP_CONTEXT) return "";
+    if (command == HELP_INDEX)
+        return defaultTopic;
+    if (command != HELP_CONTEXT)
+        return "";
     for (const auto& [name, number] : numbers) {
-        if (number == data && aliases.contains(name)) return aliases[name];
+        if (number == data && aliases.contains(name))
+            return aliases[name];
     }
     return "";
 }
 
 std::string Entity(const std::string& name) {
     static const std::map<std::string, std::string> known{
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"#39", "'"}, {"apos", "'"},
-        {"nbsp", " "}};
-    if (auto found = known.find(name); found != known.end()) return found->second;
+        {"amp", "&"}, {"lt", "<"},   {"gt", ">"},  {"quot", "\""},
+        {"#39", "'"}, {"apos", "'"}, {"nbsp", " "}};
+    if (auto found = known.find(name); found != known.end())
+        return found->second;
     return "&" + name + ";";
 }
 
@@ -93,7 +101,8 @@ std::string PageText(const std::string& html) {
         const char c = html[at];
         if (c == '<') {
             const std::size_t end = html.find('>', at);
-            if (end == std::string::npos) break;
+            if (end == std::string::npos)
+                break;
             std::string tag = user_detail::Lower(html.substr(at + 1, end - at - 1));
             const std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/", 1));
             if (name == "title" || name == "head") {
@@ -102,7 +111,8 @@ std::string PageText(const std::string& html) {
                 at = close == std::string::npos ? html.size() : html.find('>', close) + 1;
                 continue;
             }
-            if (name == "li") text += "\n  - ";
+            if (name == "li")
+                text += "\n  - ";
             if (name == "p" || name == "/p" || name == "br" || name == "h1" || name == "h2" ||
                 name == "h3" || name == "/h1" || name == "/h2" || name == "/h3" || name == "ul" ||
                 name == "/ul") {
@@ -119,7 +129,8 @@ std::string PageText(const std::string& html) {
             text += Entity(html.substr(at + 1, end - at - 1));
             at = end + 1;
         } else if (c == '\r' || c == '\n' || c == '\t') {
-            if (!text.empty() && text.back() != ' ' && text.back() != '\n') text += ' ';
+            if (!text.empty() && text.back() != ' ' && text.back() != '\n')
+                text += ' ';
             ++at;
         } else {
             text += c;
@@ -132,9 +143,11 @@ std::string PageText(const std::string& html) {
     bool blank = true;
     for (std::string line; std::getline(lines, line);) {
         line = Trim(line);
-        if (line == "-") continue;
+        if (line == "-")
+            continue;
         if (line.empty()) {
-            if (!blank) tidy += "\n";
+            if (!blank)
+                tidy += "\n";
             blank = true;
             continue;
         }
@@ -144,26 +157,31 @@ std::string PageText(const std::string& html) {
     return tidy;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> FindHelpBook(std::string_view helpFile) {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    for (const fs::path& folder : {error ? fs::path() : program.parent_path(),
-                                   fs::path(WindowsDirectoryHost())}) {
-        if (folder.empty()) continue;
-        if (auto found = FindIn(folder, helpFile)) return found->string();
+    for (const fs::path& folder :
+         {error ? fs::path() : program.parent_path(), fs::path(WindowsDirectoryHost())}) {
+        if (folder.empty())
+            continue;
+        if (auto found = FindIn(folder, helpFile))
+            return found->string();
     }
     return std::nullopt;
 }
 
 std::string HelpTopicText(std::string_view helpFile, UINT command, DWORD data) {
     const auto book = FindHelpBook(helpFile);
-    if (!book) return "";
+    if (!book)
+        return "";
     const auto project = ReadZipMember(*book, kProjectFile);
-    if (!project) return "";
+    if (!project)
+        return "";
     const std::string page = TopicPage(*project, command, data);
-    if (page.empty()) return "";
+    if (page.empty())
+        return "";
     const auto html = ReadZipMember(*book, page);
     return html ? PageText(*html) : "";
 }

@@ -2,11 +2,11 @@
 // text only. The book (DIRSYN42.HLP) is a zip of HTML pages with their help project.
 #pragma once
 
+#include "platform/types.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 // The host path of the help file: beside the running program first, then in the Windows
 // directory. Empty when neither holds it.

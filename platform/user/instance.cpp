@@ -3,26 +3,25 @@
 // by the program's own thread in ServeOtherCopies.
 #include "platform/user/instance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "platform/dos/windows_directory.h"
+#include "platform/user/window.h"
+#include "platform/user/window_internal.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <thread>
-
-#include "platform/dos/windows_directory.h"
-#include "platform/user/window.h"
-#include "platform/user/window_internal.h"
+#include <unistd.h>
 
 namespace {
 
@@ -41,8 +40,8 @@ std::string RuntimeFolder() {
     }
     const std::string own = "/tmp/dirsynqr-" + std::to_string(::getuid());
     ::mkdir(own.c_str(), 0700);
-    if (::lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+    if (::lstat(own.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
         return "";
     }
     return own;
@@ -53,7 +52,8 @@ std::string RuntimeFolder() {
 // programs apart.
 std::string BaseName() {
     const std::string folder = RuntimeFolder();
-    if (folder.empty()) return "";
+    if (folder.empty())
+        return "";
     char key[64];
     std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(WindowsDirectoryHost()));
     return folder + "/dirsynqr-" + key;
@@ -61,10 +61,12 @@ std::string BaseName() {
 
 std::string SocketPath(std::string_view className) {
     const std::string base = BaseName();
-    if (base.empty()) return "";
+    if (base.empty())
+        return "";
     // A class name or a caption: hashed, so that any text makes a plain file name.
     char key[32];
-    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(user_detail::Lower(className)));
+    std::snprintf(key, sizeof key, "%016zx",
+                  std::hash<std::string>{}(user_detail::Lower(className)));
     return base + "-" + key + ".sock";
 }
 
@@ -78,7 +80,8 @@ void LimitWaits(int fd) {
 bool FillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
@@ -88,7 +91,8 @@ void WriteAll(int fd, const std::string& text) {
     std::size_t left = text.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, left);
-        if (written <= 0) return;
+        if (written <= 0)
+            return;
         data += written;
         left -= static_cast<std::size_t>(written);
     }
@@ -97,7 +101,8 @@ void WriteAll(int fd, const std::string& text) {
 std::string ReadLine(int fd) {
     std::string line;
     char c = 0;
-    while (line.size() < 32 && ::read(fd, &c, 1) == 1 && c != '\n') line += c;
+    while (line.size() < 32 && ::read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
     return line;
 }
 
@@ -107,12 +112,15 @@ public:
 
     void Publish(HWND window, std::string_view className) {
         Close();
-        if (window == nullptr) return;
+        if (window == nullptr)
+            return;
         const std::string path = SocketPath(className);
         sockaddr_un address{};
-        if (!FillAddress(path, address)) return;
+        if (!FillAddress(path, address))
+            return;
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
+        if (fd < 0)
+            return;
         // The lock is ours, so a socket left by a copy that died is stale.
         ::unlink(path.c_str());
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -122,14 +130,16 @@ public:
         }
         window_ = window;
         iconic_ = IsIconic(window) != FALSE;
-        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+            wake_[0] = wake_[1] = -1;
         listener_ = fd;
         path_ = path;
         thread_ = std::thread([this, fd] { Serve(fd); });
     }
 
     void ServeRequests() {
-        if (window_ == nullptr) return;
+        if (window_ == nullptr)
+            return;
         if (!IsWindow(window_)) {
             Close();
             return;
@@ -140,8 +150,10 @@ public:
             }
         }
         const int request = pending_.exchange(kNone);
-        if (request == kRestore) ShowWindow(window_, SW_SHOWNORMAL);
-        if (request == kRaise) BringWindowToTop(window_);
+        if (request == kRestore)
+            ShowWindow(window_, SW_SHOWNORMAL);
+        if (request == kRaise)
+            BringWindowToTop(window_);
         iconic_ = IsIconic(window_) != FALSE;
     }
 
@@ -151,7 +163,8 @@ private:
     void Serve(int fd) {
         for (;;) {
             const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) return;  // the listener was shut down
+            if (client < 0)
+                return; // the listener was shut down
             LimitWaits(client);
             const std::string command = ReadLine(client);
             if (command == "ICONIC") {
@@ -159,7 +172,8 @@ private:
             } else if (command == "RESTORE" || command == "RAISE") {
                 pending_ = command == "RESTORE" ? kRestore : kRaise;
                 WriteAll(client, "OK\n");
-                if (wake_[1] >= 0) WriteAll(wake_[1], "!");
+                if (wake_[1] >= 0)
+                    WriteAll(wake_[1], "!");
             }
             ::close(client);
         }
@@ -168,11 +182,13 @@ private:
     void Close() {
         if (listener_ >= 0) {
             ::shutdown(listener_, SHUT_RDWR);
-            if (thread_.joinable()) thread_.join();
+            if (thread_.joinable())
+                thread_.join();
             ::close(listener_);
             ::unlink(path_.c_str());
             for (int& end : wake_) {
-                if (end >= 0) ::close(end);
+                if (end >= 0)
+                    ::close(end);
                 end = -1;
             }
         }
@@ -183,7 +199,7 @@ private:
 
     HWND window_ = nullptr;
     int listener_ = -1;
-    int wake_[2] = {-1, -1};  // a byte in it: a request waits
+    int wake_[2] = {-1, -1}; // a byte in it: a request waits
     std::string path_;
     std::thread thread_;
     std::atomic<bool> iconic_{false};
@@ -199,9 +215,11 @@ Channel& TheChannel() {
 // no copy answers.
 std::string Ask(std::string_view className, const std::string& command) {
     sockaddr_un address{};
-    if (!FillAddress(SocketPath(className), address)) return "";
+    if (!FillAddress(SocketPath(className), address))
+        return "";
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return "";
+    if (fd < 0)
+        return "";
     LimitWaits(fd);
     std::string answer;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
@@ -212,7 +230,7 @@ std::string Ask(std::string_view className, const std::string& command) {
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 BOOL HasPreviousInstance(std::string_view moduleName) {
     // One lock per Windows directory, so a process that works on several (a test program)
@@ -222,9 +240,11 @@ BOOL HasPreviousInstance(std::string_view moduleName) {
     // One lock per module: dirsyn42 and setwise are separate programs.
     const std::string path =
         WindowsDirectoryHost() + "/." + user_detail::Lower(moduleName) + ".lock";
-    if (held.contains(path)) return FALSE;
+    if (held.contains(path))
+        return FALSE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return FALSE;  // without a lock nothing can say another copy runs
+    if (fd < 0)
+        return FALSE; // without a lock nothing can say another copy runs
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return TRUE;
@@ -237,13 +257,18 @@ void PublishWindow(HWND window, std::string_view className) {
     TheChannel().Publish(window, className);
 }
 
-void ServeOtherCopies() { TheChannel().ServeRequests(); }
+void ServeOtherCopies() {
+    TheChannel().ServeRequests();
+}
 
-int OtherCopyRequestFd() { return TheChannel().WakeFd(); }
+int OtherCopyRequestFd() {
+    return TheChannel().WakeFd();
+}
 
 OtherCopyWindow FindOtherCopyWindow(std::string_view className) {
     const std::string answer = Ask(className, "ICONIC");
-    if (answer.empty()) return {};
+    if (answer.empty())
+        return {};
     return {true, answer == "1"};
 }
 
@@ -257,6 +282,7 @@ BOOL RaiseOtherCopyWindow(std::string_view className) {
 
 BOOL ShowOtherCopyWindow(std::string_view className) {
     const OtherCopyWindow other = FindOtherCopyWindow(className);
-    if (!other.found) return FALSE;
+    if (!other.found)
+        return FALSE;
     return other.iconic ? RestoreOtherCopyWindow(className) : RaiseOtherCopyWindow(className);
 }

@@ -7,9 +7,9 @@
 // minimised and asks for it to be restored or brought to the top.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 // Whether another copy of the program moduleName ("DIRSYN42", "SETWISE") runs for this user
 // and Windows directory. The first call in a copy that finds none takes the lock for as long

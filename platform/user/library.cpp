@@ -1,21 +1,20 @@
 // Modules loaded with dlopen, behind the 16-bit handles the program compares with 32.
 #include "platform/user/library.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "platform/dos/dos_path.h"
 #include "platform/user/window_internal.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 struct LoadedModule {
     std::string hostPath;
-    std::string fileName;  // the DOS file name, for GetModuleHandle
+    std::string fileName; // the DOS file name, for GetModuleHandle
     void* handle = nullptr;
     int uses = 0;
 };
@@ -29,7 +28,8 @@ std::vector<LoadedModule>& Modules() {
 
 LoadedModule* Slot(HINSTANCE module) {
     auto& modules = Modules();
-    if (module < HINSTANCE_ERROR || module - HINSTANCE_ERROR >= modules.size()) return nullptr;
+    if (module < HINSTANCE_ERROR || module - HINSTANCE_ERROR >= modules.size())
+        return nullptr;
     LoadedModule& slot = modules[module - HINSTANCE_ERROR];
     return slot.handle != nullptr ? &slot : nullptr;
 }
@@ -44,13 +44,15 @@ std::string WithoutExtension(std::string_view name) {
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
-}  // namespace
+} // namespace
 
 HINSTANCE LoadLibrary(std::string_view dosPath) {
     const std::optional<std::string> host = HostPathOf(dosPath);
-    if (!host) return LOAD_PATH_NOT_FOUND;
+    if (!host)
+        return LOAD_PATH_NOT_FOUND;
     struct stat st {};
-    if (stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LOAD_FILE_NOT_FOUND;
+    if (stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return LOAD_FILE_NOT_FOUND;
 
     auto& modules = Modules();
     for (std::size_t i = 0; i < modules.size(); ++i) {
@@ -74,13 +76,15 @@ HINSTANCE LoadLibrary(std::string_view dosPath) {
 
 FARPROC GetProcAddress(HINSTANCE module, const char* name) {
     LoadedModule* slot = Slot(module);
-    if (slot == nullptr || name == nullptr) return nullptr;
+    if (slot == nullptr || name == nullptr)
+        return nullptr;
     return reinterpret_cast<FARPROC>(dlsym(slot->handle, name));
 }
 
 void FreeLibrary(HINSTANCE module) {
     LoadedModule* slot = Slot(module);
-    if (slot == nullptr || --slot->uses > 0) return;
+    if (slot == nullptr || --slot->uses > 0)
+        return;
     dlclose(slot->handle);
     slot->handle = nullptr;
 }
@@ -88,7 +92,8 @@ void FreeLibrary(HINSTANCE module) {
 HINSTANCE GetModuleHandle(std::string_view moduleName) {
     const auto& modules = Modules();
     for (std::size_t i = 0; i < modules.size(); ++i) {
-        if (modules[i].handle == nullptr) continue;
+        if (modules[i].handle == nullptr)
+            continue;
         const std::string& name = modules[i].fileName;
         if (user_detail::EqualsIgnoringCase(name, moduleName) ||
             user_detail::EqualsIgnoringCase(WithoutExtension(name), moduleName)) {

@@ -1,9 +1,9 @@
 // LoadLibrary / GetProcAddress / FreeLibrary / GetModuleHandle: modules loaded at run time.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 // A module handle as the 16-bit KERNEL gives it: 32 or more is a loaded module, a smaller
 // value is the reason it could not be loaded.
@@ -13,7 +13,7 @@ enum : UINT {
     HINSTANCE_ERROR = 32,
     LOAD_FILE_NOT_FOUND = 2,
     LOAD_PATH_NOT_FOUND = 3,
-    LOAD_INVALID_FORMAT = 11,  // the file is there but is no module this system can load
+    LOAD_INVALID_FORMAT = 11, // the file is there but is no module this system can load
 };
 
 using FARPROC = void (*)();
@@ -30,7 +30,6 @@ void FreeLibrary(HINSTANCE module);
 HINSTANCE GetModuleHandle(std::string_view moduleName);
 
 // GetProcAddress's result as the function type the caller knows the entry point to have.
-template <typename Function>
-Function ProcAs(FARPROC proc) {
+template <typename Function> Function ProcAs(FARPROC proc) {
     return reinterpret_cast<Function>(proc);
 }

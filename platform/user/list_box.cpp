@@ -7,7 +7,8 @@ using namespace user_detail;
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowObject* item = LiveItem(dialog, id);
-    return item != nullptr ? ItemMessage(item, message, wParam, lParam, nullptr) : static_cast<LRESULT>(LB_ERR);
+    return item != nullptr ? ItemMessage(item, message, wParam, lParam, nullptr)
+                           : static_cast<LRESULT>(LB_ERR);
 }
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
@@ -16,8 +17,8 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
     return SendDlgItemMessage(dialog, id, message, wParam, copy);
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
-                           std::string& text) {
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, std::string& text) {
     WindowObject* item = LiveItem(dialog, id);
-    return item != nullptr ? ItemMessage(item, message, wParam, 0, &text) : static_cast<LRESULT>(LB_ERR);
+    return item != nullptr ? ItemMessage(item, message, wParam, 0, &text)
+                           : static_cast<LRESULT>(LB_ERR);
 }

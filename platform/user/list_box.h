@@ -1,10 +1,10 @@
 // List and combo box messages and SendDlgItemMessage.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 enum : UINT {
     LB_ADDSTRING = 0x0180,
@@ -43,7 +43,5 @@ enum : int { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2, CB_OKAY = 0, CB_ERR = -
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // The same with the text as a string: an input for the messages that take one, the output
 // of GETTEXT and GETLBTEXT. Preferred, as it cannot overrun a buffer.
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
-                           std::string_view text);
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam,
-                           std::string& text);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, std::string_view text);
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, std::string& text);

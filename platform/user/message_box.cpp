@@ -6,7 +6,8 @@
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
     UiBackend* backend = ActiveUiBackend();
-    if (backend == nullptr) return 0;
+    if (backend == nullptr)
+        return 0;
     return backend->ShowMessageBox(user_detail::Live(owner), text, caption, style);
 }
 
@@ -14,10 +15,14 @@ int SafeMessageBoxAnswer(UINT style) {
     switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL:
     case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
+    case MB_RETRYCANCEL:
+        return IDCANCEL;
+    case MB_YESNO:
+        return IDNO;
     // Abort stops the work, the most careful of the three.
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDOK;
     }
 }

@@ -1,9 +1,9 @@
 // MessageBox: the system's modal message box, shown by the active UI backend.
 #pragma once
 
-#include <string_view>
-
 #include "platform/types.h"
+
+#include <string_view>
 
 enum : UINT {
     MB_OK = 0x0000,

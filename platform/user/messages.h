@@ -6,7 +6,7 @@
 enum : UINT {
     WM_NULL = 0x0000,
     WM_DESTROY = 0x0002,
-    WM_ACTIVATE = 0x0006,  // wParam: WA_*, high word of lParam: nonzero when minimised
+    WM_ACTIVATE = 0x0006, // wParam: WA_*, high word of lParam: nonzero when minimised
     WM_SETTEXT = 0x000C,
     WM_GETTEXT = 0x000D,
     WM_GETTEXTLENGTH = 0x000E,
@@ -48,8 +48,12 @@ struct MSG {
     LPARAM lParam = 0;
 };
 
-constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 // WM_COMMAND's wParam: the control id in the low word, the notification code in the high one.
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
     return static_cast<WPARAM>(low) | (static_cast<WPARAM>(high) << 16);

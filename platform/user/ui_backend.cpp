@@ -1,10 +1,9 @@
 // The active UI backend and the choice DIRSYNQR_UI makes.
 #include "platform/ui/backend.h"
+#include "platform/user/window_internal.h"
 
 #include <cstdlib>
 #include <string_view>
-
-#include "platform/user/window_internal.h"
 
 namespace {
 UiBackend* activeBackend = nullptr;
@@ -16,14 +15,20 @@ UiBackend* SetUiBackend(UiBackend* backend) {
     return previous;
 }
 
-UiBackend* ActiveUiBackend() { return activeBackend; }
+UiBackend* ActiveUiBackend() {
+    return activeBackend;
+}
 
 UiBackendChoice ChosenUiBackend() {
     const char* value = std::getenv("DIRSYNQR_UI");
-    if (value == nullptr) return UiBackendChoice::Default;
+    if (value == nullptr)
+        return UiBackendChoice::Default;
     const std::string_view name(value);
-    if (user_detail::EqualsIgnoringCase(name, "console")) return UiBackendChoice::Console;
-    if (user_detail::EqualsIgnoringCase(name, "wx")) return UiBackendChoice::Wx;
-    if (user_detail::EqualsIgnoringCase(name, "scripted")) return UiBackendChoice::Scripted;
+    if (user_detail::EqualsIgnoringCase(name, "console"))
+        return UiBackendChoice::Console;
+    if (user_detail::EqualsIgnoringCase(name, "wx"))
+        return UiBackendChoice::Wx;
+    if (user_detail::EqualsIgnoringCase(name, "scripted"))
+        return UiBackendChoice::Scripted;
     return UiBackendChoice::Default;
 }

@@ -3,9 +3,9 @@
 // All are safe to call on a window that has been destroyed in the meantime (they do nothing).
 #pragma once
 
-#include <string>
-
 #include "platform/types.h"
+
+#include <string>
 
 // Typing into an edit field or a drop-down combo box's edit: EN_CHANGE / CBN_EDITCHANGE.
 void UserTyped(HWND control, const std::string& text);

@@ -1,10 +1,10 @@
 // Window functions: texts, showing, placing, enabling, finding and destroying windows.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string>
 #include <string_view>
-
-#include "platform/types.h"
 
 enum : int {
     SW_HIDE = 0,
@@ -57,8 +57,7 @@ BOOL ShowWindow(HWND window, int command);
 BOOL IsIconic(HWND window);
 BOOL IsWindowVisible(HWND window);
 // Only the z-order part is modelled: HWND_TOPMOST / HWND_NOTOPMOST; the host places windows.
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL BringWindowToTop(HWND window);
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND window);

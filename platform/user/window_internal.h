@@ -1,12 +1,12 @@
 // The user layer's own bookkeeping of live windows, shared by its families.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "platform/types.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/window_object.h"
+
+#include <string>
+#include <string_view>
 
 class UiBackend;
 
@@ -16,7 +16,7 @@ namespace user_detail {
 WindowObject* Live(HWND window);
 // A live dialog item of a live dialog, else null.
 WindowObject* LiveItem(HWND dialog, int id);
-WindowObject* DialogOf(WindowObject* window);  // the dialog of an item, or itself
+WindowObject* DialogOf(WindowObject* window); // the dialog of an item, or itself
 
 // Keeps a window's memory while a call that may destroy it is still using it.
 class WindowHold {
@@ -54,4 +54,4 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string Lower(std::string_view text);
 int CopyOut(const std::string& from, std::string& to, int size);
 
-}  // namespace user_detail
+} // namespace user_detail

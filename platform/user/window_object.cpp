@@ -1,22 +1,22 @@
 // The window model's lifetime: making dialogs from templates, holding and freeing them.
 #include "platform/user/window_object.h"
 
-#include <algorithm>
-#include <cctype>
-#include <memory>
-#include <unordered_set>
-
 #include "platform/ui/backend.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_internal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_set>
+
 namespace {
 
 struct WindowState {
-    std::vector<std::unique_ptr<WindowObject>> dialogs;  // owned, including destroyed ones
-    std::vector<HWND> topLevel;                          // live dialogs, oldest first
-    std::unordered_set<const WindowObject*> live;        // live dialogs and their items
+    std::vector<std::unique_ptr<WindowObject>> dialogs; // owned, including destroyed ones
+    std::vector<HWND> topLevel;                         // live dialogs, oldest first
+    std::unordered_set<const WindowObject*> live;       // live dialogs and their items
 };
 
 WindowState& State() {
@@ -29,11 +29,12 @@ void Free(WindowObject* dialog) {
     std::erase_if(dialogs, [dialog](const auto& owned) { return owned.get() == dialog; });
 }
 
-}  // namespace
+} // namespace
 
 WindowObject* WindowObject::Control(int controlId) const {
     for (const auto& control : controls) {
-        if (control->id == controlId) return control.get();
+        if (control->id == controlId)
+            return control.get();
     }
     return nullptr;
 }
@@ -63,7 +64,9 @@ bool WindowObject::IsList() const {
     return IsCombo() || (role == WindowRole::Control && kind == ControlKind::ListBox);
 }
 
-const std::vector<HWND>& TopLevelWindows() { return State().topLevel; }
+const std::vector<HWND>& TopLevelWindows() {
+    return State().topLevel;
+}
 
 void AddForeignWindow(WindowObject* window) {
     window->role = WindowRole::Foreign;
@@ -71,12 +74,15 @@ void AddForeignWindow(WindowObject* window) {
     State().live.insert(window);
 }
 
-void RemoveForeignWindow(WindowObject* window) { State().live.erase(window); }
+void RemoveForeignWindow(WindowObject* window) {
+    State().live.erase(window);
+}
 
 namespace user_detail {
 
 WindowObject* Live(HWND window) {
-    if (window == nullptr || !State().live.contains(window)) return nullptr;
+    if (window == nullptr || !State().live.contains(window))
+        return nullptr;
     return window;
 }
 
@@ -90,12 +96,15 @@ WindowObject* DialogOf(WindowObject* window) {
 }
 
 WindowHold::WindowHold(WindowObject* window) : dialog_(window ? DialogOf(window) : nullptr) {
-    if (dialog_ != nullptr) ++dialog_->holds;
+    if (dialog_ != nullptr)
+        ++dialog_->holds;
 }
 
 WindowHold::~WindowHold() {
-    if (dialog_ == nullptr) return;
-    if (--dialog_->holds == 0 && dialog_->destroyed) Free(dialog_);
+    if (dialog_ == nullptr)
+        return;
+    if (--dialog_->holds == 0 && dialog_->destroyed)
+        Free(dialog_);
 }
 
 WindowObject* MakeDialog(HWND owner, const DialogTemplate& dialogTemplate, DialogProc proc,
@@ -127,7 +136,8 @@ WindowObject* MakeDialog(HWND owner, const DialogTemplate& dialogTemplate, Dialo
         control->limit = item.limit;
         control->enabled = (item.flags & CF_DISABLED) == 0;
         control->visible = (item.flags & CF_HIDDEN) == 0;
-        if (control->IsCombo()) control->text.clear();
+        if (control->IsCombo())
+            control->text.clear();
         State().live.insert(control.get());
         dialog->controls.push_back(std::move(control));
     }
@@ -139,31 +149,39 @@ WindowObject* MakeDialog(HWND owner, const DialogTemplate& dialogTemplate, Dialo
 }
 
 void Announce(WindowObject* dialog) {
-    if (dialog->destroyed || dialog->announced) return;
+    if (dialog->destroyed || dialog->announced)
+        return;
     dialog->announced = true;
-    if (UiBackend* backend = ActiveUiBackend()) backend->WindowCreated(dialog);
+    if (UiBackend* backend = ActiveUiBackend())
+        backend->WindowCreated(dialog);
 }
 
 void Destroy(WindowObject* dialog) {
-    if (dialog->destroyed) return;
+    if (dialog->destroyed)
+        return;
     {
         WindowHold hold(dialog);
         CallProc(dialog, WM_DESTROY, 0, 0);
         // Owned dialogs go with their owner, as in Windows.
         std::vector<HWND> owned;
         for (HWND other : State().topLevel) {
-            if (other->parent == dialog) owned.push_back(other);
+            if (other->parent == dialog)
+                owned.push_back(other);
         }
-        for (HWND other : owned) Destroy(other);
+        for (HWND other : owned)
+            Destroy(other);
         if (dialog->announced) {
-            if (UiBackend* backend = ActiveUiBackend()) backend->WindowDestroyed(dialog);
+            if (UiBackend* backend = ActiveUiBackend())
+                backend->WindowDestroyed(dialog);
         }
         dialog->destroyed = true;
-        for (const auto& control : dialog->controls) State().live.erase(control.get());
+        for (const auto& control : dialog->controls)
+            State().live.erase(control.get());
         State().live.erase(dialog);
         std::erase(State().topLevel, dialog);
         for (HWND other : State().topLevel) {
-            if (other->parent == dialog) other->parent = nullptr;
+            if (other->parent == dialog)
+                other->parent = nullptr;
         }
     }
     // Wakes a loop waiting in GetMessage, so that it sees the window is gone.
@@ -172,12 +190,15 @@ void Destroy(WindowObject* dialog) {
 
 void Changed(WindowObject* window, WindowChange change) {
     WindowObject* dialog = DialogOf(window);
-    if (!dialog->announced || dialog->destroyed) return;
-    if (UiBackend* backend = ActiveUiBackend()) backend->WindowChanged(window, change);
+    if (!dialog->announced || dialog->destroyed)
+        return;
+    if (UiBackend* backend = ActiveUiBackend())
+        backend->WindowChanged(window, change);
 }
 
 BOOL CallProc(WindowObject* dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (dialog == nullptr || dialog->destroyed || !dialog->proc) return FALSE;
+    if (dialog == nullptr || dialog->destroyed || !dialog->proc)
+        return FALSE;
     WindowHold hold(dialog);
     // A copy, so that a procedure that replaces itself keeps running safely.
     DialogProc proc = dialog->proc;
@@ -185,14 +206,14 @@ BOOL CallProc(WindowObject* dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void SendCommand(WindowObject* dialog, int id, WORD code) {
-    if (dialog == nullptr || dialog->destroyed) return;
+    if (dialog == nullptr || dialog->destroyed)
+        return;
     WindowHold hold(dialog);
     const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(id), code);
     LPARAM lParam = reinterpret_cast<LPARAM>(dialog->Control(id));
     BOOL handled = CallProc(dialog, WM_COMMAND, wParam, lParam);
     // A dialog whose procedure leaves Cancel to the system still closes on Escape.
-    if (!handled && id == 2 && code == 0 && dialog->modal && !dialog->destroyed &&
-        !dialog->ended) {
+    if (!handled && id == 2 && code == 0 && dialog->modal && !dialog->destroyed && !dialog->ended) {
         dialog->ended = true;
         dialog->result = 2;
         Changed(dialog, WindowChange::Ended);
@@ -200,14 +221,14 @@ void SendCommand(WindowObject* dialog, int id, WORD code) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 
@@ -220,4 +241,4 @@ int CopyOut(const std::string& from, std::string& to, int size) {
     return static_cast<int>(to.size());
 }
 
-}  // namespace user_detail
+} // namespace user_detail

@@ -6,8 +6,8 @@ namespace {
 
 // A visible pop-up with caption, system menu and minimise button in a dialog frame; it can
 // be neither maximised nor resized.
-constexpr DWORD kMainStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                             WS_MINIMIZEBOX | DS_MODALFRAME;
+constexpr DWORD kMainStyle =
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
 
 constexpr unsigned kListFlags = CF_VSCROLL | CF_BORDER | CF_TABSTOP;
 
@@ -79,10 +79,9 @@ void Batch(DialogLook look) {
     }
     AddIcon(dialog, look, 8, 8);
     AddControl(dialog, look, -1, ControlKind::StaticLeft, "&Batch File:", {36, 8, 80, 8});
-    AddControl(dialog, look, kBatchCombo, ControlKind::ComboDropDown, "",
-               {36, 18, width - 44, 80}, CF_TABSTOP | CF_VSCROLL, 20);
-    AddControl(dialog, look, -1, ControlKind::StaticLeft, "Directory Pairs:",
-               {8, 42, 100, 8});
+    AddControl(dialog, look, kBatchCombo, ControlKind::ComboDropDown, "", {36, 18, width - 44, 80},
+               CF_TABSTOP | CF_VSCROLL, 20);
+    AddControl(dialog, look, -1, ControlKind::StaticLeft, "Directory Pairs:", {8, 42, 100, 8});
     AddControl(dialog, look, kDir1List, ControlKind::ListBox, "",
                {8, 52, width - 16, styled ? 80 : 72}, kListFlags);
     AddButtons(dialog, look, 4, styled ? 144 : 128,
@@ -94,7 +93,7 @@ void Batch(DialogLook look) {
     RegisterDialogTemplate(std::move(dialog));
 }
 
-}  // namespace
+} // namespace
 
 void RegisterMainWindowTemplates() {
     for (DialogLook look : {DialogLook::Plain, DialogLook::Styled}) {

@@ -8,7 +8,7 @@ enum : int {
     kOptionsButton = 110,
     kDoneButton = 1,
     kHelpButton = 998,
-    kDir1List = 105,  // the directory pairs in the batch layout
+    kDir1List = 105, // the directory pairs in the batch layout
     kDir2List = 106,
     kDir1Edit = 108,
     kDir2Edit = 109,

@@ -6,8 +6,8 @@ namespace {
 
 constexpr DWORD kOptionsStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
-DialogTemplate OptionsDialog(const char* baseName, const char* caption, DialogLook look,
-                             int width, int height) {
+DialogTemplate OptionsDialog(const char* baseName, const char* caption, DialogLook look, int width,
+                             int height) {
     DialogTemplate dialog;
     dialog.name = LookName(baseName, look);
     dialog.caption = caption;
@@ -23,8 +23,8 @@ struct Choice {
 };
 
 // A framed column of radio buttons or check boxes, one per line; the first starts the group.
-int AddColumn(DialogTemplate& dialog, DialogLook look, ControlKind kind, int x, int y,
-              int width, std::initializer_list<Choice> choices) {
+int AddColumn(DialogTemplate& dialog, DialogLook look, ControlKind kind, int x, int y, int width,
+              std::initializer_list<Choice> choices) {
     bool first = true;
     for (const Choice& choice : choices) {
         AddControl(dialog, look, choice.id, kind, choice.text, {x, y, width, 10},
@@ -37,7 +37,8 @@ int AddColumn(DialogTemplate& dialog, DialogLook look, ControlKind kind, int x, 
 
 void Options(DialogLook look) {
     const bool styled = look == DialogLook::Styled;
-    DialogTemplate dialog = OptionsDialog("DIALOG_OPTIONS", "Options", look, 296, styled ? 182 : 188);
+    DialogTemplate dialog =
+        OptionsDialog("DIALOG_OPTIONS", "Options", look, 296, styled ? 182 : 188);
     AddControl(dialog, look, -1, ControlKind::GroupBox, "Directory Selection Modes",
                {6, 4, 140, 76});
     int left = AddColumn(dialog, look, ControlKind::AutoRadioButton, 12, 16, 130,
@@ -67,8 +68,8 @@ void Options(DialogLook look) {
     AddControl(dialog, look, -1, ControlKind::Icon, dialog.iconName, {266, buttons - 4, 20, 20});
     AddControl(dialog, look, 1, ControlKind::DefPushButton, "OK", {44, buttons, 48, 14},
                CF_TABSTOP);
-    AddControl(dialog, look, 2, ControlKind::PushButton, "Cancel",
-               {98, buttons, 48, 14}, CF_TABSTOP);
+    AddControl(dialog, look, 2, ControlKind::PushButton, "Cancel", {98, buttons, 48, 14},
+               CF_TABSTOP);
     AddControl(dialog, look, kIncExcButton, ControlKind::PushButton,
                styled ? "&Inc/Exc..." : "&Inc/Exc ...", {152, buttons, 52, 14}, CF_TABSTOP);
     AddControl(dialog, look, kOptionsHelpButton, ControlKind::PushButton, "&Help",
@@ -84,24 +85,24 @@ void Include(DialogLook look) {
     AddIcon(dialog, look, 8, 6);
     const int fieldX = 104;
     const int fieldWidth = width - fieldX - 8;
-    AddControl(dialog, look, -1, ControlKind::StaticLeft, "Files With The Extensions:",
-               {34, 8, 120, 8});
-    AddControl(dialog, look, kInclRadio, ControlKind::AutoRadioButton, "Include",
-               {8, 30, 44, 10}, CF_GROUP | CF_TABSTOP);
-    AddControl(dialog, look, kExclRadio, ControlKind::AutoRadioButton, "Exclude",
-               {54, 30, 44, 10}, CF_TABSTOP);
+    AddControl(dialog, look, -1, ControlKind::StaticLeft,
+               "Files With The Extensions:", {34, 8, 120, 8});
+    AddControl(dialog, look, kInclRadio, ControlKind::AutoRadioButton, "Include", {8, 30, 44, 10},
+               CF_GROUP | CF_TABSTOP);
+    AddControl(dialog, look, kExclRadio, ControlKind::AutoRadioButton, "Exclude", {54, 30, 44, 10},
+               CF_TABSTOP);
     AddControl(dialog, look, kExtensionsEdit, ControlKind::Edit, "", {fieldX, 29, fieldWidth, 12},
                CF_BORDER | CF_TABSTOP | CF_GROUP, 210);
-    AddControl(dialog, look, -1, ControlKind::StaticLeft, "The Following Specific Files:",
-               {8, 46, 140, 8});
+    AddControl(dialog, look, -1, ControlKind::StaticLeft,
+               "The Following Specific Files:", {8, 46, 140, 8});
     AddControl(dialog, look, kInclFileRadio, ControlKind::AutoRadioButton, "Include",
                {8, 58, 44, 10}, CF_GROUP | CF_TABSTOP);
     AddControl(dialog, look, kExclFileRadio, ControlKind::AutoRadioButton, "Exclude",
                {54, 58, 44, 10}, CF_TABSTOP);
     AddControl(dialog, look, kSpecificFilesEdit, ControlKind::Edit, "",
                {fieldX, 57, fieldWidth, 12}, CF_BORDER | CF_TABSTOP | CF_GROUP, 255);
-    AddControl(dialog, look, -1, ControlKind::GroupBox, "File Attributes:",
-               {6, 74, width - 12, 28});
+    AddControl(dialog, look, -1, ControlKind::GroupBox,
+               "File Attributes:", {6, 74, width - 12, 28});
     const int attrWidth = (width - 24) / 4;
     int x = 12;
     for (Choice choice : {Choice{kArchiveCheck, "a=archive"}, Choice{kReadOnlyCheck, "r=read-only"},
@@ -111,8 +112,8 @@ void Include(DialogLook look) {
         x += attrWidth;
     }
     AddControl(dialog, look, kExclDaysCheck, ControlKind::AutoCheckBox,
-               styled ? "Exclude Files Older Than" : "Exclude Files Older Than ",
-               {8, 110, 100, 10}, CF_TABSTOP);
+               styled ? "Exclude Files Older Than" : "Exclude Files Older Than ", {8, 110, 100, 10},
+               CF_TABSTOP);
     AddControl(dialog, look, kExclDaysEdit, ControlKind::Edit, "", {110, 109, 28, 12},
                CF_BORDER | CF_TABSTOP, 5);
     AddControl(dialog, look, -1, ControlKind::StaticLeft, styled ? "Days" : "Days ",
@@ -120,17 +121,17 @@ void Include(DialogLook look) {
     AddControl(dialog, look, -1, ControlKind::StaticLeft,
                styled ? "AND Delete Such Files From Drive" : "AND Delete Such Files From Drive ",
                {8, 128, 130, 8});
-    AddControl(dialog, look, kDriveList, ControlKind::ComboDropDownList, "",
-               {140, 126, 50, 70}, CF_TABSTOP | CF_VSCROLL);
+    AddControl(dialog, look, kDriveList, ControlKind::ComboDropDownList, "", {140, 126, 50, 70},
+               CF_TABSTOP | CF_VSCROLL);
     const int buttons = styled ? 158 : 146;
-    AddControl(dialog, look, 1, ControlKind::DefPushButton, "OK",
-               {width / 2 - 56, buttons, 50, 14}, CF_TABSTOP);
-    AddControl(dialog, look, 2, ControlKind::PushButton, "Cancel",
-               {width / 2 + 6, buttons, 50, 14}, CF_TABSTOP);
+    AddControl(dialog, look, 1, ControlKind::DefPushButton, "OK", {width / 2 - 56, buttons, 50, 14},
+               CF_TABSTOP);
+    AddControl(dialog, look, 2, ControlKind::PushButton, "Cancel", {width / 2 + 6, buttons, 50, 14},
+               CF_TABSTOP);
     RegisterDialogTemplate(std::move(dialog));
 }
 
-}  // namespace
+} // namespace
 
 void RegisterOptionsTemplates() {
     for (DialogLook look : {DialogLook::Plain, DialogLook::Styled}) {

@@ -6,28 +6,37 @@ std::string ClassOf(ControlKind kind, DialogLook look) {
     const bool styled = look == DialogLook::Styled;
     switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return styled ? "BorBtn" : "BUTTON";
+    case ControlKind::DefPushButton:
+        return styled ? "BorBtn" : "BUTTON";
     case ControlKind::CheckBox:
     case ControlKind::AutoCheckBox:
     case ControlKind::ThreeState:
-    case ControlKind::AutoThreeState: return styled ? "BorCheck" : "BUTTON";
+    case ControlKind::AutoThreeState:
+        return styled ? "BorCheck" : "BUTTON";
     case ControlKind::RadioButton:
-    case ControlKind::AutoRadioButton: return styled ? "BorRadio" : "BUTTON";
-    case ControlKind::GroupBox: return styled ? "BorShade" : "BUTTON";
-    case ControlKind::Shade: return "BorShade";
-    case ControlKind::Edit: return "EDIT";
-    case ControlKind::ListBox: return "LISTBOX";
+    case ControlKind::AutoRadioButton:
+        return styled ? "BorRadio" : "BUTTON";
+    case ControlKind::GroupBox:
+        return styled ? "BorShade" : "BUTTON";
+    case ControlKind::Shade:
+        return "BorShade";
+    case ControlKind::Edit:
+        return "EDIT";
+    case ControlKind::ListBox:
+        return "LISTBOX";
     case ControlKind::ComboDropDown:
-    case ControlKind::ComboDropDownList: return "COMBOBOX";
+    case ControlKind::ComboDropDownList:
+        return "COMBOBOX";
     case ControlKind::StaticLeft:
     case ControlKind::StaticCenter:
     case ControlKind::StaticRight:
-    case ControlKind::Icon: return "STATIC";
+    case ControlKind::Icon:
+        return "STATIC";
     }
     return "STATIC";
 }
 
-}  // namespace
+} // namespace
 
 std::string LookName(const std::string& baseName, DialogLook look) {
     return look == DialogLook::Styled ? baseName + "_BWCC" : baseName;

@@ -2,9 +2,9 @@
 // class of the look it belongs to.
 #pragma once
 
-#include <string>
-
 #include "platform/user/dialog_template.h"
+
+#include <string>
 
 enum class DialogLook { Plain, Styled };
 
@@ -14,8 +14,7 @@ std::string LookName(const std::string& baseName, DialogLook look);
 // Appends one control to a template. The class follows the kind and the look (BorBtn,
 // BorCheck, BorRadio, BorShade in the styled look).
 void AddControl(DialogTemplate& dialog, DialogLook look, int id, ControlKind kind,
-                const std::string& text, DialogRect rect, unsigned flags = CF_NONE,
-                int limit = 0);
+                const std::string& text, DialogRect rect, unsigned flags = CF_NONE, int limit = 0);
 
 // The program's icon in that look, at the given place.
 void AddIcon(DialogTemplate& dialog, DialogLook look, int x, int y);

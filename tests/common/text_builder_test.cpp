@@ -1,7 +1,6 @@
 #include "common/text_builder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -119,7 +118,7 @@ TEST(TextBuilder, EveryAppendEndsInTheVirtualAppendText) {
     builder.AppendHexWord(0xABCD);
     builder.AppendCrLf();
     EXPECT_STREQ(builder.Text(), "ABXY121.5ABCD\r\n");
-    EXPECT_EQ(builder.calls, 8);  // the hex word is two hex bytes
+    EXPECT_EQ(builder.calls, 8); // the hex word is two hex bytes
 }
 
 } // namespace

@@ -3,25 +3,23 @@
 // the host and as a DOS search see it.
 #pragma once
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/dos/dos_error.h"
+#include "platform/dos/find.h"
+#include "shell/program.h"
+#include "tests/support/temp_windows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <gtest/gtest.h>
-
-#include "platform/dos/dos_error.h"
-#include "platform/dos/find.h"
-#include "shell/program.h"
-#include "tests/support/temp_windows.h"
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace faults {
 
@@ -33,26 +31,22 @@ constexpr const char* kTail =
     "  Press OK To Continue With The Rest Of The Files In This Directory Or Press Cancel To "
     "Terminate This Synq.";
 
-inline std::string CannotWrite(const std::string& path)
-{
+inline std::string CannotWrite(const std::string& path) {
     return "Cannot Open " + path + " For Writing." + kTail;
 }
-inline std::string CannotCopy(const std::string& source, const std::string& target)
-{
+inline std::string CannotCopy(const std::string& source, const std::string& target) {
     return "Cannot Execute Copy Of " + source + " To " + target + "." + kTail;
 }
 
 // The names the layer gives its temporary files: ".~dsq", eight hex digits, ".tmp".
-inline bool IsTempName(const std::string& name)
-{
+inline bool IsTempName(const std::string& name) {
     return name.rfind(".~dsq", 0) == 0 && name.size() == 17 &&
            name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
 class FaultTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         windows.MapDrive('c');
         windows.MapDrive('d');
         windows.MakeDir("c:\\one");
@@ -61,8 +55,7 @@ protected:
     }
 
     // The names a host folder holds, sorted, temporary files included.
-    std::vector<std::string> HostNames(const std::string& dosDir) const
-    {
+    std::vector<std::string> HostNames(const std::string& dosDir) const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(windows.Host(dosDir))) {
             names.push_back(entry.path().filename().string());
@@ -71,21 +64,21 @@ protected:
         return names;
     }
 
-    std::size_t TempFilesIn(const std::string& dosDir) const
-    {
+    std::size_t TempFilesIn(const std::string& dosDir) const {
         std::size_t count = 0;
-        for (const auto& name : HostNames(dosDir)) count += IsTempName(name) ? 1 : 0;
+        for (const auto& name : HostNames(dosDir))
+            count += IsTempName(name) ? 1 : 0;
         return count;
     }
 
     // The names a DOS search of every kind of entry reports, as a file table would see them.
-    static std::vector<std::string> DosNames(const std::string& dosDir)
-    {
+    static std::vector<std::string> DosNames(const std::string& dosDir) {
         std::vector<std::string> names;
         SearchRec rec;
         FindFirst(dosDir + "\\*.*", 0x37, rec);
         while (DosError() == 0) {
-            if (rec.Name != "." && rec.Name != "..") names.push_back(rec.Name);
+            if (rec.Name != "." && rec.Name != "..")
+                names.push_back(rec.Name);
             FindNext(rec);
         }
         return names;
@@ -93,8 +86,7 @@ protected:
 
     // Runs body in a forked child, whose own failures are its exit code. Returns the child's
     // pid without waiting.
-    static pid_t StartChild(const std::function<void()>& body)
-    {
+    static pid_t StartChild(const std::function<void()>& body) {
         pid_t child = fork();
         if (child == 0) {
             body();
@@ -104,8 +96,7 @@ protected:
     }
 
     // Waits for the child and expects it to have ended by itself, its expectations met.
-    static void ExpectChildPassed(pid_t child)
-    {
+    static void ExpectChildPassed(pid_t child) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
@@ -114,27 +105,27 @@ protected:
 
     // Polls until condition holds or the child has ended (it is not reaped); true when the
     // condition held while the child was still running.
-    static bool WaitWhileRunning(pid_t child, const std::function<bool()>& condition)
-    {
+    static bool WaitWhileRunning(pid_t child, const std::function<bool()>& condition) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             bool held = condition();
             siginfo_t info{};
             waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
-            if (info.si_pid == child) return false;
-            if (held) return true;
+            if (info.si_pid == child)
+                return false;
+            if (held)
+                return true;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         return false;
     }
 
     // The size of the first temporary file in a host folder; -1 when there is none.
-    std::int64_t TempFileSize(const std::string& dosDir) const
-    {
+    std::int64_t TempFileSize(const std::string& dosDir) const {
         std::error_code error;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(windows.Host(dosDir), error)) {
-            if (!IsTempName(entry.path().filename().string())) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(windows.Host(dosDir), error)) {
+            if (!IsTempName(entry.path().filename().string()))
+                continue;
             auto size = std::filesystem::file_size(entry.path(), error);
             return error ? -1 : static_cast<std::int64_t>(size);
         }
@@ -145,4 +136,4 @@ protected:
     Program program;
 };
 
-}  // namespace faults
+} // namespace faults

@@ -1,14 +1,14 @@
 // OPTIONS.SYQ and DIRSYNQR.INI holding binary garbage and very long lines: the loaders read
 // what can be read, report what is missing with their messages, cut texts to their limits,
 // and never lose a line of the file that they did not mean to replace.
-#include <random>
-#include <string>
-
 #include "platform/user/message_box.h"
 #include "settings/option_files.h"
 #include "settings/settings_file.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/scripted_ui.h"
+
+#include <random>
+#include <string>
 
 namespace faults {
 namespace {
@@ -18,19 +18,18 @@ constexpr UINT kInformation = MB_OK | MB_ICONINFORMATION;
 constexpr std::size_t kLongLine = 1 << 20;
 
 // Bytes of every value, NUL and line breaks included; the same for every run.
-std::string BinaryGarbage(std::size_t size)
-{
+std::string BinaryGarbage(std::size_t size) {
     std::mt19937 random(20261224);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
-    bytes[0] = '\0';  // never by chance a header or a key line
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
+    bytes[0] = '\0'; // never by chance a header or a key line
     return bytes;
 }
 
 // A whole, valid file with garbage between its lines: a binary line, a line far longer than
 // any buffer, and a key of that length that nothing asks for.
-std::string WithGarbageLines(const std::string& valid)
-{
+std::string WithGarbageLines(const std::string& valid) {
     std::string text;
     std::size_t pos = 0;
     bool first = true;
@@ -50,17 +49,17 @@ std::string WithGarbageLines(const std::string& valid)
 }
 
 // The valid file with its four texts replaced by ones far past their limits.
-std::string WithLongTexts(const std::string& valid)
-{
+std::string WithLongTexts(const std::string& valid) {
     std::string text;
     std::size_t pos = 0;
     while (pos < valid.size()) {
         auto end = valid.find('\n', pos);
         end = end == std::string::npos ? valid.size() : end + 1;
         std::string line = valid.substr(pos, end - pos);
-        for (const char* key : {"ExclDaysString=", "ExclDaysDriveString=", "ExtString=",
-                                "FileString="}) {
-            if (line.rfind(key, 0) == 0) line = key + std::string(kLongLine, 'x') + "\r\n";
+        for (const char* key :
+             {"ExclDaysString=", "ExclDaysDriveString=", "ExtString=", "FileString="}) {
+            if (line.rfind(key, 0) == 0)
+                line = key + std::string(kLongLine, 'x') + "\r\n";
         }
         text += line;
         pos = end;
@@ -68,8 +67,7 @@ std::string WithLongTexts(const std::string& valid)
     return text;
 }
 
-void ExpectTextsCut(const OptionSet& options)
-{
+void ExpectTextsCut(const OptionSet& options) {
     EXPECT_EQ(options.ExclDaysString, std::string(4, 'x'));
     EXPECT_EQ(options.ExclDaysDriveString, std::string(6, 'x'));
     EXPECT_EQ(options.ExtString, std::string(kExtStringMax, 'x'));
@@ -84,8 +82,7 @@ const std::string kOptionError = "There Is An Error In File d:\\work\\OPTIONS.SY
 
 class GarbageOptionFileTest : public FaultTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FaultTest::SetUp();
         windows.MakeDir("d:\\work");
         program.pair.Dir1Path = "d:\\work";
@@ -107,8 +104,7 @@ protected:
     std::string valid;
 };
 
-TEST_F(GarbageOptionFileTest, BinaryFileIsReportedRepairedAndKept)
-{
+TEST_F(GarbageOptionFileTest, BinaryFileIsReportedRepairedAndKept) {
     const std::string garbage = BinaryGarbage(64 * 1024);
     windows.WriteFile(kOptionPath, garbage);
     ScriptedUi ui;
@@ -126,8 +122,7 @@ TEST_F(GarbageOptionFileTest, BinaryFileIsReportedRepairedAndKept)
     EXPECT_NE(after.find("ArchiveFilter=2\r\n", garbage.size()), std::string::npos);
 }
 
-TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept)
-{
+TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
     const std::string text = WithGarbageLines(valid);
     windows.WriteFile(kOptionPath, text);
     ScriptedUi ui;
@@ -138,8 +133,7 @@ TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept)
     EXPECT_EQ(windows.ReadFile(kOptionPath), text);
 }
 
-TEST_F(GarbageOptionFileTest, VeryLongTextsAreCutToTheirLimits)
-{
+TEST_F(GarbageOptionFileTest, VeryLongTextsAreCutToTheirLimits) {
     windows.WriteFile(kOptionPath, WithLongTexts(valid));
     ScriptedUi ui;
     LoadDirectoryOptions(program);
@@ -155,8 +149,7 @@ const std::string kUpgradeText =
 
 class GarbageSettingsFileTest : public FaultTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FaultTest::SetUp();
         program.options.CleanUp = 1;
         program.options.ExtString = "doc,txt";
@@ -174,12 +167,11 @@ protected:
 
 // A file without one readable key is the old layout to the loader: the keys before
 // CreateNewDir are reported, and the file is made anew.
-TEST_F(GarbageSettingsFileTest, BinaryFileIsReportedAndMadeAnew)
-{
+TEST_F(GarbageSettingsFileTest, BinaryFileIsReportedAndMadeAnew) {
     windows.WriteFile(SettingsPath(), BinaryGarbage(64 * 1024));
     ScriptedUi ui;
-    for (const char* key : {"SynqOnly", "Add1To2", "AddBothWays", "ConfirmEveryFile",
-                            "CreateBackup"}) {
+    for (const char* key :
+         {"SynqOnly", "Add1To2", "AddBothWays", "ConfirmEveryFile", "CreateBackup"}) {
         ui.ExpectMessage("Error", kReadError, kExclamation, IDOK);
         (void)key;
     }
@@ -192,8 +184,7 @@ TEST_F(GarbageSettingsFileTest, BinaryFileIsReportedAndMadeAnew)
     EXPECT_NE(after.find("FileString=\r\n"), std::string::npos);
 }
 
-TEST_F(GarbageSettingsFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept)
-{
+TEST_F(GarbageSettingsFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
     const std::string text = WithGarbageLines(valid);
     windows.WriteFile(SettingsPath(), text);
     ScriptedUi ui;
@@ -211,8 +202,7 @@ TEST_F(GarbageSettingsFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept)
     EXPECT_NE(saved.find("CleanUp=0\r\n"), std::string::npos);
 }
 
-TEST_F(GarbageSettingsFileTest, VeryLongTextsAreCutToTheirLimits)
-{
+TEST_F(GarbageSettingsFileTest, VeryLongTextsAreCutToTheirLimits) {
     windows.WriteFile(SettingsPath(), WithLongTexts(valid));
     ScriptedUi ui;
     LoadSettings(program);
@@ -220,5 +210,5 @@ TEST_F(GarbageSettingsFileTest, VeryLongTextsAreCutToTheirLimits)
     ExpectTextsCut(program.options);
 }
 
-}  // namespace
-}  // namespace faults
+} // namespace
+} // namespace faults

@@ -1,16 +1,15 @@
 // Copies that something interrupts: the process killed half-way, the source changed or
 // removed while it is read. Nothing on either disk may be damaged, every failure has its
 // message, and what a killed copy leaves behind is never taken for a file.
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <string>
-
 #include "fileops/transfer.h"
 #include "platform/user/message_box.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/scripted_ui.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 
 namespace faults {
 namespace {
@@ -22,29 +21,25 @@ constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
 class InterruptedCopyTest : public FaultTest {
 protected:
-    void MakeBigSource(const std::string& dosPath)
-    {
+    void MakeBigSource(const std::string& dosPath) {
         windows.WriteFile(dosPath, "");
         ASSERT_EQ(truncate(windows.Host(dosPath).c_str(), kBigSize), 0);
         windows.SetMtime(dosPath, kNewTime);
     }
 
     // Until the copy into d:\two has written its first bytes, while it is still running.
-    bool CopyHasBegun(pid_t child)
-    {
+    bool CopyHasBegun(pid_t child) {
         return WaitWhileRunning(child, [&] { return TempFileSize("d:\\two") > 0; });
     }
 
     // Compared by size first, so that a failure never prints a copy of a large file.
-    void ExpectOldTarget(const std::string& target)
-    {
+    void ExpectOldTarget(const std::string& target) {
         ASSERT_EQ(HostSize(target), 10);
         EXPECT_EQ(windows.ReadFile(target), "old target");
         EXPECT_EQ(windows.Mtime(target), kOldTime);
     }
 
-    std::int64_t HostSize(const std::string& dosPath) const
-    {
+    std::int64_t HostSize(const std::string& dosPath) const {
         struct stat st {};
         return stat(windows.Host(dosPath).c_str(), &st) == 0 ? st.st_size : -1;
     }
@@ -61,8 +56,7 @@ class KilledCopyTest : public InterruptedCopyTest,
 // The old target stays as it was; the temporary file the kill leaves is invisible to every
 // DOS search, so no file table holds it and no Synq copies it; the next copy into the folder
 // completes.
-TEST_P(KilledCopyTest, LeavesOldTargetAndNothingTheNextRunSees)
-{
+TEST_P(KilledCopyTest, LeavesOldTargetAndNothingTheNextRunSees) {
     const std::string source = std::string("c:\\one\\") + GetParam().fileName;
     const std::string target = std::string("d:\\two\\") + GetParam().fileName;
     MakeBigSource(source);
@@ -105,17 +99,20 @@ struct SourceChangeCase {
     bool copyCompletes;
 };
 
-void Shrink(const std::string& hostPath) { ASSERT_EQ(truncate(hostPath.c_str(), 1000), 0); }
+void Shrink(const std::string& hostPath) {
+    ASSERT_EQ(truncate(hostPath.c_str(), 1000), 0);
+}
 
-void Rewrite(const std::string& hostPath)
-{
+void Rewrite(const std::string& hostPath) {
     FILE* file = std::fopen(hostPath.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("rewritten while it was copied", file);
     std::fclose(file);
 }
 
-void Remove(const std::string& hostPath) { ASSERT_EQ(unlink(hostPath.c_str()), 0); }
+void Remove(const std::string& hostPath) {
+    ASSERT_EQ(unlink(hostPath.c_str()), 0);
+}
 
 class SourceChangeTest : public InterruptedCopyTest,
                          public ::testing::WithParamInterface<SourceChangeCase> {};
@@ -123,8 +120,7 @@ class SourceChangeTest : public InterruptedCopyTest,
 // A source changed under the copy would give a target that is neither the old file nor the
 // new one; that copy fails with its message and the old target stays. A source removed while
 // it is read is still read whole, so its copy is complete and may stand.
-TEST_P(SourceChangeTest, NeverLeavesATornTarget)
-{
+TEST_P(SourceChangeTest, NeverLeavesATornTarget) {
     const std::string source = "c:\\one\\big.dat";
     const std::string target = "d:\\two\\big.dat";
     MakeBigSource(source);
@@ -134,7 +130,8 @@ TEST_P(SourceChangeTest, NeverLeavesATornTarget)
     const bool completes = GetParam().copyCompletes;
     pid_t child = StartChild([&] {
         ScriptedUi ui;
-        if (!completes) ui.ExpectMessage("Error", CannotCopy(source, target), kErrorStyle, IDOK);
+        if (!completes)
+            ui.ExpectMessage("Error", CannotCopy(source, target), kErrorStyle, IDOK);
         TransferFile(program, source, target);
         TransferFile(program, "c:\\one\\small.txt", "d:\\two\\small.txt");
         EXPECT_EQ(program.run.AbortPair, 0);
@@ -159,5 +156,5 @@ INSTANTIATE_TEST_SUITE_P(Changes, SourceChangeTest,
                                            SourceChangeCase{"Vanishes", Remove, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace faults
+} // namespace
+} // namespace faults

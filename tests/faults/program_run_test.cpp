@@ -2,14 +2,13 @@
 // the middle of the run, and the program killed in the middle of a large copy and started
 // again. Nothing on either disk is damaged or lost, the failure has its message, and what
 // the killed run left is neither copied nor kept by the next.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include "tests/faults/fault_fixture.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
-
-#include "tests/faults/fault_fixture.h"
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 // Built only where the program is (the build gives its path).
 #ifdef DSQ_DIRSYN42
@@ -21,18 +20,17 @@ constexpr off_t kBigSize = 256 * 1024 * 1024;
 
 class ProgramRunTest : public FaultTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FaultTest::SetUp();
         std::string text = "[DIRSYNQR]\r\n";
-        for (const auto& [key, value] : kSettings) text += key + "=" + value + "\r\n";
+        for (const auto& [key, value] : kSettings)
+            text += key + "=" + value + "\r\n";
         windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI", text);
     }
 
     // dirsyn42 /A in a child with input as its standard input and its output kept in a file;
     // fileLimit, when not 0, is the most bytes the child may write to any file.
-    pid_t StartProgram(const std::string& input, rlim_t fileLimit = 0)
-    {
+    pid_t StartProgram(const std::string& input, rlim_t fileLimit = 0) {
         windows.WriteFile(windows.Root() + "/input.txt", input);
         const std::string in = windows.Root() + "/input.txt";
         const std::string out = windows.Root() + "/output.txt";
@@ -55,8 +53,7 @@ protected:
         return child;
     }
 
-    void ExpectProgramEnded(pid_t child)
-    {
+    void ExpectProgramEnded(pid_t child) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << Output();
@@ -65,29 +62,48 @@ protected:
 
     std::string Output() const { return windows.ReadFile(windows.Root() + "/output.txt"); }
 
-    std::int64_t HostSize(const std::string& dosPath) const
-    {
+    std::int64_t HostSize(const std::string& dosPath) const {
         struct stat st {};
         return stat(windows.Host(dosPath).c_str(), &st) == 0 ? st.st_size : -1;
     }
 
     // A complete settings file: one pair, new files added both ways, no questions asked.
-    const std::vector<std::pair<std::string, std::string>> kSettings = {
-        {"SynqOnly", "0"}, {"Add1To2", "0"}, {"AddBothWays", "1"}, {"CleanUp", "0"},
-        {"ConfirmEveryFile", "0"}, {"CreateBackup", "0"}, {"CreateNewDir", "1"},
-        {"SelectSeparate", "1"}, {"UseDir1", "0"}, {"UseDir1And", "0"}, {"UseSubOnly", "0"},
-        {"UseBatchFile", "0"}, {"Path1", "c:\\one"}, {"Path2", "d:\\two"},
-        {"IgnoreOptSyq", "0"}, {"UseBorDlg", "0"}, {"UseLongFileNames", "0"}, {"Incl", "0"},
-        {"Excl", "1"}, {"ArchiveFilter", "2"}, {"ReadOnlyFilter", "0"}, {"HiddenFilter", "0"},
-        {"SystemFilter", "0"}, {"ExclDays", "0"}, {"ExclDaysDriveInt", "0"}, {"InclFile", "0"},
-        {"ExclFile", "1"}, {"ExclDaysString", ""}, {"ExclDaysDriveString", ""},
-        {"ExtString", ""}, {"FileString", ""}};
+    const std::vector<std::pair<std::string, std::string>> kSettings = {{"SynqOnly", "0"},
+                                                                        {"Add1To2", "0"},
+                                                                        {"AddBothWays", "1"},
+                                                                        {"CleanUp", "0"},
+                                                                        {"ConfirmEveryFile", "0"},
+                                                                        {"CreateBackup", "0"},
+                                                                        {"CreateNewDir", "1"},
+                                                                        {"SelectSeparate", "1"},
+                                                                        {"UseDir1", "0"},
+                                                                        {"UseDir1And", "0"},
+                                                                        {"UseSubOnly", "0"},
+                                                                        {"UseBatchFile", "0"},
+                                                                        {"Path1", "c:\\one"},
+                                                                        {"Path2", "d:\\two"},
+                                                                        {"IgnoreOptSyq", "0"},
+                                                                        {"UseBorDlg", "0"},
+                                                                        {"UseLongFileNames", "0"},
+                                                                        {"Incl", "0"},
+                                                                        {"Excl", "1"},
+                                                                        {"ArchiveFilter", "2"},
+                                                                        {"ReadOnlyFilter", "0"},
+                                                                        {"HiddenFilter", "0"},
+                                                                        {"SystemFilter", "0"},
+                                                                        {"ExclDays", "0"},
+                                                                        {"ExclDaysDriveInt", "0"},
+                                                                        {"InclFile", "0"},
+                                                                        {"ExclFile", "1"},
+                                                                        {"ExclDaysString", ""},
+                                                                        {"ExclDaysDriveString", ""},
+                                                                        {"ExtString", ""},
+                                                                        {"FileString", ""}};
 };
 
 // The disk fills while the large file is copied: its copy is reported, the old target stays,
 // and after OK the rest of the pair is done.
-TEST_F(ProgramRunTest, DiskThatFillsLeavesTheOldTargetAndTheRestIsDone)
-{
+TEST_F(ProgramRunTest, DiskThatFillsLeavesTheOldTargetAndTheRestIsDone) {
     windows.WriteFile("c:\\one\\a.txt", "first", kNewTime);
     windows.WriteFile("c:\\one\\big.dat", std::string(200 * 1024, 'n'), kNewTime);
     windows.WriteFile("c:\\one\\c.txt", "last", kNewTime);
@@ -109,8 +125,7 @@ TEST_F(ProgramRunTest, DiskThatFillsLeavesTheOldTargetAndTheRestIsDone)
 
 // Killed in the middle of a large copy: the old target stays; the next run neither copies
 // the temporary file back to Dir1 nor keeps it, and completes the copy.
-TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps)
-{
+TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps) {
     windows.WriteFile("c:\\one\\big.dat", "");
     ASSERT_EQ(truncate(windows.Host("c:\\one\\big.dat").c_str(), kBigSize), 0);
     windows.SetMtime("c:\\one\\big.dat", kNewTime);
@@ -133,7 +148,7 @@ TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps)
     EXPECT_EQ(HostNames("d:\\two"), (std::vector<std::string>{"big.dat", "notes.txt"}));
 }
 
-}  // namespace
-}  // namespace faults
+} // namespace
+} // namespace faults
 
-#endif  // DSQ_DIRSYN42
+#endif // DSQ_DIRSYN42

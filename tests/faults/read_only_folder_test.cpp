@@ -1,16 +1,15 @@
 // A target folder that becomes read-only in the middle of a pair: every file that can no
 // longer be written gets its message, what is already there stays, nothing is left behind.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-
-#include <string>
-
 #include "fileops/transfer.h"
 #include "platform/user/message_box.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/scripted_ui.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 namespace faults {
 namespace {
@@ -19,11 +18,12 @@ constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
 // Makes a host folder refuse new entries. Root ignores permission bits, so for root the
 // folder is made immutable instead; false when neither can be done here.
-bool MakeFolderReadOnly(const std::string& host, bool readOnly)
-{
-    if (geteuid() != 0) return chmod(host.c_str(), readOnly ? 0555 : 0755) == 0;
+bool MakeFolderReadOnly(const std::string& host, bool readOnly) {
+    if (geteuid() != 0)
+        return chmod(host.c_str(), readOnly ? 0555 : 0755) == 0;
     int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     int flags = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (ok) {
@@ -42,15 +42,14 @@ struct AnswerCase {
 
 class ReadOnlyFolderTest : public FaultTest, public ::testing::WithParamInterface<AnswerCase> {
 protected:
-    void TearDown() override
-    {
-        if (madeReadOnly) MakeFolderReadOnly(windows.Host("d:\\two"), false);
+    void TearDown() override {
+        if (madeReadOnly)
+            MakeFolderReadOnly(windows.Host("d:\\two"), false);
     }
     bool madeReadOnly = false;
 };
 
-TEST_P(ReadOnlyFolderTest, RefusedFilesAreReportedAndNothingIsLost)
-{
+TEST_P(ReadOnlyFolderTest, RefusedFilesAreReportedAndNothingIsLost) {
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
         windows.WriteFile(std::string("c:\\one\\") + name, std::string("new ") + name, kNewTime);
     }
@@ -59,7 +58,8 @@ TEST_P(ReadOnlyFolderTest, RefusedFilesAreReportedAndNothingIsLost)
     ScriptedUi ui;
     TransferFile(program, "c:\\one\\a.txt", "d:\\two\\a.txt");
     madeReadOnly = MakeFolderReadOnly(windows.Host("d:\\two"), true);
-    if (!madeReadOnly) GTEST_SKIP() << "no way to make a folder read-only here";
+    if (!madeReadOnly)
+        GTEST_SKIP() << "no way to make a folder read-only here";
 
     ui.ExpectMessage("Error", CannotWrite("d:\\two\\b.txt"), kErrorStyle, GetParam().answer);
     TransferFile(program, "c:\\one\\b.txt", "d:\\two\\b.txt");
@@ -86,5 +86,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReadOnlyFolderTest,
                                            AnswerCase{"CancelEndsThePair", IDCANCEL, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace faults
+} // namespace
+} // namespace faults

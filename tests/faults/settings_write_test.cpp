@@ -1,44 +1,63 @@
 // Settings writes killed at any moment: DIRSYNQR.INI is always a whole file, every key in it
 // is one that some write put there, the batch lists stay, and the next start reads it
 // without a single error message.
-#include <string>
-#include <vector>
-
 #include "platform/profile/profile.h"
 #include "settings/settings_file.h"
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/scripted_ui.h"
 
+#include <string>
+#include <vector>
+
 namespace faults {
 namespace {
 
-const std::vector<std::string> kOptionKeys = {
-    "SynqOnly",      "Add1To2",      "AddBothWays",    "CleanUp",        "ConfirmEveryFile",
-    "CreateBackup",  "CreateNewDir", "SelectSeparate", "UseDir1",        "UseDir1And",
-    "UseSubOnly",    "UseBatchFile", "IgnoreOptSyq",   "UseBorDlg",      "UseLongFileNames",
-    "Incl",          "Excl",         "ArchiveFilter",  "ReadOnlyFilter", "HiddenFilter",
-    "SystemFilter",  "ExclDays",     "ExclDaysDriveInt", "InclFile",     "ExclFile",
-    "ExclDaysString", "ExclDaysDriveString", "ExtString", "FileString"};
+const std::vector<std::string> kOptionKeys = {"SynqOnly",
+                                              "Add1To2",
+                                              "AddBothWays",
+                                              "CleanUp",
+                                              "ConfirmEveryFile",
+                                              "CreateBackup",
+                                              "CreateNewDir",
+                                              "SelectSeparate",
+                                              "UseDir1",
+                                              "UseDir1And",
+                                              "UseSubOnly",
+                                              "UseBatchFile",
+                                              "IgnoreOptSyq",
+                                              "UseBorDlg",
+                                              "UseLongFileNames",
+                                              "Incl",
+                                              "Excl",
+                                              "ArchiveFilter",
+                                              "ReadOnlyFilter",
+                                              "HiddenFilter",
+                                              "SystemFilter",
+                                              "ExclDays",
+                                              "ExclDaysDriveInt",
+                                              "InclFile",
+                                              "ExclFile",
+                                              "ExclDaysString",
+                                              "ExclDaysDriveString",
+                                              "ExtString",
+                                              "FileString"};
 
-std::string Setting(const std::string& key)
-{
+std::string Setting(const std::string& key) {
     return GetPrivateProfileString("DIRSYNQR", key, "*", 256, "DIRSYNQR.INI");
 }
 
 class SettingsWriteTest : public FaultTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FaultTest::SetUp();
         ScriptedUi ui;
         SaveSettings(program);
-        ASSERT_TRUE(WritePrivateProfileString("Batch1", "DirPair1", "c:\\one!d:\\two",
-                                              "DIRSYNQR.INI"));
+        ASSERT_TRUE(
+            WritePrivateProfileString("Batch1", "DirPair1", "c:\\one!d:\\two", "DIRSYNQR.INI"));
     }
 
     // Saves the settings over and over, every round with other values, until killed.
-    [[noreturn]] void SaveForever()
-    {
+    [[noreturn]] void SaveForever() {
         ScriptedUi ui;
         for (int round = 0;; ++round) {
             program.options.SynqOnly = static_cast<std::int16_t>(round & 1);
@@ -48,8 +67,7 @@ protected:
         }
     }
 
-    void ExpectWholeFile(int delayUs)
-    {
+    void ExpectWholeFile(int delayUs) {
         auto keys = GetPrivateProfileKeyNames("DIRSYNQR", "DIRSYNQR.INI");
         for (const auto& key : kOptionKeys) {
             EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
@@ -66,8 +84,7 @@ protected:
     }
 };
 
-TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads)
-{
+TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads) {
     for (int delayUs = 0; delayUs < 40'000; delayUs += 1'999) {
         pid_t child = StartChild([&] { SaveForever(); });
         ASSERT_GT(child, 0);
@@ -75,7 +92,8 @@ TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads)
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         ExpectWholeFile(delayUs);
-        if (HasFailure()) return;
+        if (HasFailure())
+            return;
     }
 
     // The next start (a process of its own) finds nothing to repair or report; its first
@@ -91,5 +109,5 @@ TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads)
     EXPECT_EQ(TempFilesIn(windows.WindowsDir()), 0u);
 }
 
-}  // namespace
-}  // namespace faults
+} // namespace
+} // namespace faults

@@ -10,12 +10,12 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
 #include <string>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, HalfWayFailureTest,
 namespace {
 
 mode_t ModeOf(const std::string& hostPath) {
-    struct stat st{};
+    struct stat st {};
     EXPECT_EQ(stat(hostPath.c_str(), &st), 0) << hostPath;
     return st.st_mode & 07777;
 }
@@ -372,7 +372,7 @@ TEST_F(TransferTest, CopyCarriesTheSourcesExactTime) {
 
     TransferFile(program, "c:\\one\\exact.txt", "d:\\two\\exact.txt");
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(windows.Host("d:\\two\\exact.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, kNewTime + 1);
     EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);

@@ -14,6 +14,7 @@
 #include "tests/gui/gui_templates.h"
 #include "tests/support/temp_windows.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,8 +25,6 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
-
-#include <filesystem>
 
 using namespace gui_test;
 
@@ -48,9 +47,11 @@ DialogProc Recorder::Proc() {
             activations.push_back(lParam);
             return FALSE;
         }
-        if (message != WM_COMMAND) return FALSE;
+        if (message != WM_COMMAND)
+            return FALSE;
         commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-        if (LOWORD(wParam) == 1 || LOWORD(wParam) == 2) EndDialog(dialog, LOWORD(wParam));
+        if (LOWORD(wParam) == 1 || LOWORD(wParam) == 2)
+            EndDialog(dialog, LOWORD(wParam));
         return TRUE;
     };
 }
@@ -60,14 +61,16 @@ namespace {
 class WxBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!StartGuiForTest()) GTEST_SKIP() << "No display can be opened";
+        if (!StartGuiForTest())
+            GTEST_SKIP() << "No display can be opened";
         RegisterEverything(false);
         RegisterEverything(true);
     }
     void TearDown() override {
         SetCursor(LoadCursor(0, IDC_ARROW));
         const std::vector<HWND> open = TopLevelWindows();
-        for (HWND window : open) DestroyWindow(window);
+        for (HWND window : open)
+            DestroyWindow(window);
         PumpUntil([] { return false; }, 50);
     }
 
@@ -91,7 +94,8 @@ TEST_F(WxBackendTest, ControlsSitWhereTheirDialogUnitsSay) {
     EXPECT_EQ(frame->GetClientSize(), panel->ConvertDialogToPixels(wxSize(220, 150)));
     for (int id : {int(kAuto), int(kEdit), int(kList), 1, int(kHelp)}) {
         const DialogRect& r = dialog->Control(id)->rect;
-        EXPECT_EQ(Widget(dialog, id)->GetPosition(), panel->ConvertDialogToPixels(wxPoint(r.x, r.y)))
+        EXPECT_EQ(Widget(dialog, id)->GetPosition(),
+                  panel->ConvertDialogToPixels(wxPoint(r.x, r.y)))
             << "control " << id;
     }
     EXPECT_EQ(frame->GetLabel(), "Every Control");
@@ -110,7 +114,8 @@ TEST_F(WxBackendTest, WidgetsShowTheModelsState) {
     EXPECT_EQ(list->GetString(3), "pear");
 
     SetDlgItemText(dialog, kStatus, "c:\\work\\a&b.txt");
-    EXPECT_EQ(static_cast<wxStaticText*>(Widget(dialog, kStatus))->GetLabelText(), "c:\\work\\a&b.txt");
+    EXPECT_EQ(static_cast<wxStaticText*>(Widget(dialog, kStatus))->GetLabelText(),
+              "c:\\work\\a&b.txt");
     SetDlgItemText(dialog, kEdit, "typed");
     EXPECT_EQ(static_cast<wxTextCtrl*>(Widget(dialog, kEdit))->GetValue(), "typed");
     EnableWindow(GetDlgItem(dialog, kHelp), FALSE);
@@ -132,7 +137,8 @@ TEST_F(WxBackendTest, ClicksAndTypingReachTheModel) {
     Click(dialog, kThree);
     Click(dialog, kThree);
     EXPECT_EQ(IsDlgButtonChecked(dialog, kThree), 2u);
-    EXPECT_EQ(static_cast<wxCheckBox*>(Widget(dialog, kThree))->Get3StateValue(), wxCHK_UNDETERMINED);
+    EXPECT_EQ(static_cast<wxCheckBox*>(Widget(dialog, kThree))->Get3StateValue(),
+              wxCHK_UNDETERMINED);
     // A box only the program sets reports the click and keeps its state.
     Click(dialog, kPlain);
     EXPECT_EQ(IsDlgButtonChecked(dialog, kPlain), 0u);
@@ -157,10 +163,10 @@ TEST_F(WxBackendTest, ClicksAndTypingReachTheModel) {
     GetDlgItemText(dialog, kCombo, text, 100);
     EXPECT_EQ(text, "Batch2");
     std::vector<std::pair<int, WORD>> expected = {
-        {kAuto, BN_CLICKED}, {kThree, BN_CLICKED}, {kThree, BN_CLICKED}, {kThree, BN_CLICKED},
-        {kPlain, BN_CLICKED}, {kRadio2, BN_CLICKED}, {kEdit, EN_CHANGE},
-        {kList, LBN_SELCHANGE}, {kList, LBN_SELCHANGE}, {kList, LBN_DBLCLK},
-        {kCombo, CBN_SELCHANGE}};
+        {kAuto, BN_CLICKED},  {kThree, BN_CLICKED},   {kThree, BN_CLICKED},
+        {kThree, BN_CLICKED}, {kPlain, BN_CLICKED},   {kRadio2, BN_CLICKED},
+        {kEdit, EN_CHANGE},   {kList, LBN_SELCHANGE}, {kList, LBN_SELCHANGE},
+        {kList, LBN_DBLCLK},  {kCombo, CBN_SELCHANGE}};
     // Typing past the limit may or may not change the text; only the rest is certain.
     std::erase(recorder.commands, std::pair<int, WORD>{kEdit, EN_CHANGE});
     std::erase(expected, std::pair<int, WORD>{kEdit, EN_CHANGE});
@@ -171,12 +177,14 @@ struct KeyCase {
     const char* name;
     int key;
     bool alt;
-    int focusId;  // the control that has the focus, -1 for the dialog's choice
-    int result;   // the dialog's result, 0 when it stays open
-    int command;  // the command the dialog gets
+    int focusId; // the control that has the focus, -1 for the dialog's choice
+    int result;  // the dialog's result, 0 when it stays open
+    int command; // the command the dialog gets
 };
 
-void PrintTo(const KeyCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const KeyCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WxKeyTest : public WxBackendTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -190,7 +198,8 @@ TEST_P(WxKeyTest, KeysActAsInADialog) {
         }
         PumpUntil([] { return false; }, 30);
         Press(dialog, key.key, key.alt);
-        if (IsWindow(dialog) && key.result == 0) EndDialog(dialog, 99);
+        if (IsWindow(dialog) && key.result == 0)
+            EndDialog(dialog, 99);
     });
     const int result = DialogBox(nullptr, "GUI_EVERYTHING", recorder.Proc());
     EXPECT_EQ(result, key.result == 0 ? 99 : key.result);
@@ -286,12 +295,14 @@ TEST_F(WxBackendTest, StatusCancelStopsLongWorkBeforeTheNextItem) {
     HWND main = Open();
     RegisterStatus();
     bool cancelled = false;
-    HWND status = CreateDialog(nullptr, "GUI_STATUS", [&](HWND window, UINT message, WPARAM, LPARAM) -> BOOL {
-        if (message != WM_COMMAND) return FALSE;
-        cancelled = true;
-        DestroyWindow(window);
-        return TRUE;
-    });
+    HWND status =
+        CreateDialog(nullptr, "GUI_STATUS", [&](HWND window, UINT message, WPARAM, LPARAM) -> BOOL {
+            if (message != WM_COMMAND)
+                return FALSE;
+            cancelled = true;
+            DestroyWindow(window);
+            return TRUE;
+        });
     SetWindowPos(status, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_NE(WxWindowOf(status), nullptr);
     // It floats on the main window and stays on top.
@@ -307,7 +318,8 @@ TEST_F(WxBackendTest, StatusCancelStopsLongWorkBeforeTheNextItem) {
         wxMilliSleep(20);
         ++done;
         MSG msg;
-        while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(msg);
+        while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(msg);
     }
     EXPECT_TRUE(cancelled);
     EXPECT_LE(done, 5);
@@ -318,10 +330,12 @@ struct BoxCase {
     const char* name;
     UINT style;
     std::vector<int> buttons;
-    int escapeAnswer;  // 0: Escape does nothing
+    int escapeAnswer; // 0: Escape does nothing
 };
 
-void PrintTo(const BoxCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BoxCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WxMessageBoxTest : public WxBackendTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -337,7 +351,8 @@ TEST_P(WxMessageBoxTest, ButtonsAndEscapeFollowTheStyle) {
                     wxKeyEvent escape(wxEVT_CHAR_HOOK);
                     escape.m_keyCode = WXK_ESCAPE;
                     shown->HandleWindowEvent(escape);
-                    if (box.escapeAnswer == 0) ClickMessageBox(shown, box.buttons.back());
+                    if (box.escapeAnswer == 0)
+                        ClickMessageBox(shown, box.buttons.back());
                 },
                 "message box");
     const int answer = MessageBox(nullptr, "Some Text", "Caption", box.style);
@@ -349,8 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"Ok", MB_OK | MB_ICONINFORMATION, {IDOK}, IDOK},
         BoxCase{"OkCancel", MB_OKCANCEL | MB_ICONQUESTION, {IDOK, IDCANCEL}, IDCANCEL},
-        BoxCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE | MB_ICONHAND, {IDABORT, IDRETRY, IDIGNORE}, 0},
-        BoxCase{"YesNoCancel", MB_YESNOCANCEL | MB_ICONEXCLAMATION, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+        BoxCase{
+            "AbortRetryIgnore", MB_ABORTRETRYIGNORE | MB_ICONHAND, {IDABORT, IDRETRY, IDIGNORE}, 0},
+        BoxCase{
+            "YesNoCancel", MB_YESNOCANCEL | MB_ICONEXCLAMATION, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
         BoxCase{"YesNo", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {IDYES, IDNO}, 0},
         BoxCase{"RetryCancel", MB_RETRYCANCEL | MB_ICONEXCLAMATION, {IDRETRY, IDCANCEL}, IDCANCEL}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -369,7 +386,9 @@ TEST_F(WxBackendTest, MessageBoxTakesAnAccessLetter) {
 
 wxHtmlHelpFrame* HelpFrame() {
     for (wxWindow* window : wxTopLevelWindows) {
-        if (auto* frame = dynamic_cast<wxHtmlHelpFrame*>(window); frame != nullptr && frame->IsShown()) return frame;
+        if (auto* frame = dynamic_cast<wxHtmlHelpFrame*>(window);
+            frame != nullptr && frame->IsShown())
+            return frame;
     }
     return nullptr;
 }
@@ -395,4 +414,4 @@ TEST_F(WxBackendTest, AMissingHelpBookGivesAMessageAndNothingElse) {
     EXPECT_EQ(HelpFrame(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -11,11 +11,10 @@
 #include "tests/gui/gui_templates.h"
 #include "tests/support/temp_windows.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/toplevel.h>
-
-#include <filesystem>
 
 using namespace gui_test;
 
@@ -24,15 +23,18 @@ namespace {
 class BwccTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!StartGuiForTest()) GTEST_SKIP() << "No display can be opened";
+        if (!StartGuiForTest())
+            GTEST_SKIP() << "No display can be opened";
         RegisterEverything(false);
         RegisterEverything(true);
         std::filesystem::create_directories(windows.WindowsDir() + "/SYSTEM");
     }
     void TearDown() override {
         const std::vector<HWND> open = TopLevelWindows();
-        for (HWND window : open) DestroyWindow(window);
-        if (module >= HINSTANCE_ERROR) FreeLibrary(module);
+        for (HWND window : open)
+            DestroyWindow(window);
+        if (module >= HINSTANCE_ERROR)
+            FreeLibrary(module);
         PumpUntil([] { return false; }, 30);
     }
 
@@ -40,9 +42,7 @@ protected:
         std::filesystem::copy_file(DSQ_BWCC_MODULE, windows.WindowsDir() + "/SYSTEM/BWCC.DLL");
     }
     // The module's path as start-up builds it: the Windows directory's DOS form and SYSTEM.
-    std::string ModulePath() const {
-        return "z:" + windows.WindowsDir() + "/SYSTEM/BWCC.DLL";
-    }
+    std::string ModulePath() const { return "z:" + windows.WindowsDir() + "/SYSTEM/BWCC.DLL"; }
 
     HWND OpenStyled() {
         HWND dialog = CreateDialog(nullptr, "GUI_EVERYTHING_BWCC", recorder.Proc());
@@ -81,7 +81,8 @@ TEST_F(BwccTest, StyledDialogsTakeTheModulesLook) {
     FreeLibrary(module);
     module = 0;
     HWND plain = OpenStyled();
-    EXPECT_NE(WxWindowOf(plain)->GetChildren().front()->GetBackgroundColour(), wxColour(192, 192, 192));
+    EXPECT_NE(WxWindowOf(plain)->GetChildren().front()->GetBackgroundColour(),
+              wxColour(192, 192, 192));
     EXPECT_FALSE(static_cast<wxButton*>(Widget(plain, 1))->GetBitmap().IsOk());
 }
 
@@ -97,26 +98,31 @@ TEST_F(BwccTest, ModuleMessageBoxAnswersWithTheButtonsId) {
                 [] {
                     wxTopLevelWindow* shown = OpenMessageBox();
                     EXPECT_EQ(MessageBoxButtons(shown), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
-                    EXPECT_EQ(shown->GetChildren().front()->GetBackgroundColour(), wxColour(192, 192, 192));
+                    EXPECT_EQ(shown->GetChildren().front()->GetBackgroundColour(),
+                              wxColour(192, 192, 192));
                     ClickMessageBox(shown, IDNO);
                 },
                 "styled message box");
-    EXPECT_EQ(box(nullptr, "Replace The File?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(box(nullptr, "Replace The File?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDNO);
 }
 
 struct BadModule {
     const char* name;
-    const char* contents;  // null: no file at all
+    const char* contents; // null: no file at all
     UINT expected;
 };
 
-void PrintTo(const BadModule& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BadModule& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class BadBwccTest : public BwccTest, public ::testing::WithParamInterface<BadModule> {};
 
 TEST_P(BadBwccTest, LeavesThePlainLook) {
     const BadModule& bad = GetParam();
-    if (bad.contents != nullptr) windows.WriteFile(windows.WindowsDir() + "/SYSTEM/BWCC.DLL", bad.contents);
+    if (bad.contents != nullptr)
+        windows.WriteFile(windows.WindowsDir() + "/SYSTEM/BWCC.DLL", bad.contents);
     module = LoadLibrary(ModulePath());
     EXPECT_EQ(module, bad.expected);
     EXPECT_EQ(GetProcAddress(module, "BWCCMESSAGEBOX"), nullptr);
@@ -126,11 +132,11 @@ TEST_P(BadBwccTest, LeavesThePlainLook) {
     EXPECT_FALSE(static_cast<wxButton*>(Widget(dialog, 1))->GetBitmap().IsOk());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modules, BadBwccTest,
-    ::testing::Values(BadModule{"Missing", nullptr, LOAD_FILE_NOT_FOUND},
-                      BadModule{"NotAModule", "MZ this is no shared library", LOAD_INVALID_FORMAT},
-                      BadModule{"Empty", "", LOAD_INVALID_FORMAT}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modules, BadBwccTest,
+                         ::testing::Values(BadModule{"Missing", nullptr, LOAD_FILE_NOT_FOUND},
+                                           BadModule{"NotAModule", "MZ this is no shared library",
+                                                     LOAD_INVALID_FORMAT},
+                                           BadModule{"Empty", "", LOAD_INVALID_FORMAT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -9,7 +9,12 @@
 #include "platform/user/window.h"
 #include "platform/user/window_object.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,18 +26,13 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstdio>
-#include <deque>
-#include <memory>
-
 namespace {
 
 void Send(wxWindow* widget, wxEventType type, int selection = -1) {
     wxCommandEvent event(type, widget->GetId());
     event.SetEventObject(widget);
-    if (selection >= 0) event.SetInt(selection);
+    if (selection >= 0)
+        event.SetInt(selection);
     widget->HandleWindowEvent(event);
 }
 
@@ -54,7 +54,8 @@ std::string OnScreen() {
     }
     for (wxWindow* window : wxTopLevelWindows) {
         if (window->GetName() == kMessageBoxWindowName && window->IsShown()) {
-            shown += "[message box \"" + static_cast<wxTopLevelWindow*>(window)->GetTitle().utf8_string() + "\"] ";
+            shown += "[message box \"" +
+                     static_cast<wxTopLevelWindow*>(window)->GetTitle().utf8_string() + "\"] ";
         }
     }
     return shown.empty() ? "nothing" : shown;
@@ -66,7 +67,7 @@ struct Step {
     std::string what;
 };
 
-}  // namespace
+} // namespace
 
 struct GuiScript::Impl {
     std::deque<Step> steps;
@@ -85,7 +86,8 @@ struct GuiScript::Impl {
     }
 
     void Tick() {
-        if (steps.empty()) return;
+        if (steps.empty())
+            return;
         Step& front = steps.front();
         if (!front.ready()) {
             if (wxTopLevelWindow* box = OpenMessageBox();
@@ -119,8 +121,10 @@ GuiScript::GuiScript() : impl_(new Impl) {
 }
 
 GuiScript::~GuiScript() {
-    for (const Step& step : impl_->steps) ADD_FAILURE() << "GUI step never came: " << step.what;
-    for (auto& timer : impl_->timers) timer->Stop();
+    for (const Step& step : impl_->steps)
+        ADD_FAILURE() << "GUI step never came: " << step.what;
+    for (auto& timer : impl_->timers)
+        timer->Stop();
     delete impl_;
 }
 
@@ -157,7 +161,8 @@ GuiScript& GuiScript::Pause(int ms) {
     return When(
         [since, ms] {
             const auto now = std::chrono::steady_clock::now();
-            if (*since == std::chrono::steady_clock::time_point()) *since = now;
+            if (*since == std::chrono::steady_clock::time_point())
+                *since = now;
             return now - *since >= std::chrono::milliseconds(ms);
         },
         [] {}, "a pause");
@@ -168,23 +173,30 @@ GuiScript& GuiScript::AnswerStrayMessageBoxes() {
     return *this;
 }
 
-bool GuiScript::Done() const { return impl_->steps.empty(); }
+bool GuiScript::Done() const {
+    return impl_->steps.empty();
+}
 
 // The toolkit keeps caches for the whole process, which the leak checker would report at
 // the end of every GUI test; the other test programs look for the program's own leaks.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 bool StartGuiForTest() {
     // As the test script runs them: the X11 backend of GTK, without the accessibility bus.
     setenv("GDK_BACKEND", "x11", 0);
     setenv("NO_AT_BRIDGE", "1", 0);
     UiBackend* backend = MakeWxBackend();
-    if (backend == nullptr) return false;
+    if (backend == nullptr)
+        return false;
     SetUiBackend(backend);
     return true;
 }
 
-wxWindow* Widget(HWND dialog, int id) { return WxWindowOf(GetDlgItem(dialog, id)); }
+wxWindow* Widget(HWND dialog, int id) {
+    return WxWindowOf(GetDlgItem(dialog, id));
+}
 
 void Click(HWND dialog, int id) {
     wxWindow* widget = Widget(dialog, id);
@@ -219,7 +231,8 @@ void Choose(HWND dialog, int id, int index, bool twice) {
     if (auto* list = dynamic_cast<wxListBox*>(widget)) {
         list->SetSelection(index);
         Send(list, wxEVT_LISTBOX, index);
-        if (twice) Send(list, wxEVT_LISTBOX_DCLICK, index);
+        if (twice)
+            Send(list, wxEVT_LISTBOX_DCLICK, index);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
         combo->SetSelection(index);
         Send(combo, wxEVT_COMBOBOX, index);
@@ -240,7 +253,8 @@ void Press(HWND dialog, int keyCode, bool alt) {
     // The key goes to the control that has the focus, as the toolkit sends it, and rises
     // from there to the window.
     wxWindow* target = frame;
-    if (HWND focus = GetFocus(); focus != nullptr && GetParent(focus) == dialog && WxWindowOf(focus)) {
+    if (HWND focus = GetFocus();
+        focus != nullptr && GetParent(focus) == dialog && WxWindowOf(focus)) {
         target = WxWindowOf(focus);
     }
     wxKeyEvent event(wxEVT_CHAR_HOOK);
@@ -261,19 +275,19 @@ wxTopLevelWindow* OpenMessageBox() {
 }
 
 namespace {
-template <typename Visit>
-void EachChild(wxWindow* window, Visit visit) {
+template <typename Visit> void EachChild(wxWindow* window, Visit visit) {
     for (wxWindow* child : window->GetChildren()) {
         visit(child);
         EachChild(child, visit);
     }
 }
-}  // namespace
+} // namespace
 
 std::string MessageBoxText(wxTopLevelWindow* box) {
     std::string text;
     EachChild(box, [&](wxWindow* child) {
-        if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabelText().utf8_string();
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            text = label->GetLabelText().utf8_string();
     });
     return text;
 }
@@ -281,7 +295,8 @@ std::string MessageBoxText(wxTopLevelWindow* box) {
 std::vector<int> MessageBoxButtons(wxTopLevelWindow* box) {
     std::vector<int> ids;
     EachChild(box, [&](wxWindow* child) {
-        if (dynamic_cast<wxButton*>(child) != nullptr) ids.push_back(child->GetId());
+        if (dynamic_cast<wxButton*>(child) != nullptr)
+            ids.push_back(child->GetId());
     });
     return ids;
 }
@@ -307,10 +322,12 @@ HWND DialogOfTemplate(const std::string& templateName) {
 }
 
 bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
-    if (ActiveUiBackend() == nullptr) return ready();
+    if (ActiveUiBackend() == nullptr)
+        return ready();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         ActiveUiBackend()->WaitInput();
     }
     return true;

@@ -2,11 +2,11 @@
 // widgets, and scripts that answer windows when they appear while a modal loop runs.
 #pragma once
 
+#include "platform/types.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/types.h"
 
 class wxWindow;
 class wxTopLevelWindow;
@@ -39,8 +39,7 @@ class GuiScript {
 public:
     GuiScript();
     ~GuiScript();
-    GuiScript& When(std::function<bool()> ready, std::function<void()> action,
-                    std::string what);
+    GuiScript& When(std::function<bool()> ready, std::function<void()> action, std::string what);
     // The modal dialog of that template, once it is shown.
     GuiScript& OnDialog(const std::string& templateName, std::function<void(HWND)> action);
     // A message box, once shown: its text is checked when given, then button id is clicked.

@@ -2,14 +2,14 @@
 // settings file the program wrote, and a pair of directories with a few files.
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <utility>
-
 #include "platform/profile/profile.h"
 #include "settings/settings_file.h"
 #include "shell/program.h"
 #include "tests/support/temp_windows.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
 
 enum class SceneLook { Plain, Styled };
 enum class SceneLayout { Separate, Batch };
@@ -39,12 +39,14 @@ struct Scene {
         SaveSettings(seed);
         const std::pair<const char*, const char*> keys[] = {
             {"Path1", "c:\\work"}, {"Path2", "d:\\work"}, {"LastBatch", "1"}};
-        for (const auto& [key, value] : keys) WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
+        for (const auto& [key, value] : keys)
+            WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
         const char* batch1[][2] = {{"Description", "Laptop To Office"},
                                    {"DirPair1", "c:\\work!d:\\work"},
                                    {"DirPair2", "c:\\work\\drafts!d:\\work\\drafts"},
                                    {"DirPair3", "c:\\letters d:\\letters"}};
-        for (const auto& pair : batch1) WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
+        for (const auto& pair : batch1)
+            WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
         WritePrivateProfileString("Batch2", "Description", "Floppy Backup", SettingsFile);
         WritePrivateProfileString("Batch2", "DirPair1", "c:\\work!a:\\work", SettingsFile);
         if (styled) {
@@ -54,4 +56,3 @@ struct Scene {
     }
     TempWindows windows;
 };
-

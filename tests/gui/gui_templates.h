@@ -1,14 +1,14 @@
 // A test dialog with one control of every kind, in both looks, for the backend's own tests.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "platform/types.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/messages.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace gui_test {
 
@@ -23,7 +23,7 @@ enum : int {
     kCombo = 207,
     kChoice = 208,
     kStatus = 209,
-    kPlain = 210,  // a check box whose state only the program sets
+    kPlain = 210, // a check box whose state only the program sets
 };
 
 // "GUI_EVERYTHING" (plain) or "GUI_EVERYTHING_BWCC" (the styled classes, with a panel).
@@ -47,14 +47,28 @@ inline std::string RegisterEverything(bool styled) {
     }
     std::vector<ControlTemplate> controls = {
         {-1, ControlKind::Icon, "STATIC", dialog.iconName, {8, 8, 20, 20}},
-        {kAuto, ControlKind::AutoCheckBox, check, "&Auto Check", {36, 8, 80, 10}, CF_TABSTOP | CF_GROUP},
+        {kAuto,
+         ControlKind::AutoCheckBox,
+         check,
+         "&Auto Check",
+         {36, 8, 80, 10},
+         CF_TABSTOP | CF_GROUP},
         {kThree, ControlKind::AutoThreeState, check, "&Three State", {36, 20, 80, 10}, CF_TABSTOP},
         {kPlain, ControlKind::CheckBox, check, "&Program Check", {36, 32, 80, 10}, CF_TABSTOP},
-        {kRadio1, ControlKind::AutoRadioButton, radio, "Radio &1", {36, 44, 80, 10}, CF_TABSTOP | CF_GROUP},
+        {kRadio1,
+         ControlKind::AutoRadioButton,
+         radio,
+         "Radio &1",
+         {36, 44, 80, 10},
+         CF_TABSTOP | CF_GROUP},
         {kRadio2, ControlKind::AutoRadioButton, radio, "Radio &2", {36, 56, 80, 10}},
         {-1, ControlKind::StaticLeft, "STATIC", "&Name:", {36, 70, 30, 8}, CF_GROUP},
         {kEdit, ControlKind::Edit, "EDIT", "", {70, 68, 60, 12}, CF_TABSTOP, 10},
-        {kList, ControlKind::ListBox, "LISTBOX", "", {136, 8, 76, 50},
+        {kList,
+         ControlKind::ListBox,
+         "LISTBOX",
+         "",
+         {136, 8, 76, 50},
          CF_TABSTOP | CF_SORTED | CF_NOTIFY | CF_VSCROLL},
         {kCombo, ControlKind::ComboDropDown, "COMBOBOX", "", {136, 64, 76, 50}, CF_TABSTOP, 20},
         {kChoice, ControlKind::ComboDropDownList, "COMBOBOX", "", {136, 82, 76, 50}, CF_TABSTOP},
@@ -71,9 +85,9 @@ inline std::string RegisterEverything(bool styled) {
 // A dialog procedure that fills the lists and records every command it receives; OK and
 // Cancel end a modal dialog with their id.
 struct Recorder {
-    std::vector<std::pair<int, WORD>> commands;  // id, notification
-    std::vector<LPARAM> activations;             // WM_ACTIVATE's lParam
+    std::vector<std::pair<int, WORD>> commands; // id, notification
+    std::vector<LPARAM> activations;            // WM_ACTIVATE's lParam
     DialogProc Proc();
 };
 
-}  // namespace gui_test
+} // namespace gui_test

@@ -6,6 +6,7 @@
 #include "platform/user/controls.h"
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
+#include "platform/user/user_input.h"
 #include "platform/user/window.h"
 #include "shell/program.h"
 #include "shell/resources/options_templates.h"
@@ -13,28 +14,26 @@
 #include "tests/gui/gui_driver.h"
 #include "tests/gui/gui_scene.h"
 
-#include "platform/user/user_input.h"
-
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
 class ProgramGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!StartGuiForTest()) GTEST_SKIP() << "No display can be opened";
+        if (!StartGuiForTest())
+            GTEST_SKIP() << "No display can be opened";
         RegisterProgramTemplates();
     }
 
@@ -46,7 +45,8 @@ protected:
     std::vector<std::string> ListItems(HWND dialog, int id) {
         auto* list = static_cast<wxListBox*>(Widget(dialog, id));
         std::vector<std::string> items;
-        for (unsigned i = 0; i < list->GetCount(); ++i) items.push_back(list->GetString(i).utf8_string());
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            items.push_back(list->GetString(i).utf8_string());
         return items;
     }
 
@@ -74,8 +74,8 @@ TEST_F(ProgramGuiTest, BatchLayoutShowsTheChosenListsPairs) {
     GuiScript script;
     script.OnDialog("DIALOG_DIRSYNQBAT", [&](HWND main) {
         EXPECT_EQ(static_cast<wxComboBox*>(Widget(main, 112))->GetValue(), "Laptop To Office");
-        const std::vector<std::string> pairs = {"c:\\work!d:\\work", "c:\\work\\drafts!d:\\work\\drafts",
-                                                "c:\\letters d:\\letters"};
+        const std::vector<std::string> pairs = {
+            "c:\\work!d:\\work", "c:\\work\\drafts!d:\\work\\drafts", "c:\\letters d:\\letters"};
         EXPECT_EQ(ListItems(main, 105), pairs);
         // Choosing the other list shows its pairs.
         Choose(main, 112, 1);
@@ -148,7 +148,8 @@ TEST_F(ProgramGuiTest, StatusCancelStopsAnUnattendedRunBeforeTheNextFile) {
     const int count = 40;
     const std::string contents(4 << 20, 'n');
     for (int i = 0; i < count; ++i) {
-        scene.windows.WriteFile("c:\\work\\big" + std::to_string(100 + i) + ".dat", contents, 1700000000);
+        scene.windows.WriteFile("c:\\work\\big" + std::to_string(100 + i) + ".dat", contents,
+                                1700000000);
     }
     // The run adds new files only when asked to.
     WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
@@ -168,7 +169,8 @@ TEST_F(ProgramGuiTest, StatusCancelStopsAnUnattendedRunBeforeTheNextFile) {
     int copied = 0;
     for (int i = 0; i < count; ++i) {
         const std::string name = "d:\\work\\big" + std::to_string(100 + i) + ".dat";
-        if (!scene.windows.Exists(name)) continue;
+        if (!scene.windows.Exists(name))
+            continue;
         ++copied;
         // The file being copied when Cancel came is finished, never left half-written.
         EXPECT_EQ(scene.windows.ReadFile(name).size(), contents.size()) << name;
@@ -182,7 +184,8 @@ TEST_F(ProgramGuiTest, StyledLookLoadsTheModuleAndItsTemplates) {
     script.OnDialog("DIALOG_DIRSYNQSEP_BWCC", [&](HWND main) {
         EXPECT_TRUE(program.BwccLook());
         EXPECT_NE(program.bwccMessageBox, nullptr);
-        EXPECT_EQ(WxWindowOf(main)->GetChildren().front()->GetBackgroundColour(), wxColour(192, 192, 192));
+        EXPECT_EQ(WxWindowOf(main)->GetChildren().front()->GetBackgroundColour(),
+                  wxColour(192, 192, 192));
         Click(main, 110);
     });
     script.OnDialog("DIALOG_OPTIONS_BWCC", [](HWND options) { Click(options, 2); });
@@ -222,14 +225,16 @@ TEST_F(ProgramGuiTest, SecondCopyRestoresTheFirstWindowAndEnds) {
         pid_t child = 0;
         ASSERT_EQ(posix_spawn(&child, program, nullptr, nullptr, arguments, environ), 0);
         // The first copy keeps handling its windows while the second knocks.
-        const bool ended = PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 20000);
+        const bool ended =
+            PumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 20000);
         if (!ended) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
         }
         EXPECT_TRUE(ended);
         // Restored, the window is activated and its caption follows.
-        PumpUntil([&] { return !IsIconic(main) && WxWindowOf(main)->GetLabel() != "DirSynqR"; }, 2000);
+        PumpUntil([&] { return !IsIconic(main) && WxWindowOf(main)->GetLabel() != "DirSynqR"; },
+                  2000);
         restored = !IsIconic(main);
         EXPECT_EQ(WxWindowOf(main)->GetLabel(), "DirSynqR v4.2 [tm]");
         Click(main, 1);
@@ -241,7 +246,7 @@ TEST_F(ProgramGuiTest, SecondCopyRestoresTheFirstWindowAndEnds) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -305,4 +310,4 @@ TEST(DisplayFallback, TheModulesMessageBoxOnTheConsole) {
         << output;
 }
 
-}  // namespace
+} // namespace

@@ -5,11 +5,12 @@
 
 wxImage GrabScreen(int x, int y, int width, int height) {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return wxImage();
+    if (display == nullptr)
+        return wxImage();
     XSync(display, False);
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), x, y,
-                             static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                             ZPixmap);
+    XImage* shot =
+        XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
     wxImage image;
     if (shot != nullptr) {
         image.Create(width, height);

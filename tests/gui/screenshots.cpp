@@ -16,19 +16,18 @@
 #include "tests/gui/screen_grab.h"
 #include "tests/support/temp_windows.h"
 
-#include <wx/app.h>
-#include <wx/uiaction.h>
-#include <wx/dcmemory.h>
-#include <wx/evtloop.h>
-#include <wx/toplevel.h>
-#include <wx/time.h>
-#include <wx/utils.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/evtloop.h>
+#include <wx/time.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -57,14 +56,17 @@ void Shoot(wxTopLevelWindow* window, const std::string& name) {
         dc.DrawText(caption, (area.width - extent.x) / 2, (bar - extent.y) / 2);
         // The toolkit's own screen reading would stop it painting later windows.
         const wxImage shot = GrabScreen(area.x, area.y, area.width, area.height);
-        if (shot.IsOk()) dc.DrawBitmap(wxBitmap(shot), 1, bar);
+        if (shot.IsOk())
+            dc.DrawBitmap(wxBitmap(shot), 1, bar);
     }
     const std::string path = outputFolder + "/" + name + ".png";
     picture.SaveFile(path, wxBITMAP_TYPE_PNG);
     std::printf("%s\n", path.c_str());
 }
 
-wxTopLevelWindow* Frame(HWND window) { return static_cast<wxTopLevelWindow*>(WxWindowOf(window)); }
+wxTopLevelWindow* Frame(HWND window) {
+    return static_cast<wxTopLevelWindow*>(WxWindowOf(window));
+}
 
 // Waits for the window of that template, lets it paint, photographs it and acts on it.
 void ShotOf(GuiScript& script, const std::string& templateName, const std::string& name,
@@ -83,8 +85,10 @@ void ShotOfMessageBox(GuiScript& script, const std::string& name, int answer) {
     script.When(
         [seen] {
             // The box has had its time to paint.
-            if (OpenMessageBox() == nullptr) return false;
-            if (*seen == 0) *seen = wxGetLocalTimeMillis();
+            if (OpenMessageBox() == nullptr)
+                return false;
+            if (*seen == 0)
+                *seen = wxGetLocalTimeMillis();
             return wxGetLocalTimeMillis() - *seen > 400;
         },
         [name, answer] {
@@ -96,7 +100,8 @@ void ShotOfMessageBox(GuiScript& script, const std::string& name, int answer) {
 
 void Separate(const std::string& look) {
     const bool styled = look == "styled";
-    Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Separate, 1, "*.doc *.xls *.txt");
+    Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Separate, 1,
+                "*.doc *.xls *.txt");
     Program program;
     GuiScript script;
     script.AnswerStrayMessageBoxes();
@@ -116,9 +121,8 @@ void Separate(const std::string& look) {
         SetStatusText(program, StatusTarget, "d:\\work\\report.doc");
         SetStatusText(program, StatusTargetInfo, "1,000 Bytes  07-21-23   5:26p");
     });
-    ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look, [&](HWND) {
-        CloseStatus(program);
-    });
+    ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look,
+           [&](HWND) { CloseStatus(program); });
     // A message box of the look (the module's own in the styled one), as the run asks.
     script.When([] { return true; },
                 [&] {
@@ -152,12 +156,13 @@ void Batch(const std::string& look) {
     RunDirSynqR(program, {});
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     outputFolder = argc > 1 ? argv[1] : "screenshots";
     std::filesystem::create_directories(outputFolder);
-    if (!StartGuiForTest()) return 1;
+    if (!StartGuiForTest())
+        return 1;
     RegisterProgramTemplates();
     for (const char* look : {"plain", "styled"}) {
         Separate(look);

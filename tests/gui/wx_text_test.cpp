@@ -18,7 +18,8 @@ TEST_P(ProgramTextTest, NeverGoesBlank) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramTextTest,
                          testing::Values(TextCase{"Ascii", "c:\\work\\a.txt", "c:\\work\\a.txt"},
-                                         TextCase{"Utf8", "r\xc3\xa9sum\xc3\xa9", "r\xc3\xa9sum\xc3\xa9"},
+                                         TextCase{"Utf8", "r\xc3\xa9sum\xc3\xa9",
+                                                  "r\xc3\xa9sum\xc3\xa9"},
                                          TextCase{"Latin1", "caf\xe9.txt", "caf\xc3\xa9.txt"},
                                          TextCase{"Empty", "", ""}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,15 +1,13 @@
 // The whole way a user goes: build the distribution, run setwise in the console against a
 // temporary home, answer its windows, then start the installed program with /A.
+#include "tests/installer/installer_fixture.h"
+
 #include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include "tests/installer/installer_fixture.h"
 
 extern char** environ;
 
@@ -24,7 +22,7 @@ struct Outcome {
 
 // Runs argv in folder with input on its standard input; output is stdout and stderr.
 Outcome RunProgram(const std::vector<std::string>& argv, const std::string& folder,
-            const std::string& input) {
+                   const std::string& input) {
     fs::path scratch = fs::path(folder) / ".run_io";
     szdd::WriteAll((scratch.string() + ".in"), input);
     posix_spawn_file_actions_t actions;
@@ -35,7 +33,8 @@ Outcome RunProgram(const std::vector<std::string>& argv, const std::string& fold
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     Outcome outcome;
     pid_t pid = 0;
@@ -52,7 +51,9 @@ Outcome RunProgram(const std::vector<std::string>& argv, const std::string& fold
 }
 
 // The build folder this test program was built in: <build>/tests/installer_tests.
-fs::path BuildFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path(); }
+fs::path BuildFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -84,8 +85,8 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
 
     // An answer that names nothing in the window on screen repeats the prompt, so the same
     // lines serve whether or not BWCC.DL_ is in the distribution.
-    Outcome setup = RunProgram({a + "/setwise"}, a,
-                        "Continue\n112=C:\\DIRSYNQR\nContinue\nOK\nYes\nExit\n");
+    Outcome setup =
+        RunProgram({a + "/setwise"}, a, "Continue\n112=C:\\DIRSYNQR\nContinue\nOK\nYes\nExit\n");
     ASSERT_EQ(setup.exitCode, 0) << setup.output;
     if (setup.output.find("--- " + std::string(WelcomeTitle)) == std::string::npos) {
         GTEST_SKIP() << "setwise showed no console window (the console backend is not there "
@@ -93,7 +94,8 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
                      << setup.output;
     }
 
-    EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\README.TXT"), szdd::ReadAll((dist / "README.TXT").string()));
+    EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\README.TXT"),
+              szdd::ReadAll((dist / "README.TXT").string()));
     EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\DIRSYN42.EXE"),
               szdd::ReadAll((build / "shell" / "dirsyn42").string()));
     for (const char* name : {"FILE_ID.DIZ", "HELPFILE.WRI", "REGISTER.TXT", "VENDINFO.DIZ",
@@ -102,8 +104,8 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
     }
     if (fs::exists(dist / "BWCC.DL_")) {
         EXPECT_TRUE(fs::exists(windows_.WindowsDir() + "/SYSTEM/BWCC.DLL"));
-        EXPECT_TRUE(fs::exists(home_.Config() +
-                               "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"))
+        EXPECT_TRUE(
+            fs::exists(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"))
             << setup.output;
     }
 
@@ -113,14 +115,37 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
     // A whole settings file: one without CreateNewDir is an old layout, emptied by the
     // upgrade, paths included. The run asks nothing, as a run at the end of input must.
     std::string settings = "[DIRSYNQR]\r\n";
-    for (const char* line :
-         {"SynqOnly=1", "Add1To2=0", "AddBothWays=0", "CleanUp=0", "ConfirmEveryFile=0",
-          "CreateBackup=1", "CreateNewDir=0", "SelectSeparate=1", "UseDir1=0", "UseDir1And=0",
-          "UseSubOnly=0", "UseBatchFile=0", "IgnoreOptSyq=0", "UseBorDlg=0",
-          "UseLongFileNames=0", "Incl=0", "Excl=1", "ArchiveFilter=2", "ReadOnlyFilter=0",
-          "HiddenFilter=0", "SystemFilter=0", "ExclDays=0", "ExclDaysDriveInt=0", "InclFile=0",
-          "ExclFile=1", "ExclDaysString=", "ExclDaysDriveString=", "ExtString=", "FileString=",
-          "Path1=c:\\pair1", "Path2=c:\\pair2"}) {
+    for (const char* line : {"SynqOnly=1",
+                             "Add1To2=0",
+                             "AddBothWays=0",
+                             "CleanUp=0",
+                             "ConfirmEveryFile=0",
+                             "CreateBackup=1",
+                             "CreateNewDir=0",
+                             "SelectSeparate=1",
+                             "UseDir1=0",
+                             "UseDir1And=0",
+                             "UseSubOnly=0",
+                             "UseBatchFile=0",
+                             "IgnoreOptSyq=0",
+                             "UseBorDlg=0",
+                             "UseLongFileNames=0",
+                             "Incl=0",
+                             "Excl=1",
+                             "ArchiveFilter=2",
+                             "ReadOnlyFilter=0",
+                             "HiddenFilter=0",
+                             "SystemFilter=0",
+                             "ExclDays=0",
+                             "ExclDaysDriveInt=0",
+                             "InclFile=0",
+                             "ExclFile=1",
+                             "ExclDaysString=",
+                             "ExclDaysDriveString=",
+                             "ExtString=",
+                             "FileString=",
+                             "Path1=c:\\pair1",
+                             "Path2=c:\\pair2"}) {
         settings += std::string(line) + "\r\n";
     }
     windows_.WriteFile(windows_.WindowsDir() + "/DIRSYNQR.INI", settings);
@@ -132,4 +157,4 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
     EXPECT_EQ(windows_.ReadFile("c:\\PAIR2\\NOTES.TXT"), "new text") << run.output;
 }
 
-}  // namespace
+} // namespace

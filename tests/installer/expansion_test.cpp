@@ -1,10 +1,9 @@
 // Expanding the distribution into C:\DIRSYNQR and providing BWCC.DLL.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/profile/profile.h"
 #include "tests/installer/installer_fixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,7 +19,8 @@ protected:
 
     std::vector<std::string> InstalledNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(windows_.Host("c:\\DIRSYNQR"))) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(windows_.Host("c:\\DIRSYNQR"))) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -67,10 +67,9 @@ TEST_F(ExpansionTest, TruncatedCompressedFileLeavesNoPartialTarget) {
     ExpectCannotCopy();
     Install();
     EXPECT_EQ(ui_.Remaining(), 0);
-    EXPECT_EQ(InstalledNames(), (std::vector<std::string>{"DIRSYN42.HLP", "FILE_ID.DIZ",
-                                                          "HELPFILE.WRI", "README.TXT",
-                                                          "REGISTER.TXT", "VENDINFO.DIZ",
-                                                          "VENDOR.TXT"}));
+    EXPECT_EQ(InstalledNames(),
+              (std::vector<std::string>{"DIRSYN42.HLP", "FILE_ID.DIZ", "HELPFILE.WRI", "README.TXT",
+                                        "REGISTER.TXT", "VENDINFO.DIZ", "VENDOR.TXT"}));
 }
 
 TEST_F(ExpansionTest, NoBwccAnywhereIsReportedAndTheFilesAreCopiedAnyway) {
@@ -86,11 +85,13 @@ TEST_F(ExpansionTest, NoBwccAnywhereIsReportedAndTheFilesAreCopiedAnyway) {
 struct BwccCase {
     std::string name;
     std::time_t installedTime;
-    int answer;          // 0: no question may come
+    int answer; // 0: no question may come
     bool replaced;
 };
 
-void PrintTo(const BwccCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const BwccCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class BwccUpdateTable : public ExpansionTest, public ::testing::WithParamInterface<BwccCase> {};
 
@@ -99,8 +100,7 @@ std::string UpdateQuestion(const std::string& installed) {
            " In Your \\WINDOWS\\SYSTEM Directory Is Older Than The One Included With DirSynqR "
            "v4.2.  Do You Wish To Upate To The Later Version?  If You Don't UpdateThis File, "
            "DirSynqR v4.2 _MAY_ Not Run Properly.  If You Select Yes, " +
-           installed + " Will Be Renamed To " +
-           installed.substr(0, installed.size() - 4) + ".SYQ";
+           installed + " Will Be Renamed To " + installed.substr(0, installed.size() - 4) + ".SYQ";
 }
 
 TEST_P(BwccUpdateTable, OlderCopyIsReplacedOnlyAfterYes) {
@@ -154,7 +154,9 @@ struct JoinCase {
     std::string expected;
 };
 
-void PrintTo(const JoinCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const JoinCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class JoinPathTable : public ::testing::TestWithParam<JoinCase> {};
 
@@ -162,11 +164,11 @@ TEST_P(JoinPathTable, BackslashOnlyAfterMoreThanARoot) {
     EXPECT_EQ(JoinPath(GetParam().directory, "DIRSYN42.EX_"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, JoinPathTable,
-    ::testing::Values(JoinCase{"Root", "A:\\", "A:\\DIRSYN42.EX_"},
-                      JoinCase{"Directory", "C:\\DIRSYNQR", "C:\\DIRSYNQR\\DIRSYN42.EX_"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, JoinPathTable,
+                         ::testing::Values(JoinCase{"Root", "A:\\", "A:\\DIRSYN42.EX_"},
+                                           JoinCase{"Directory", "C:\\DIRSYNQR",
+                                                    "C:\\DIRSYNQR\\DIRSYN42.EX_"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ExpansionTest, StampsCompareFieldByFieldAndAMissingFileIsUnreadable) {
     windows_.WriteFile("c:\\OLD", "o", kOlder);
@@ -177,4 +179,4 @@ TEST_F(ExpansionTest, StampsCompareFieldByFieldAndAMissingFileIsUnreadable) {
     EXPECT_EQ(CompareFileStamps("C:\\OLD", "C:\\MISSING"), StampUnreadable);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,8 @@
 // The directory dialog's checks, in their order, and the directory's creation.
-#include <gtest/gtest.h>
+#include "tests/installer/installer_fixture.h"
 
 #include <functional>
-
-#include "tests/installer/installer_fixture.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,7 +17,9 @@ struct DirectoryCase {
     UINT style = 0;
 };
 
-void PrintTo(const DirectoryCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DirectoryCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const std::string kIllegal =
     "Cannot Use Directory Name - Please Verify That The Name Is A Legal Directory Name";
@@ -62,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"TooLittleSpace", "C:\\DIRSYNQR",
                       [](TempWindows& w) { w.SetFreeSpace('c', 200500); },
                       "Insufficient Disk Space", kNoSpace, MB_ICONSTOP},
-        DirectoryCase{"InstallersOwnDirectory", "A:\\", {}, "Error",
+        DirectoryCase{"InstallersOwnDirectory",
+                      "A:\\",
+                      {},
+                      "Error",
                       "Setwise Cannot Install To The Same Directory In Which It Is Located - "
                       "Please Select A Different Directory In Which To Install",
                       MB_ICONSTOP},
@@ -84,7 +88,9 @@ struct AcceptedCase {
     std::function<void(TempWindows&)> setUp;
 };
 
-void PrintTo(const AcceptedCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const AcceptedCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DirectoryAcceptedTable : public InstallerTest,
                                public ::testing::WithParamInterface<AcceptedCase> {};
@@ -145,7 +151,8 @@ TEST_F(InstallerTest, DirectoryThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(InstallerTest, ExitInTheDirectoryDialogEndsTheRun) {
-    ui_.ExpectDialog("DIALOG_SELECTDIRECTORY", [](DialogDriver& dialog) { dialog.Press(IDCANCEL); });
+    ui_.ExpectDialog("DIALOG_SELECTDIRECTORY",
+                     [](DialogDriver& dialog) { dialog.Press(IDCANCEL); });
     RunInstallation(installer_);
     EXPECT_FALSE(windows_.Exists("c:\\DIRSYNQR"));
 }
@@ -154,7 +161,7 @@ TEST_F(InstallerTest, AfterARejectionTheDialogOffersTheDefaultAgain) {
     ExpectDirectoryDialog("C:DIRSYNQR");
     ui_.ExpectMessage("Error", kIllegal, MB_ICONSTOP, IDOK);
     RunInstallation(installer_);
-    ExpectDirectoryDialog("C:DIRSYNQR");  // checks that the field shows the default
+    ExpectDirectoryDialog("C:DIRSYNQR"); // checks that the field shows the default
     ui_.ExpectMessage("Error", kIllegal, MB_ICONSTOP, IDOK);
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
@@ -168,4 +175,4 @@ TEST_F(InstallerTest, ExistingProbeFileOfTheUserIsKept) {
     EXPECT_EQ(windows_.ReadFile("c:\\X2Y3Z1A4.ZZZ"), "the user's own file");
 }
 
-}  // namespace
+} // namespace

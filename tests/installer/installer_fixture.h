@@ -2,11 +2,6 @@
 // Installer whose start directory is A:\, as when Setwise is started from the distribution.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-
 #include "installer/installer.h"
 #include "installer/resources/installer_dialogs.h"
 #include "platform/dde/ddeml.h"
@@ -18,9 +13,13 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
 class InstallerTest : public ::testing::Test {
 public:
-    static constexpr std::time_t kDistributionTime = 946684800;  // 2000-01-01
+    static constexpr std::time_t kDistributionTime = 946684800; // 2000-01-01
 
 protected:
     void SetUp() override {
@@ -42,10 +41,12 @@ protected:
             {"FILE_ID.DIZ", "DirSynqR v4.2 - keeps two directories in step.\r\n"},
             {"HELPFILE.WRI", szdd::RepetitiveText(3000)},
             {"README.TXT", "Read me.\r\n" + szdd::RepetitiveText(2000)},
-            {"REGISTER.TXT", "Name: ____\r\n"},  // short: the literal-only writer makes it
+            {"REGISTER.TXT", "Name: ____\r\n"}, // short: the literal-only writer makes it
             {"VENDINFO.DIZ", "Vendor: Larkfield\r\n"},
             {"VENDOR.TXT", "Larkfield\r\n"},
-            {"DIRSYN42.EXE", "\x7f" "ELF" + szdd::RandomBytes(30000, 42)},
+            {"DIRSYN42.EXE", "\x7f"
+                             "ELF" +
+                                 szdd::RandomBytes(30000, 42)},
             {"DIRSYN42.HLP", szdd::RandomBytes(9000, 43) + szdd::RepetitiveText(9000)},
         };
         return contents;
@@ -53,9 +54,10 @@ protected:
 
     // The distribution name of an installed name, as in the file table.
     static std::string DistributionName(const std::string& installed) {
-        static const std::map<std::string, std::string> names = {
-            {"HELPFILE.WRI", "HELPFILE.WR_"}, {"REGISTER.TXT", "REGISTER.TX_"},
-            {"DIRSYN42.EXE", "DIRSYN42.EX_"}, {"DIRSYN42.HLP", "DIRSYN42.HL_"}};
+        static const std::map<std::string, std::string> names = {{"HELPFILE.WRI", "HELPFILE.WR_"},
+                                                                 {"REGISTER.TXT", "REGISTER.TX_"},
+                                                                 {"DIRSYN42.EXE", "DIRSYN42.EX_"},
+                                                                 {"DIRSYN42.HLP", "DIRSYN42.HL_"}};
         auto it = names.find(installed);
         return it == names.end() ? installed : it->second;
     }
@@ -66,7 +68,8 @@ protected:
             std::string name = DistributionName(installed);
             std::string data = text;
             if (name != installed) {
-                data = text.size() < 16 ? szdd::LiteralOnly(text) : szdd::Compressed(distRoot_, text);
+                data =
+                    text.size() < 16 ? szdd::LiteralOnly(text) : szdd::Compressed(distRoot_, text);
                 ASSERT_FALSE(data.empty()) << "the compressor did not run for " << name;
             }
             windows_.WriteFile("a:\\" + name, data);
@@ -106,7 +109,8 @@ protected:
     // An empty distribution: no BWCC.DLL anywhere, then each product file missing.
     void ExpectEmptyDistribution() {
         ui_.ExpectMessage("Setwise Cannot Complete Installation", kBwccMissing, MB_ICONSTOP, IDOK);
-        for (int i = 0; i < 8; ++i) ExpectCannotCopy();
+        for (int i = 0; i < 8; ++i)
+            ExpectCannotCopy();
     }
 
     static constexpr const char* kBwccMissing =

@@ -1,8 +1,8 @@
 // The Program Manager group: the six commands, the conversation and the menu it leaves.
-#include <gtest/gtest.h>
-
 #include "platform/profile/profile.h"
 #include "tests/installer/installer_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,9 @@ struct CommandsCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const CommandsCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CommandsCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ProgramGroupCommandsTable : public ::testing::TestWithParam<CommandsCase> {};
 
@@ -32,26 +34,35 @@ const std::string kLongInstall = "D:\\" + std::string(40, 'I');
 INSTANTIATE_TEST_SUITE_P(
     Directories, ProgramGroupCommandsTable,
     ::testing::Values(
-        CommandsCase{"Default", "C:\\DIRSYNQR", "C:\\WINDOWS",
+        CommandsCase{"Default",
+                     "C:\\DIRSYNQR",
+                     "C:\\WINDOWS",
                      {kCreate, kShow, "[AddItem(C:\\DIRSYNQR\\DIRSYN42.EXE, DirSynqR v4.2)]",
                       "[AddItem(C:\\WINDOWS\\WRITE.EXE C:\\DIRSYNQR\\HELPFILE.WRI, helpfile.wri)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\DIRSYNQR\\REGISTER.TXT, "
                       "register.txt)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\DIRSYNQR\\README.TXT, readme.txt)]"}},
-        CommandsCase{"RootInstallDirectory", "C:\\", "C:\\WINDOWS",
+        CommandsCase{"RootInstallDirectory",
+                     "C:\\",
+                     "C:\\WINDOWS",
                      {kCreate, kShow, "[AddItem(C:\\DIRSYN42.EXE, DirSynqR v4.2)]",
                       "[AddItem(C:\\WINDOWS\\WRITE.EXE C:\\HELPFILE.WRI, helpfile.wri)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\REGISTER.TXT, register.txt)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\README.TXT, readme.txt)]"}},
-        CommandsCase{
-            "LongDirectoriesCutAt120", kLongInstall, kLongWindows,
-            {kCreate, kShow, "[AddItem(" + kLongInstall + "\\DIRSYN42.EXE, DirSynqR v4.2)]",
-             ("[AddItem(" + kLongWindows + "\\WRITE.EXE " + kLongInstall +
-              "\\HELPFILE.WRI, helpfile.wri)]").substr(0, 120),
-             ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
-              "\\REGISTER.TXT, register.txt)]").substr(0, 120),
-             ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
-              "\\README.TXT, readme.txt)]").substr(0, 120)}}),
+        CommandsCase{"LongDirectoriesCutAt120",
+                     kLongInstall,
+                     kLongWindows,
+                     {kCreate, kShow,
+                      "[AddItem(" + kLongInstall + "\\DIRSYN42.EXE, DirSynqR v4.2)]",
+                      ("[AddItem(" + kLongWindows + "\\WRITE.EXE " + kLongInstall +
+                       "\\HELPFILE.WRI, helpfile.wri)]")
+                          .substr(0, 120),
+                      ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
+                       "\\REGISTER.TXT, register.txt)]")
+                          .substr(0, 120),
+                      ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
+                       "\\README.TXT, readme.txt)]")
+                          .substr(0, 120)}}),
     [](const auto& info) { return info.param.name; });
 
 class ProgramGroupTest : public InstallerTest {
@@ -70,7 +81,8 @@ protected:
     bool QuitPosted() {
         MSG msg;
         while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return true;
+            if (msg.message == WM_QUIT)
+                return true;
         }
         return false;
     }
@@ -90,8 +102,8 @@ TEST_F(ProgramGroupTest, YesSendsTheSixCommandsAsBuffersOf122Bytes) {
     EXPECT_FALSE(QuitPosted());
 
     // The menu a desktop reads: the group and the program item at its host path.
-    std::string menu = MenuHome::Read(home_.Config() +
-                                      "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu");
+    std::string menu =
+        MenuHome::Read(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu");
     for (const char* item : {"dirsynqr-v4-2", "helpfile-wri", "register-txt", "readme-txt"}) {
         EXPECT_NE(menu.find(std::string("<Filename>larkfield-dirsynqr-v4-2-") + item +
                             ".desktop</Filename>"),
@@ -124,7 +136,9 @@ struct FailureCase {
     std::string message;
 };
 
-void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ProgmanFailureTable : public ProgramGroupTest,
                             public ::testing::WithParamInterface<FailureCase> {};
@@ -159,7 +173,7 @@ TEST_F(ProgramGroupTest, CleanUpFreesTheConversation) {
     ASSERT_NE(instance, 0u);
     EndProgmanConversation(installer_);
     EXPECT_EQ(installer_.Progman.instance, 0u);
-    EXPECT_FALSE(DdeUninitialize(instance));  // already gone
+    EXPECT_FALSE(DdeUninitialize(instance)); // already gone
 }
 
-}  // namespace
+} // namespace

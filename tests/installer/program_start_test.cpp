@@ -1,7 +1,7 @@
 // Program start: the debug switch, and Exit in the welcome window ending the installer.
-#include <gtest/gtest.h>
-
 #include "tests/installer/installer_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +11,9 @@ struct SwitchCase {
     bool debug;
 };
 
-void PrintTo(const SwitchCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SwitchCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DebugSwitchTable : public InstallerTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -29,11 +31,11 @@ TEST_P(DebugSwitchTable, OnlyAnUpperCaseSlashDTurnsDebugModeOn) {
     EXPECT_EQ(ui_.Remaining(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, DebugSwitchTable,
-    ::testing::Values(SwitchCase{"None", {}, false}, SwitchCase{"UpperD", {"/D"}, true},
-                      SwitchCase{"LowerD", {"/d"}, false},
-                      SwitchCase{"Debug", {"/DEBUG"}, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Switches, DebugSwitchTable,
+                         ::testing::Values(SwitchCase{"None", {}, false},
+                                           SwitchCase{"UpperD", {"/D"}, true},
+                                           SwitchCase{"LowerD", {"/d"}, false},
+                                           SwitchCase{"Debug", {"/DEBUG"}, false}),
+                         [](const auto& info) { return info.param.name; });
 
-}  // namespace
+} // namespace

@@ -1,14 +1,13 @@
 // The Options and Include/Exclude dialogs run from a real main window: the take-back rules,
 // the three ways of keeping the result, the reopen loop and the restart.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/user/help.h"
 #include "platform/user/message_box.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -62,7 +61,7 @@ TEST_F(OptionsDialogTest, ChangedModeWithoutSavingFallsBackAndReopens) {
     ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
         EXPECT_EQ(d.Check(134), 1u);
         EXPECT_EQ(d.Check(138), 0u);
-        EXPECT_EQ(d.Check(141), 0u);  // the other choices stay as the user left them
+        EXPECT_EQ(d.Check(141), 0u); // the other choices stay as the user left them
         d.Press(2);
     });
     Run();
@@ -94,7 +93,7 @@ TEST_F(OptionsDialogTest, ChangedModeSavedAsDefaultsRebuildsTheOtherLayout) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Setting("UseBatchFile"), "1");
     EXPECT_EQ(Setting("SelectSeparate"), "0");
-    EXPECT_EQ(Setting("Path1"), "c:\\one");  // the first window stored its directories
+    EXPECT_EQ(Setting("Path1"), "c:\\one"); // the first window stored its directories
     EXPECT_EQ(program.options.OptionsDialogValues.SaveAsDefaults, 0);
 }
 
@@ -161,7 +160,10 @@ TEST_F(OptionsDialogTest, OptionFileInForceKeepsSessionValuesButCreateNewDir) {
 
 TEST_F(OptionsDialogTest, IncludeChangesStayWhenOptionsAreCancelled) {
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.Press(2);
+    });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         EXPECT_EQ(d.Items(204), (std::vector<std::string>{"[-c-]", "[-d-]", "[-z-]", "none"}));
         EXPECT_EQ(d.Selection(204), 3);
@@ -182,7 +184,11 @@ TEST_F(OptionsDialogTest, IncludeChangesStayWhenOptionsAreCancelled) {
 
 TEST_F(OptionsDialogTest, IncludeCancelChangesNothing) {
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.Press(144);
+        d.Press(2);
+    });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         d.SetText(147, "bak");
         d.Select(204, 0);
@@ -190,7 +196,7 @@ TEST_F(OptionsDialogTest, IncludeCancelChangesNothing) {
     });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         EXPECT_EQ(d.Text(147), "");
-        EXPECT_EQ(d.Selection(204), 3);  // still "none"
+        EXPECT_EQ(d.Selection(204), 3); // still "none"
         d.Press(2);
     });
     Run();
@@ -201,12 +207,18 @@ TEST_F(OptionsDialogTest, IncludeCancelChangesNothing) {
 // A drive mapped since the filters were saved moves the saved drive down the list: the dialog
 // must show the drive the files are deleted from, not whichever now stands at the old place.
 TEST_F(OptionsDialogTest, IncludeShowsTheSavedDeletionDriveAfterTheDrivesChanged) {
-    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"ExclDays", "1"},
-                   {"ExclDaysString", "30"}, {"ExclDaysDriveInt", "2"},
+    WriteSettings({{"Path1", "c:\\one"},
+                   {"Path2", "d:\\two"},
+                   {"ExclDays", "1"},
+                   {"ExclDaysString", "30"},
+                   {"ExclDaysDriveInt", "2"},
                    {"ExclDaysDriveString", "[-d-]"}});
     windows.MapDrive('b');
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.Press(2);
+    });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         ASSERT_EQ(d.Items(204),
                   (std::vector<std::string>{"[-b-]", "[-c-]", "[-d-]", "[-z-]", "none"}));
@@ -220,11 +232,16 @@ TEST_F(OptionsDialogTest, IncludeShowsTheSavedDeletionDriveAfterTheDrivesChanged
 
 // "none" chosen before a drive was mapped stays "none", not the drive now at its place.
 TEST_F(OptionsDialogTest, IncludeShowsNoneAfterTheDrivesChanged) {
-    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"ExclDaysDriveInt", "4"},
+    WriteSettings({{"Path1", "c:\\one"},
+                   {"Path2", "d:\\two"},
+                   {"ExclDaysDriveInt", "4"},
                    {"ExclDaysDriveString", "none"}});
     windows.MapDrive('b');
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.Press(2);
+    });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         EXPECT_EQ(d.Selection(204), 4);
         d.Press(1);
@@ -246,7 +263,10 @@ class ReadOnlyFilterTest : public OptionsDialogTest,
 TEST_P(ReadOnlyFilterTest, FollowsTheFilterUnlessTheSwitchIsSet) {
     WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}, {"ReadOnlyFilter", "1"}});
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(144); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.Press(2);
+    });
     ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
         EXPECT_EQ(d.Check(201), 1u);
         d.SetCheck(201, 0);
@@ -264,7 +284,10 @@ INSTANTIATE_TEST_SUITE_P(Switch, ReadOnlyFilterTest,
 
 TEST_F(OptionsDialogTest, HelpOpensContext17) {
     OpenOptionsThenDone();
-    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) { d.Press(998); d.Press(2); });
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(998);
+        d.Press(2);
+    });
     Run();
     ASSERT_FALSE(ui.HelpCalls().empty());
     EXPECT_EQ(ui.HelpCalls()[0].command, static_cast<UINT>(HELP_CONTEXT));
@@ -304,8 +327,7 @@ TEST_F(OptionsDialogTest, OptionFileWithoutDir1IsRefused) {
     EXPECT_FALSE(windows.Exists(windows.WindowsDir() + "/OPTIONS.SYQ"));
 }
 
-
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -1,15 +1,14 @@
 // The real dirsyn42 in the console backend, answered line by line on its standard input.
-#include <gtest/gtest.h>
-
-#include <ctime>
-#include <string>
-
 #include "tests/shell/program_process.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <ctime>
+#include <gtest/gtest.h>
+#include <string>
+
 namespace {
 
-constexpr std::time_t kOld = 1577836800;  // 2020-01-01
+constexpr std::time_t kOld = 1577836800; // 2020-01-01
 
 class ConsoleEndToEndTest : public ShellTest {
 protected:
@@ -23,19 +22,18 @@ protected:
 };
 
 TEST_F(ConsoleEndToEndTest, TypesDirectoriesSetsAnOptionAndSynqs) {
-    const ProcessResult run = RunProgram(windows.Root(),
-                                         "108=c:\\src\n"
-                                         "109=d:\\dst\n"
-                                         "Options...\n"
-                                         "131=1\n"
-                                         "141=0\n"
-                                         "143=1\n"
-                                         "OK\n"
-                                         "OK\n"
-                                         "Synq\n"
-                                         "OK To All\n"
-                                         "OK\n"
-                                         "Done\n");
+    const ProcessResult run = RunProgram(windows.Root(), "108=c:\\src\n"
+                                                         "109=d:\\dst\n"
+                                                         "Options...\n"
+                                                         "131=1\n"
+                                                         "141=0\n"
+                                                         "143=1\n"
+                                                         "OK\n"
+                                                         "OK\n"
+                                                         "Synq\n"
+                                                         "OK To All\n"
+                                                         "OK\n"
+                                                         "Done\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.output.find("New Option Settings Have Been Saved As Defaults"), std::string::npos)
         << run.output;
@@ -68,7 +66,9 @@ TEST_F(ConsoleEndToEndTest, WithoutInputTheWindowClosesSafely) {
 }
 
 TEST_F(ConsoleEndToEndTest, AutoStartRunsTheStoredDirectoriesAndEnds) {
-    WriteSettings({{"Path1", "c:\\src"}, {"Path2", "d:\\dst"}, {"ConfirmEveryFile", "0"},
+    WriteSettings({{"Path1", "c:\\src"},
+                   {"Path2", "d:\\dst"},
+                   {"ConfirmEveryFile", "0"},
                    {"CreateBackup", "0"}});
     const ProcessResult run = RunProgram(windows.Root(), "", "/A");
     EXPECT_EQ(run.exitCode, 0);
@@ -80,8 +80,12 @@ TEST_F(ConsoleEndToEndTest, AutoStartRunsTheStoredDirectoriesAndEnds) {
 TEST_F(ConsoleEndToEndTest, AutoStartRunsTheLastBatchListAndEnds) {
     windows.WriteFile("c:\\two\\b.txt", "bee");
     windows.MakeDir("d:\\two");
-    WriteSettings({{"SelectSeparate", "0"}, {"UseBatchFile", "1"}, {"SynqOnly", "0"},
-                   {"Add1To2", "1"}, {"ConfirmEveryFile", "0"}, {"CreateBackup", "0"},
+    WriteSettings({{"SelectSeparate", "0"},
+                   {"UseBatchFile", "1"},
+                   {"SynqOnly", "0"},
+                   {"Add1To2", "1"},
+                   {"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"},
                    {"LastBatch", "2"}},
                   "[Batch1]\r\nDescription=Unused\r\nDirPair1=c:\\two c:\\src\r\n"
                   "[Batch2]\r\nDescription=Both\r\nDirPair1=c:\\src d:\\dst\r\n"
@@ -108,7 +112,7 @@ TEST_F(ConsoleEndToEndTest, HelpShowsTheTopicsText) {
     EXPECT_EQ(run.output.find("<p>"), std::string::npos);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -129,4 +133,4 @@ TEST_F(ConsoleEndToEndTest, StyledLookWithTheModuleInstalled) {
 #endif
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,20 @@
 // LookMessage in the styled look: the module's box, and the plain one when the module's box
 // cannot be shown.
-#include <gtest/gtest.h>
-
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
 #include "tests/support/scripted_ui.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
-int StyledBoxAnswers(HWND, const char*, const char*, UINT) { return IDYES; }
-int StyledBoxFails(HWND, const char*, const char*, UINT) { return 0; }
+int StyledBoxAnswers(HWND, const char*, const char*, UINT) {
+    return IDYES;
+}
+int StyledBoxFails(HWND, const char*, const char*, UINT) {
+    return 0;
+}
 
 TEST(LookMessageTest, StyledBoxAnswersItself) {
     ScriptedUi ui;
@@ -32,4 +36,4 @@ TEST(LookMessageTest, StyledBoxThatCannotShowFallsBackToThePlainOne) {
     EXPECT_EQ(LookMessage(program, nullptr, "Sure?", "Ask", MB_YESNO), IDNO);
 }
 
-}  // namespace
+} // namespace

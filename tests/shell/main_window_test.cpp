@@ -1,11 +1,5 @@
 // The main window through the scripted UI: set-up from the stored directories, the listing and
 // navigation over the drive map, the caption, help, and every way of closing.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "platform/user/dialog_template.h"
 #include "platform/user/help.h"
 #include "platform/user/message_box.h"
@@ -15,6 +9,11 @@
 #include "shell/resources/main_window_templates.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/win95_volume.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +47,8 @@ TEST_F(MainWindowTest, ListsTheStoredDirectoriesAndStoresThemOnDone) {
         EXPECT_EQ(Main().Caption(), "DirSynqR v4.2 [tm]");
         EXPECT_EQ(Main().Text(108), "c:\\one");
         EXPECT_EQ(Main().Text(109), "d:\\two");
-        EXPECT_EQ(Main().Items(105), (std::vector<std::string>{"[-c-]", "[-d-]", "[-z-]", "[..]", "[sub]"}));
+        EXPECT_EQ(Main().Items(105),
+                  (std::vector<std::string>{"[-c-]", "[-d-]", "[-z-]", "[..]", "[sub]"}));
         EXPECT_EQ(Main().Text(165), "Directories 1");
         Main().SetText(109, "d:\\");
         Main().Press(1);
@@ -99,7 +99,8 @@ TEST_P(EmptyPathTest, IsReportedAndNothingIsWritten) {
     const EmptyCase& row = GetParam();
     WriteSettings({{"Path1", "c:\\one"}, {"Path2", "d:\\two"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
-    for (const char* text : row.messages) ui.ExpectMessage("Error", text, kErrorStyle, IDOK);
+    for (const char* text : row.messages)
+        ui.ExpectMessage("Error", text, kErrorStyle, IDOK);
     ui.WhenIdle([&] {
         Main().SetText(108, row.dir1);
         Main().SetText(109, row.dir2);
@@ -115,8 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EmptyCase{"Dir2", "c:\\", "", {"Directory Path 2 is invalid and will not be saved"}},
         EmptyCase{"Dir1", "", "d:\\", {"Directory Path 1 is invalid and will not be saved"}},
-        EmptyCase{"Both", "", "", {"Directory Path 1 is invalid and will not be saved",
-                                   "Directory Path 2 is invalid and will not be saved"}}),
+        EmptyCase{"Both",
+                  "",
+                  "",
+                  {"Directory Path 1 is invalid and will not be saved",
+                   "Directory Path 2 is invalid and will not be saved"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, HostPathsTypedIntoTheFieldsAreStoredInTheirDosForm) {
@@ -183,8 +187,8 @@ TEST_F(MainWindowTest, NavigatingFromAPathThatCannotBeEnteredChangesNothing) {
 }
 
 TEST_F(MainWindowTest, Dir2FollowsATypedHostPathOnItsOwnDrive) {
-    WriteSettings({{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"},
-                   {"Path2", "d:\\two"}});
+    WriteSettings(
+        {{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"}, {"Path2", "d:\\two"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.WhenIdle([&] {
         Main().SetText(108, windows.Host("c:\\one\\sub"));
@@ -197,8 +201,8 @@ TEST_F(MainWindowTest, Dir2FollowsATypedHostPathOnItsOwnDrive) {
 
 TEST_F(MainWindowTest, Dir2FollowsDir1OnItsOwnDriveWhenNotChosenSeparately) {
     windows.MakeDir("d:\\one\\sub");
-    WriteSettings({{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"},
-                   {"Path2", "d:\\two"}});
+    WriteSettings(
+        {{"SelectSeparate", "0"}, {"UseDir1", "1"}, {"Path1", "c:\\one"}, {"Path2", "d:\\two"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.WhenIdle([&] {
         EXPECT_EQ(Main().Text(165), "Directories");
@@ -327,7 +331,8 @@ TEST_P(LayoutTemplateTest, HasItsSizeClassAndControls) {
     EXPECT_EQ(layout->className, row.className);
     EXPECT_NE(layout->style & WS_MINIMIZEBOX, 0u);
     EXPECT_EQ(layout->style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0u);
-    for (int id : {111, 110, 1, 998, 105}) EXPECT_NE(layout->Control(id), nullptr) << id;
+    for (int id : {111, 110, 1, 998, 105})
+        EXPECT_NE(layout->Control(id), nullptr) << id;
     EXPECT_EQ(layout->Control(110)->text, row.optionsText);
     EXPECT_EQ(layout->Control(111)->kind, ControlKind::DefPushButton);
     // A control that reaches past the frame is cut off on screen.
@@ -345,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"DIALOG_DIRSYNQBAT_BWCC", 252, 164, "BorDlgUp", "&Options..."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -376,4 +381,4 @@ TEST_F(LongNameMainWindowTest, ListsAndEntersLongNamedDirectories) {
     EXPECT_EQ(Setting("Path1"), "c:\\work\\project files");
 }
 
-}  // namespace
+} // namespace

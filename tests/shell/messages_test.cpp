@@ -1,14 +1,5 @@
 // The shared helpers: the three message operations, the dialog-variant rule, the message
 // pump's quit, and the existence test.
-#include "shell/messages.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "platform/dos/dos_error.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
@@ -16,9 +7,16 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 #include "shell/dialog_variant.h"
+#include "shell/messages.h"
 #include "shell/program.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +43,7 @@ struct LookCase {
     std::int16_t bwccPresent;
     std::int16_t useBorDlg;
     Module module;
-    bool styled;  // the module's box is the one shown
+    bool styled; // the module's box is the one shown
 };
 
 class LookMessageTest : public ::testing::TestWithParam<LookCase> {
@@ -58,11 +56,13 @@ TEST_P(LookMessageTest, ShowsTheBoxOfTheLook) {
     Program program;
     program.flags.BwccPresent = c.bwccPresent;
     program.options.UseBorDlg = c.useBorDlg;
-    if (c.module == Module::Loaded) program.bwccMessageBox = FakeBwccMessageBox;
+    if (c.module == Module::Loaded)
+        program.bwccMessageBox = FakeBwccMessageBox;
 
     ScriptedUi ui;
     const UINT style = MB_RETRYCANCEL | MB_ICONEXCLAMATION;
-    if (!c.styled) ui.ExpectMessage("Error", "Disk Full", style, IDRETRY);
+    if (!c.styled)
+        ui.ExpectMessage("Error", "Disk Full", style, IDRETRY);
     EXPECT_EQ(LookMessage(program, nullptr, "Disk Full", "Error", style), IDRETRY);
 
     if (c.styled) {
@@ -100,7 +100,7 @@ TEST(PlainMessageTest, IsTheSystemBoxWhateverTheLook) {
 TEST(DebugAlertTest, ShowsAnInformationBoxOnlyInDebugMode) {
     Program program;
     {
-        ScriptedUi ui;  // any box shown here would be unexpected and fail the test
+        ScriptedUi ui; // any box shown here would be unexpected and fail the test
         DebugAlert(program, "  12", "NumberOfFiles1");
         EXPECT_TRUE(ui.Shown().empty());
     }
@@ -133,7 +133,8 @@ protected:
         RegisterDialogTemplate(dialog);
         ui.AllowModeless("TEST_PUMP");
         window = CreateDialog(nullptr, "TEST_PUMP", [this](HWND, UINT message, WPARAM, LPARAM) {
-            if (message != WM_USER) return FALSE;
+            if (message != WM_USER)
+                return FALSE;
             ++delivered;
             return TRUE;
         });
@@ -153,7 +154,8 @@ protected:
 };
 
 TEST_F(PumpMessagesTest, DispatchesEveryWaitingMessage) {
-    for (int i = 0; i < 3; ++i) PostMessage(window, WM_USER, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        PostMessage(window, WM_USER, 0, 0);
     PumpMessages(program);
     EXPECT_EQ(delivered, 3);
     EXPECT_TRUE(exitCodes.empty());
@@ -163,7 +165,7 @@ TEST_F(PumpMessagesTest, DispatchesEveryWaitingMessage) {
 
 TEST_F(PumpMessagesTest, QuitEndsTheProgramWithCodeZeroBeforeLaterMessages) {
     PostMessage(window, WM_USER, 0, 0);
-    PostQuitMessage(3);  // whatever the quit carries, the program ends with 0
+    PostQuitMessage(3); // whatever the quit carries, the program ends with 0
     PostMessage(window, WM_USER, 0, 0);
     PumpMessages(program);
     EXPECT_EQ(delivered, 1);
@@ -177,7 +179,7 @@ TEST(PumpMessagesDeathTest, QuitWithoutHookExitsTheProcessWithCodeZero) {
         {
             PostQuitMessage(0);
             PumpMessages(program);
-            std::abort();  // not reached when the pump ends the program
+            std::abort(); // not reached when the pump ends the program
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -198,9 +200,9 @@ TEST_F(CanOpenForReadingTest, TrueOnlyForAFileThatOpensAndLeavesNoErrorPending) 
         const char* path;
         bool expected;
     };
-    for (const Row& row : {Row{"d:\\present.txt", true}, Row{"d:\\PRESENT.TXT", true},
-                           Row{"d:\\missing.txt", false}, Row{"d:\\nowhere\\a.txt", false},
-                           Row{"d:\\folder", false}, Row{"q:\\a.txt", false}}) {
+    for (const Row& row :
+         {Row{"d:\\present.txt", true}, Row{"d:\\PRESENT.TXT", true}, Row{"d:\\missing.txt", false},
+          Row{"d:\\nowhere\\a.txt", false}, Row{"d:\\folder", false}, Row{"q:\\a.txt", false}}) {
         SetDosError(DOS_WRITE_FAULT);
         EXPECT_EQ(CanOpenForReading(row.path), row.expected) << row.path;
         EXPECT_EQ(DosError(), DOS_OK) << row.path;
@@ -220,4 +222,4 @@ TEST_F(CanOpenForReadingTest, FalseForAFileWithoutReadPermission) {
     std::filesystem::permissions(host, std::filesystem::perms::owner_all);
 }
 
-}  // namespace
+} // namespace

@@ -2,13 +2,12 @@
 // directory of the test's fixture (DIRSYNQR_WINDIR is inherited) and lines on its input.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 struct ProcessResult {
     int exitCode = -1;
@@ -17,7 +16,8 @@ struct ProcessResult {
 
 inline std::string Quoted(const std::string& text) {
     std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 

@@ -1,16 +1,15 @@
 // "Edit DIRSYNQR.INI...": the editor missing, failing to start, and ending with the restart
 // that reads the edited file; and the wait that keeps windows working.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "shell/settings_editor.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -23,7 +22,8 @@ public:
         for (const char* name : {"PATH", "VISUAL", "EDITOR", "DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = std::getenv(name);
             saved_.push_back({name, value != nullptr, value != nullptr ? value : ""});
-            if (std::string(name) != "PATH") unsetenv(name);
+            if (std::string(name) != "PATH")
+                unsetenv(name);
         }
     }
     ~EditorEnvironment() {
@@ -110,8 +110,7 @@ TEST_F(SettingsEditorTest, WithoutWindowsDirectoryNoEditorIsStarted) {
         windows.SetDrivesEntry("z", "");
         Main().Press(113);
     });
-    ui.ExpectMessage("Error", "Could Not Find Windows Directory", MB_OK | MB_ICONEXCLAMATION,
-                     IDOK);
+    ui.ExpectMessage("Error", "Could Not Find Windows Directory", MB_OK | MB_ICONEXCLAMATION, IDOK);
     ui.WhenIdle([this] {
         EXPECT_EQ(program.flags.RestartRequested, 0);
         Main().Press(1);
@@ -141,9 +140,9 @@ TEST_F(SettingsEditorTest, SettingsEditedIntoNonsenseAreRepairedByTheRestart) {
         ui.ExpectMessage("Error", "Error in DIRSYNQR.INI - ReSelect Options",
                          MB_OK | MB_ICONEXCLAMATION, IDOK);
     }
-    ui.ExpectMessage("Error",
-                     "Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
-                     kInfo, IDOK);
+    ui.ExpectMessage(
+        "Error", "Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
+        kInfo, IDOK);
     ui.ExpectMessage("Error",
                      "There Are No DirPair Entries In DIRSYNQR.INI - See \"Use Batch File "
                      "Method\" in Help",
@@ -162,4 +161,4 @@ TEST_F(SettingsEditorTest, QuitWhileWaitingEndsTheProgramAtOnce) {
     EXPECT_EQ(endedWith, 3);
 }
 
-}  // namespace
+} // namespace

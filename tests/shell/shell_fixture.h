@@ -2,31 +2,49 @@
 // scripted UI: the settings file as a test writes it, and helpers for the main window.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "platform/profile/profile.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
+#include <gtest/gtest.h>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 // The settings file's keys with the built-in defaults, in the order SaveSettings writes them.
 inline std::vector<std::pair<std::string, std::string>> DefaultSettings() {
-    return {{"SynqOnly", "1"},       {"Add1To2", "0"},          {"AddBothWays", "0"},
-            {"CleanUp", "0"},        {"ConfirmEveryFile", "1"}, {"CreateBackup", "1"},
-            {"CreateNewDir", "0"},   {"SelectSeparate", "1"},   {"UseDir1", "0"},
-            {"UseDir1And", "0"},     {"UseSubOnly", "0"},       {"UseBatchFile", "0"},
-            {"IgnoreOptSyq", "0"},   {"UseBorDlg", "0"},        {"UseLongFileNames", "0"},
-            {"Incl", "0"},           {"Excl", "1"},             {"ArchiveFilter", "2"},
-            {"ReadOnlyFilter", "0"}, {"HiddenFilter", "0"},     {"SystemFilter", "0"},
-            {"ExclDays", "0"},       {"ExclDaysDriveInt", "0"}, {"InclFile", "0"},
-            {"ExclFile", "1"},       {"ExclDaysString", ""},    {"ExclDaysDriveString", ""},
-            {"ExtString", ""},       {"FileString", ""}};
+    return {{"SynqOnly", "1"},
+            {"Add1To2", "0"},
+            {"AddBothWays", "0"},
+            {"CleanUp", "0"},
+            {"ConfirmEveryFile", "1"},
+            {"CreateBackup", "1"},
+            {"CreateNewDir", "0"},
+            {"SelectSeparate", "1"},
+            {"UseDir1", "0"},
+            {"UseDir1And", "0"},
+            {"UseSubOnly", "0"},
+            {"UseBatchFile", "0"},
+            {"IgnoreOptSyq", "0"},
+            {"UseBorDlg", "0"},
+            {"UseLongFileNames", "0"},
+            {"Incl", "0"},
+            {"Excl", "1"},
+            {"ArchiveFilter", "2"},
+            {"ReadOnlyFilter", "0"},
+            {"HiddenFilter", "0"},
+            {"SystemFilter", "0"},
+            {"ExclDays", "0"},
+            {"ExclDaysDriveInt", "0"},
+            {"InclFile", "0"},
+            {"ExclFile", "1"},
+            {"ExclDaysString", ""},
+            {"ExclDaysDriveString", ""},
+            {"ExtString", ""},
+            {"FileString", ""}};
 }
 
 class ShellTest : public ::testing::Test {
@@ -51,7 +69,8 @@ protected:
             }
             text += key + "=" + value + "\r\n";
         }
-        for (const auto& [key, value] : left) text += key + "=" + value + "\r\n";
+        for (const auto& [key, value] : left)
+            text += key + "=" + value + "\r\n";
         windows.WriteFile(SettingsPath(), text + more);
     }
 
@@ -63,7 +82,8 @@ protected:
 
     DialogDriver& Main() {
         DialogDriver* driver = ui.DriverOf(program.mainWindow);
-        if (driver == nullptr) throw std::runtime_error("no main window");
+        if (driver == nullptr)
+            throw std::runtime_error("no main window");
         return *driver;
     }
 

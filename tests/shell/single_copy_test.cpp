@@ -1,15 +1,5 @@
 // The single-copy check: the window channel between copies, and a second start of the real
 // program while a first one runs.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <thread>
-
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/instance.h"
@@ -17,6 +7,15 @@
 #include "platform/user/window.h"
 #include "tests/shell/program_process.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -31,9 +30,8 @@ TEST_F(SingleCopyTest, ChannelRestoresAndRaisesThePublishedWindow) {
     main.style |= WS_VISIBLE;
     RegisterDialogTemplate(main);
     ui.AllowModeless("TEST_FIRST_COPY");
-    HWND window = CreateDialog(nullptr, "TEST_FIRST_COPY", [](HWND, UINT, WPARAM, LPARAM) {
-        return FALSE;
-    });
+    HWND window =
+        CreateDialog(nullptr, "TEST_FIRST_COPY", [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
     ASSERT_NE(window, nullptr);
     UserIconised(window, true);
     PublishWindow(window, "DirSynqR");
@@ -64,7 +62,8 @@ TEST_F(SingleCopyTest, SecondStartActivatesTheFirstAndEndsSilently) {
     bool published = false;
     for (int i = 0; i < 500 && !published; ++i) {
         published = FindOtherCopyWindow("DirSynqR").found;
-        if (!published) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!published)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(published);
 
@@ -89,13 +88,14 @@ TEST_F(SingleCopyTest, FirstCopyOnATerminalShowsItsWindowAgain) {
     ASSERT_EQ(unlockpt(terminal), 0);
     const std::string side = ptsname(terminal);
     const std::string firstOutput = windows.Root() + "/first.txt";
-    FILE* first = popen((ProgramCommand("") + " < " + Quoted(side) + " > " + Quoted(firstOutput) +
-                         " 2>&1").c_str(),
-                        "w");
+    FILE* first = popen(
+        (ProgramCommand("") + " < " + Quoted(side) + " > " + Quoted(firstOutput) + " 2>&1").c_str(),
+        "w");
     ASSERT_NE(first, nullptr);
     auto waitFor = [&](const std::function<bool()>& ready) {
         for (int i = 0; i < 500; ++i) {
-            if (ready()) return true;
+            if (ready())
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -117,4 +117,4 @@ TEST_F(SingleCopyTest, FirstCopyOnATerminalShowsItsWindowAgain) {
     EXPECT_NE(output.find("--- DirSynqR v4.2 [tm]", output.find(note)), std::string::npos);
 }
 
-}  // namespace
+} // namespace

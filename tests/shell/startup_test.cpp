@@ -1,11 +1,10 @@
 // Start-up and the restart loop: the start-up alerts, BWCC, AutoStart over a batch list, a
 // settings file edited into nonsense, and the look that follows the library.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/user/message_box.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -64,8 +63,11 @@ TEST_F(StartupTest, AutoStartRunsTheBatchListAndEnds) {
     windows.WriteFile("d:\\a\\one.txt", "old", 1577836800);
     windows.WriteFile("c:\\b\\two.txt", "two");
     windows.WriteFile("d:\\b\\two.txt", "old", 1577836800);
-    WriteSettings({{"SelectSeparate", "0"}, {"UseBatchFile", "1"}, {"ConfirmEveryFile", "0"},
-                   {"CreateBackup", "0"}, {"LastBatch", "1"}},
+    WriteSettings({{"SelectSeparate", "0"},
+                   {"UseBatchFile", "1"},
+                   {"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"},
+                   {"LastBatch", "1"}},
                   "[Batch1]\r\nDescription=Both\r\nDirPair1=c:\\a d:\\a\r\n"
                   "DirPair2=c:\\b d:\\b\r\n");
     ui.ExpectModeless("DIALOG_DIRSYNQBAT");
@@ -81,10 +83,11 @@ TEST_F(StartupTest, AutoStartRunsTheBatchListAndEnds) {
 TEST_F(StartupTest, NonsenseSettingsAreRepairedWithTheirMessages) {
     windows.WriteFile(SettingsPath(), "this is\r\nno settings file = at all\r\n[Batch1\r\n");
     const char* kReselect = "Error in DIRSYNQR.INI - ReSelect Options";
-    for (int i = 0; i < 5; ++i) ui.ExpectMessage("Error", kReselect, kError, IDOK);
-    ui.ExpectMessage("Error",
-                     "Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
-                     kAlert, IDOK);
+    for (int i = 0; i < 5; ++i)
+        ui.ExpectMessage("Error", kReselect, kError, IDOK);
+    ui.ExpectMessage(
+        "Error", "Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
+        kAlert, IDOK);
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.WhenIdle([this] { Main().Press(1); });
     EXPECT_EQ(Run(), 0);
@@ -97,8 +100,12 @@ TEST_F(StartupTest, NonsenseSettingsAreRepairedWithTheirMessages) {
 TEST_F(StartupTest, AutoStartKeepsAStoredDirectoryThatIsMissing) {
     windows.WriteFile("c:\\top.txt", "home");
     windows.MakeDir("d:\\a");
-    WriteSettings({{"ConfirmEveryFile", "0"}, {"CreateBackup", "0"}, {"Path1", "q:\\gone"},
-                   {"Path2", "d:\\a"}, {"Add1To2", "1"}, {"SynqOnly", "0"}});
+    WriteSettings({{"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"},
+                   {"Path1", "q:\\gone"},
+                   {"Path2", "d:\\a"},
+                   {"Add1To2", "1"},
+                   {"SynqOnly", "0"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.AllowModeless("DIALOG_TRANSFERSTATUS");
     ui.ExpectMessage("Directory Path Invalid",
@@ -115,8 +122,11 @@ TEST_F(StartupTest, AutoStartKeepsAStoredDirectoryThatIsMissing) {
 TEST_F(StartupTest, AutoStartFiresInTheFirstPassOnly) {
     windows.WriteFile("c:\\a\\one.txt", "one");
     windows.MakeDir("d:\\a");
-    WriteSettings({{"ConfirmEveryFile", "0"}, {"CreateBackup", "0"}, {"Path1", "c:\\a"},
-                   {"Path2", "d:\\a"}, {"Add1To2", "1"},
+    WriteSettings({{"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"},
+                   {"Path1", "c:\\a"},
+                   {"Path2", "d:\\a"},
+                   {"Add1To2", "1"},
                    {"SynqOnly", "0"}});
     ui.ExpectModeless("DIALOG_DIRSYNQSEP");
     ui.AllowModeless("DIALOG_TRANSFERSTATUS");
@@ -156,4 +166,4 @@ TEST_F(StartupTest, CancelledRunStillAllowsARestart) {
     EXPECT_EQ(program.run.CancelRun, 1);
 }
 
-}  // namespace
+} // namespace

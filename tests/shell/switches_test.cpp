@@ -1,15 +1,13 @@
 // The switches: exact forms after the cut to three characters, their order, the /O caution
 // and the debug alerts.
-#include "shell/switches.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/user/message_box.h"
 #include "shell/program.h"
+#include "shell/switches.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +25,7 @@ struct Box {
 struct SwitchCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::vector<Box> boxes;  // in the order shown
+    std::vector<Box> boxes; // in the order shown
     int debug, quiet, autoStart, overwrite;
 };
 
@@ -36,7 +34,8 @@ class SwitchesTest : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(SwitchesTest, SetsFlagsAndShowsBoxesInArgumentOrder) {
     const SwitchCase& row = GetParam();
     ScriptedUi ui;
-    for (const Box& box : row.boxes) ui.ExpectMessage(box.caption, box.text, box.style, IDOK);
+    for (const Box& box : row.boxes)
+        ui.ExpectMessage(box.caption, box.text, box.style, IDOK);
     Program program;
     ReadSwitches(program, row.arguments);
     EXPECT_EQ(program.flags.DebugMode, row.debug);
@@ -60,19 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/D", "/Q"},
                    {{"Debug Alert", "Debug Mode Is ON", kAlertStyle},
                     {"Quiet", "Quiet Mode Is ON", kAlertStyle}},
-                   1, 1, 0, 0},
+                   1,
+                   1,
+                   0,
+                   0},
         SwitchCase{"QuietThenDebugAlertsOnce",
                    {"/Q", "/D"},
                    {{"Debug Alert", "Debug Mode Is ON", kAlertStyle}},
-                   1, 1, 0, 0},
+                   1,
+                   1,
+                   0,
+                   0},
         SwitchCase{"DebugThenAutoStart",
                    {"/D", "/A"},
                    {{"Debug Alert", "Debug Mode Is ON", kAlertStyle},
                     {"AutoStart", "AutoStart Is ON", kAlertStyle}},
-                   1, 1, 1, 0},
-        SwitchCase{"LongerArgumentsMatchNothing", {"/Qx", "/QUIET", "/ox", "-Q", "Q", ""}, {},
-                   0, 0, 0, 0},
+                   1,
+                   1,
+                   1,
+                   0},
+        SwitchCase{
+            "LongerArgumentsMatchNothing", {"/Qx", "/QUIET", "/ox", "-Q", "Q", ""}, {}, 0, 0, 0, 0},
         SwitchCase{"UnknownSwitchesIgnored", {"/X", "/Z", "c:\\work"}, {}, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

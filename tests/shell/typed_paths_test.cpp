@@ -1,11 +1,10 @@
 // Paths typed into the Dir fields in any case, with a trailing backslash or as host paths
 // reach their directory; a missing one is offered for creation.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/user/message_box.h"
 #include "tests/shell/shell_fixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -13,7 +12,7 @@ enum class Outcome { Copied, Missing };
 
 struct TypedCase {
     const char* name;
-    std::string dir1;  // "@" stands for the host path of c:\src
+    std::string dir1; // "@" stands for the host path of c:\src
     Outcome outcome;
 };
 
@@ -42,9 +41,10 @@ TEST_P(TypedPathTest, SynqsOrReportsTheInvalidPath) {
                          "The Directory Path " + dir1 +
                              " Does Not Exist.  Do You Wish To Create This Directory?",
                          MB_YESNOCANCEL | MB_ICONQUESTION, IDNO);
-        ui.ExpectMessage("Directory Path Invalid",
-                         "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
-                         MB_OK | MB_ICONINFORMATION, IDOK);
+        ui.ExpectMessage(
+            "Directory Path Invalid",
+            "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
+            MB_OK | MB_ICONINFORMATION, IDOK);
     }
     ui.ExpectDialog("DIALOG_DONE", [](DialogDriver& d) { d.Press(1); });
     ui.WhenIdle([&] { Main().Press(1); });
@@ -52,13 +52,13 @@ TEST_P(TypedPathTest, SynqsOrReportsTheInvalidPath) {
     EXPECT_EQ(windows.ReadFile("d:\\dst\\a.txt"), row.outcome == Outcome::Copied ? "new" : "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dir1, TypedPathTest,
-    ::testing::Values(TypedCase{"LowerCase", "c:\\src", Outcome::Copied},
-                      TypedCase{"UpperCase", "C:\\SRC", Outcome::Copied},
-                      TypedCase{"TrailingBackslash", "c:\\src\\", Outcome::Copied},
-                      TypedCase{"HostPath", "@", Outcome::Copied},
-                      TypedCase{"Missing", "c:\\nowhere", Outcome::Missing}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dir1, TypedPathTest,
+                         ::testing::Values(TypedCase{"LowerCase", "c:\\src", Outcome::Copied},
+                                           TypedCase{"UpperCase", "C:\\SRC", Outcome::Copied},
+                                           TypedCase{"TrailingBackslash", "c:\\src\\",
+                                                     Outcome::Copied},
+                                           TypedCase{"HostPath", "@", Outcome::Copied},
+                                           TypedCase{"Missing", "c:\\nowhere", Outcome::Missing}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -1,14 +1,6 @@
 // The scripted UI backend: answers windows from a queue of expectations and records them.
 #include "tests/support/scripted_ui.h"
 
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <deque>
-#include <map>
-#include <set>
-#include <sstream>
-
 #include "platform/ui/backend.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
@@ -17,18 +9,28 @@
 #include "platform/user/user_input.h"
 #include "platform/user/window.h"
 
+#include <cctype>
+#include <deque>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+
 namespace {
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
 std::string ItemTexts(const WindowObject& dialog) {
     std::string text;
     for (const auto& control : dialog.controls) {
-        if (control->text.empty()) continue;
-        if (!text.empty()) text += '\n';
+        if (control->text.empty())
+            continue;
+        if (!text.empty())
+            text += '\n';
         text += control->text;
     }
     return text;
@@ -43,9 +45,9 @@ std::string Describe(const ShownWindow& shown) {
         break;
     case ShownWindow::Kind::ModalDialog:
     case ShownWindow::Kind::ModelessDialog:
-        out << (shown.kind == ShownWindow::Kind::ModalDialog ? "modal" : "modeless")
-            << " dialog " << shown.templateName << ", caption \"" << shown.caption
-            << "\", items:\n" << shown.text;
+        out << (shown.kind == ShownWindow::Kind::ModalDialog ? "modal" : "modeless") << " dialog "
+            << shown.templateName << ", caption \"" << shown.caption << "\", items:\n"
+            << shown.text;
         break;
     }
     return out.str();
@@ -115,8 +117,7 @@ private:
         return item;
     }
 
-    template <typename Action>
-    void Run(Action action) {
+    template <typename Action> void Run(Action action) {
         // The action may destroy the dialog, and this driver with it (a status dialog's
         // Cancel destroys its own window), so no member is read after it.
         int& depth = scriptDepth_;
@@ -125,10 +126,10 @@ private:
         --depth;
     }
 
-    template <typename Action>
-    void Act(int id, Action action) {
+    template <typename Action> void Act(int id, Action action) {
         WindowObject* item = Item(id);
-        if (item == nullptr) return;
+        if (item == nullptr)
+            return;
         if (!item->enabled) {
             ADD_FAILURE() << "item " << id << " of dialog " << window_->templateName
                           << " is disabled; a user could not use it";
@@ -142,7 +143,7 @@ private:
     bool retired_ = false;
 };
 
-}  // namespace
+} // namespace
 
 struct ScriptedUi::Impl final : UiBackend {
     struct Expectation {
@@ -157,7 +158,7 @@ struct ScriptedUi::Impl final : UiBackend {
     };
 
     std::deque<Expectation> expected;
-    std::set<std::string> allowedModeless;  // upper case
+    std::set<std::string> allowedModeless; // upper case
     std::vector<ShownWindow> shown;
     std::deque<std::function<void()>> idleActions;
     std::vector<HelpCall> helpCalls;
@@ -170,7 +171,8 @@ struct ScriptedUi::Impl final : UiBackend {
 
     Driver& DriverFor(HWND window) {
         auto& driver = drivers[window];
-        if (!driver) driver = std::make_unique<Driver>(window, scriptDepth);
+        if (!driver)
+            driver = std::make_unique<Driver>(window, scriptDepth);
         return *driver;
     }
 
@@ -180,10 +182,9 @@ struct ScriptedUi::Impl final : UiBackend {
         --scriptDepth;
     }
 
-    int ShowMessageBox(HWND, std::string_view text, std::string_view caption,
-                       UINT style) override {
-        ShownWindow window{ShownWindow::Kind::MessageBox, "", std::string(caption),
-                           std::string(text), style, 0};
+    int ShowMessageBox(HWND, std::string_view text, std::string_view caption, UINT style) override {
+        ShownWindow window{
+            ShownWindow::Kind::MessageBox, "", std::string(caption), std::string(text), style, 0};
         if (!expected.empty() && expected.front().kind == ShownWindow::Kind::MessageBox) {
             Expectation expectation = std::move(expected.front());
             expected.pop_front();
@@ -191,8 +192,12 @@ struct ScriptedUi::Impl final : UiBackend {
                 expectation.style == style) {
                 window.result = expectation.answer;
             } else {
-                ShownWindow wanted{ShownWindow::Kind::MessageBox, "", expectation.caption,
-                                   expectation.text, expectation.style, 0};
+                ShownWindow wanted{ShownWindow::Kind::MessageBox,
+                                   "",
+                                   expectation.caption,
+                                   expectation.text,
+                                   expectation.style,
+                                   0};
                 ADD_FAILURE() << "A message box differs from the one expected.\n  shown:    "
                               << Describe(window) << "\n  expected: " << Describe(wanted);
                 window.result = SafeMessageBoxAnswer(style);
@@ -206,7 +211,8 @@ struct ScriptedUi::Impl final : UiBackend {
     }
 
     std::string NextExpected() const {
-        if (expected.empty()) return "\n  (no window was expected)";
+        if (expected.empty())
+            return "\n  (no window was expected)";
         const Expectation& next = expected.front();
         if (next.kind == ShownWindow::Kind::MessageBox) {
             return "\n  expected: message box \"" + next.caption + "\": \"" + next.text + "\"";
@@ -224,13 +230,15 @@ struct ScriptedUi::Impl final : UiBackend {
     }
 
     void WindowCreated(HWND dialog) override {
-        if (dialog->modal) return;
+        if (dialog->modal)
+            return;
         ShownWindow window = Record(dialog, ShownWindow::Kind::ModelessDialog);
         shown.push_back(window);
         if (FrontIs(ShownWindow::Kind::ModelessDialog, dialog->templateName)) {
             Expectation expectation = std::move(expected.front());
             expected.pop_front();
-            if (expectation.onChange) watched[dialog] = expectation.onChange;
+            if (expectation.onChange)
+                watched[dialog] = expectation.onChange;
             if (expectation.script) {
                 Driver& driver = DriverFor(dialog);
                 RunScript([&] { expectation.script(driver); });
@@ -241,10 +249,13 @@ struct ScriptedUi::Impl final : UiBackend {
     }
 
     void WindowChanged(HWND window, WindowChange change) override {
-        if (scriptDepth > 0 || window->role != WindowRole::Control) return;
-        if (change == WindowChange::Limit) return;
+        if (scriptDepth > 0 || window->role != WindowRole::Control)
+            return;
+        if (change == WindowChange::Limit)
+            return;
         auto found = watched.find(window->parent);
-        if (found == watched.end()) return;
+        if (found == watched.end())
+            return;
         auto onChange = found->second;
         Driver& driver = DriverFor(window->parent);
         const int id = window->id;
@@ -278,7 +289,8 @@ struct ScriptedUi::Impl final : UiBackend {
         if (!dialog->ended) {
             RunScript([&] { UserKey(dialog, VK_ESCAPE); });
         }
-        if (!dialog->ended) EndDialog(dialog, IDCANCEL);
+        if (!dialog->ended)
+            EndDialog(dialog, IDCANCEL);
         shown[at].result = dialog->result;
     }
 
@@ -295,9 +307,7 @@ struct ScriptedUi::Impl final : UiBackend {
         RunScript(action);
     }
 
-    void SetCursor(CursorShape shape) override {
-        cursorShape = shape == CursorShape::Wait ? 1 : 0;
-    }
+    void SetCursor(CursorShape shape) override { cursorShape = shape == CursorShape::Wait ? 1 : 0; }
 
     BOOL WinHelp(HWND, std::string_view helpFile, UINT command, DWORD data) override {
         helpCalls.push_back(HelpCall{std::string(helpFile), command, data});
@@ -330,8 +340,8 @@ ScriptedUi& ScriptedUi::ExpectMessage(const std::string& caption, const std::str
 
 ScriptedUi& ScriptedUi::ExpectDialog(const std::string& templateName,
                                      std::function<void(DialogDriver&)> script) {
-    impl_->expected.push_back(Impl::Expectation{ShownWindow::Kind::ModalDialog, "", "", 0, 0,
-                                                templateName, std::move(script), {}});
+    impl_->expected.push_back(Impl::Expectation{
+        ShownWindow::Kind::ModalDialog, "", "", 0, 0, templateName, std::move(script), {}});
     return *this;
 }
 
@@ -354,15 +364,24 @@ ScriptedUi& ScriptedUi::WhenIdle(std::function<void()> action) {
     return *this;
 }
 
-const std::vector<ShownWindow>& ScriptedUi::Shown() const { return impl_->shown; }
+const std::vector<ShownWindow>& ScriptedUi::Shown() const {
+    return impl_->shown;
+}
 
-int ScriptedUi::Remaining() const { return static_cast<int>(impl_->expected.size()); }
+int ScriptedUi::Remaining() const {
+    return static_cast<int>(impl_->expected.size());
+}
 
 DialogDriver* ScriptedUi::DriverOf(HWND window) {
-    if (IsWindow(window) == FALSE || window->role != WindowRole::Dialog) return nullptr;
+    if (IsWindow(window) == FALSE || window->role != WindowRole::Dialog)
+        return nullptr;
     return &impl_->DriverFor(window);
 }
 
-const std::vector<ScriptedUi::HelpCall>& ScriptedUi::HelpCalls() const { return impl_->helpCalls; }
+const std::vector<ScriptedUi::HelpCall>& ScriptedUi::HelpCalls() const {
+    return impl_->helpCalls;
+}
 
-int ScriptedUi::CursorShapeShown() const { return impl_->cursorShape; }
+int ScriptedUi::CursorShapeShown() const {
+    return impl_->cursorShape;
+}

@@ -5,12 +5,12 @@
 // only button.
 #pragma once
 
+#include "platform/types.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/types.h"
 
 // What a test's script can do with a dialog while it is shown.
 class DialogDriver {
@@ -18,32 +18,32 @@ public:
     virtual ~DialogDriver() = default;
     virtual HWND Window() const = 0;
     virtual std::string Caption() const = 0;
-    virtual std::string Text(int id) const = 0;  // item text (edit, static, button, combo edit)
-    virtual void SetText(int id, const std::string& text) = 0;  // as a user typing it
-    virtual UINT Check(int id) const = 0;                        // 0, 1 or 2
-    virtual void SetCheck(int id, UINT state) = 0;               // as a user clicking it
+    virtual std::string Text(int id) const = 0; // item text (edit, static, button, combo edit)
+    virtual void SetText(int id, const std::string& text) = 0; // as a user typing it
+    virtual UINT Check(int id) const = 0;                      // 0, 1 or 2
+    virtual void SetCheck(int id, UINT state) = 0;             // as a user clicking it
     virtual bool Enabled(int id) const = 0;
-    virtual std::vector<std::string> Items(int id) const = 0;    // list or combo box items
-    virtual int Selection(int id) const = 0;                     // -1 when none
-    virtual void Select(int id, int index) = 0;                  // sends the selection notice
-    virtual void DoubleClick(int id, int index) = 0;             // select, then double click
-    virtual void Press(int id) = 0;                              // a button click (WM_COMMAND)
+    virtual std::vector<std::string> Items(int id) const = 0; // list or combo box items
+    virtual int Selection(int id) const = 0;                  // -1 when none
+    virtual void Select(int id, int index) = 0;               // sends the selection notice
+    virtual void DoubleClick(int id, int index) = 0;          // select, then double click
+    virtual void Press(int id) = 0;                           // a button click (WM_COMMAND)
 };
 
 // One window the backend was asked to show.
 struct ShownWindow {
     enum class Kind { MessageBox, ModalDialog, ModelessDialog } kind;
-    std::string templateName;  // dialogs only, e.g. "DIALOG_TRANSFERCONF"
+    std::string templateName; // dialogs only, e.g. "DIALOG_TRANSFERCONF"
     std::string caption;
-    std::string text;  // message boxes: the text; dialogs: their item texts, one per line
-    UINT style = 0;    // message boxes: the MB_ style
-    int result = 0;    // the id returned (modal windows)
+    std::string text; // message boxes: the text; dialogs: their item texts, one per line
+    UINT style = 0;   // message boxes: the MB_ style
+    int result = 0;   // the id returned (modal windows)
 };
 
 class ScriptedUi {
 public:
     ScriptedUi();
-    ~ScriptedUi();  // fails the test when expected windows were never shown
+    ~ScriptedUi(); // fails the test when expected windows were never shown
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
@@ -82,7 +82,7 @@ public:
     int CursorShapeShown() const;
 
     const std::vector<ShownWindow>& Shown() const;
-    int Remaining() const;  // expectations not yet met
+    int Remaining() const; // expectations not yet met
 
     // The driver of a window that is still open (for example the main window), or null.
     DialogDriver* DriverOf(HWND window);

@@ -1,51 +1,47 @@
 #include "tests/support/temp_windows.h"
 
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
 #include "platform/dos/directory.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drive_map.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string LowerKey(std::string_view line)
-{
+std::string LowerKey(std::string_view line) {
     std::string key;
-    for (char c : line) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : line)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
 }
 
 // True for a "[Drives]" header line, in any case and with blanks around it.
-bool IsDrivesHeader(const std::string& line)
-{
+bool IsDrivesHeader(const std::string& line) {
     auto begin = line.find_first_not_of(" \t");
     auto end = line.find_last_not_of(" \t\r");
     return begin != std::string::npos &&
            LowerKey(std::string_view(line).substr(begin, end - begin + 1)) == "[drives]";
 }
 
-bool IsSectionHeader(const std::string& line)
-{
+bool IsSectionHeader(const std::string& line) {
     auto begin = line.find_first_not_of(" \t");
     return begin != std::string::npos && line[begin] == '[';
 }
 
-}  // namespace
+} // namespace
 
-TempWindows::TempWindows()
-{
+TempWindows::TempWindows() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/dsq_test_XXXXXX";
     if (!mkdtemp(pattern.data())) {
@@ -67,8 +63,7 @@ TempWindows::TempWindows()
     UnmountAllVolumes();
 }
 
-TempWindows::~TempWindows()
-{
+TempWindows::~TempWindows() {
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
     UnmountAllVolumes();
@@ -90,8 +85,7 @@ TempWindows::~TempWindows()
     fs::remove_all(root_, ec);
 }
 
-std::string TempWindows::MapDrive(char letter)
-{
+std::string TempWindows::MapDrive(char letter) {
     char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     std::string hostRoot = root_ + "/drive_" + lower;
     fs::create_directories(hostRoot);
@@ -99,26 +93,22 @@ std::string TempWindows::MapDrive(char letter)
     return hostRoot;
 }
 
-void TempWindows::MapDriveTo(char letter, const std::string& hostRoot)
-{
+void TempWindows::MapDriveTo(char letter, const std::string& hostRoot) {
     SetDrivesEntry(std::string(1, static_cast<char>(std::tolower(letter))), hostRoot);
 }
 
-void TempWindows::UnmapDrive(char letter)
-{
+void TempWindows::UnmapDrive(char letter) {
     SetDrivesEntry(std::string(1, static_cast<char>(std::tolower(letter))), "");
 }
 
-void TempWindows::SetDrivesEntry(const std::string& key, const std::string& value)
-{
+void TempWindows::SetDrivesEntry(const std::string& key, const std::string& value) {
     drives_[key] = value;
     WriteDrivesSection();
 }
 
 // Rewrites WIN.INI with its [Drives] section replaced by this fixture's entries, keeping every
 // other section a test may have written through the profile functions.
-void TempWindows::WriteDrivesSection()
-{
+void TempWindows::WriteDrivesSection() {
     std::string path = WinIniPath();
     std::string kept;
     {
@@ -126,26 +116,31 @@ void TempWindows::WriteDrivesSection()
         std::string line;
         bool inDrives = false;
         while (std::getline(in, line)) {
-            if (IsSectionHeader(line)) inDrives = IsDrivesHeader(line);
-            if (!inDrives) kept += line + "\n";
+            if (IsSectionHeader(line))
+                inDrives = IsDrivesHeader(line);
+            if (!inDrives)
+                kept += line + "\n";
         }
     }
     std::string text = kept + "[Drives]\r\n";
-    for (const auto& [key, value] : drives_) text += key + "=" + value + "\r\n";
+    for (const auto& [key, value] : drives_)
+        text += key + "=" + value + "\r\n";
 
     // Through a temporary file, so a reader in the layer never sees half a WIN.INI.
     std::string temp = path + ".fixture";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out) ADD_FAILURE() << "cannot write " << temp;
+        if (!out)
+            ADD_FAILURE() << "cannot write " << temp;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) ADD_FAILURE() << "cannot write " << path;
+    if (std::rename(temp.c_str(), path.c_str()) != 0)
+        ADD_FAILURE() << "cannot write " << path;
 }
 
-std::string TempWindows::Host(std::string_view path) const
-{
-    if (!path.empty() && path[0] == '/') return std::string(path);
+std::string TempWindows::Host(std::string_view path) const {
+    if (!path.empty() && path[0] == '/')
+        return std::string(path);
     if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0]))) {
         ADD_FAILURE() << "not an absolute DOS path: " << path;
         return root_ + "/invalid";
@@ -162,32 +157,34 @@ std::string TempWindows::Host(std::string_view path) const
     }
     std::string rest(path.substr(2));
     for (char& c : rest) {
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     }
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    if (rest.empty() || rest[0] != '/') rest = "/" + rest;
-    if (rest != "/" && rest.back() == '/') rest.pop_back();
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    if (rest.empty() || rest[0] != '/')
+        rest = "/" + rest;
+    if (rest != "/" && rest.back() == '/')
+        rest.pop_back();
     return host + rest;
 }
 
-void TempWindows::WriteFile(std::string_view path, std::string_view contents)
-{
+void TempWindows::WriteFile(std::string_view path, std::string_view contents) {
     std::string host = Host(path);
     std::error_code ec;
     fs::create_directories(fs::path(host).parent_path(), ec);
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << host;
+    if (!out)
+        ADD_FAILURE() << "cannot write " << host;
 }
 
-void TempWindows::WriteFile(std::string_view path, std::string_view contents, std::time_t mtime)
-{
+void TempWindows::WriteFile(std::string_view path, std::string_view contents, std::time_t mtime) {
     WriteFile(path, contents);
     SetMtime(path, mtime);
 }
 
-std::string TempWindows::ReadFile(std::string_view path) const
-{
+std::string TempWindows::ReadFile(std::string_view path) const {
     std::string host = Host(path);
     std::ifstream in(host, std::ios::binary);
     if (!in) {
@@ -199,21 +196,19 @@ std::string TempWindows::ReadFile(std::string_view path) const
     return text.str();
 }
 
-void TempWindows::MakeDir(std::string_view path)
-{
+void TempWindows::MakeDir(std::string_view path) {
     std::error_code ec;
     fs::create_directories(Host(path), ec);
-    if (ec) ADD_FAILURE() << "cannot make " << Host(path) << ": " << ec.message();
+    if (ec)
+        ADD_FAILURE() << "cannot make " << Host(path) << ": " << ec.message();
 }
 
-bool TempWindows::Exists(std::string_view path) const
-{
+bool TempWindows::Exists(std::string_view path) const {
     struct stat st;
     return lstat(Host(path).c_str(), &st) == 0;
 }
 
-void TempWindows::SetMtime(std::string_view path, std::time_t mtime)
-{
+void TempWindows::SetMtime(std::string_view path, std::time_t mtime) {
     struct timespec times[2];
     times[0].tv_sec = mtime;
     times[0].tv_nsec = 0;
@@ -223,8 +218,7 @@ void TempWindows::SetMtime(std::string_view path, std::time_t mtime)
     }
 }
 
-std::time_t TempWindows::Mtime(std::string_view path) const
-{
+std::time_t TempWindows::Mtime(std::string_view path) const {
     struct stat st;
     if (stat(Host(path).c_str(), &st) != 0) {
         ADD_FAILURE() << "cannot stat " << Host(path);
@@ -233,7 +227,6 @@ std::time_t TempWindows::Mtime(std::string_view path) const
     return st.st_mtime;
 }
 
-void TempWindows::SetFreeSpace(char letter, std::int64_t bytes)
-{
+void TempWindows::SetFreeSpace(char letter, std::int64_t bytes) {
     SetFreeSpaceOverride(letter, bytes);
 }

@@ -21,8 +21,8 @@ public:
     TempWindows(const TempWindows&) = delete;
     TempWindows& operator=(const TempWindows&) = delete;
 
-    const std::string& Root() const { return root_; }              // the temporary folder
-    const std::string& WindowsDir() const { return windowsDir_; }  // <tmp>/windows
+    const std::string& Root() const { return root_; }             // the temporary folder
+    const std::string& WindowsDir() const { return windowsDir_; } // <tmp>/windows
     std::string WinIniPath() const { return windowsDir_ + "/WIN.INI"; }
 
     // Makes <tmp>/drive_<letter> (lower case letter) and maps the letter to it in WIN.INI;
@@ -58,7 +58,7 @@ private:
 
     std::string root_;
     std::string windowsDir_;
-    std::map<std::string, std::string> drives_;  // the [Drives] entries this fixture wrote
+    std::map<std::string, std::string> drives_; // the [Drives] entries this fixture wrote
     bool hadWinDir_ = false;
     std::string oldWinDir_;
 };

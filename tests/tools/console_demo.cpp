@@ -6,11 +6,6 @@
 //   confirm   a confirmation dialog: a name field, a backup check box, four buttons
 //   notice    a dialog with one button
 //   main      a modeless main window waited on idle; Synq runs a status dialog
-#include <cstdio>
-#include <map>
-#include <string>
-#include <string_view>
-
 #include "platform/ui/choose_backend.h"
 #include "platform/ui/console/console_backend.h"
 #include "platform/user/controls.h"
@@ -20,6 +15,11 @@
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,10 +31,19 @@ void RegisterTemplates() {
     confirm.caption = "Confirm File Transfer";
     confirm.rect = {0, 0, 220, 90};
     confirm.controls = {
-        {-1, ControlKind::StaticLeft, "STATIC", "Copy c:\\one\\a.txt over d:\\two\\a.txt?", {8, 8, 200, 10}},
+        {-1,
+         ControlKind::StaticLeft,
+         "STATIC",
+         "Copy c:\\one\\a.txt over d:\\two\\a.txt?",
+         {8, 8, 200, 10}},
         {-1, ControlKind::StaticLeft, "STATIC", "&Name:", {8, 24, 40, 10}},
         {kName, ControlKind::Edit, "EDIT", "", {50, 22, 160, 12}, CF_TABSTOP},
-        {kBackup, ControlKind::AutoCheckBox, "BUTTON", "Keep a &backup", {8, 40, 100, 10}, CF_TABSTOP},
+        {kBackup,
+         ControlKind::AutoCheckBox,
+         "BUTTON",
+         "Keep a &backup",
+         {8, 40, 100, 10},
+         CF_TABSTOP},
         {1, ControlKind::DefPushButton, "BUTTON", "&OK", {8, 70, 45, 14}, CF_TABSTOP},
         {153, ControlKind::PushButton, "BUTTON", "OK To &All", {58, 70, 45, 14}, CF_TABSTOP},
         {152, ControlKind::PushButton, "BUTTON", "N&ext File", {108, 70, 45, 14}, CF_TABSTOP},
@@ -78,9 +87,11 @@ void RegisterTemplates() {
 }
 
 BOOL EndOnButton(HWND dialog, UINT message, WPARAM wParam) {
-    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+        return FALSE;
     const int id = LOWORD(wParam);
-    if (id == kBackup) return FALSE;
+    if (id == kBackup)
+        return FALSE;
     EndDialog(dialog, id);
     return TRUE;
 }
@@ -88,27 +99,32 @@ BOOL EndOnButton(HWND dialog, UINT message, WPARAM wParam) {
 void ShowConfirm() {
     std::string name;
     UINT backup = 0;
-    const int result = DialogBox(nullptr, "DEMO_CONFIRM", [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-        if (message == WM_INITDIALOG) return TRUE;
-        if (message == WM_COMMAND && LOWORD(wParam) != kBackup && HIWORD(wParam) == BN_CLICKED) {
-            GetDlgItemText(dialog, kName, name, 260);
-            backup = IsDlgButtonChecked(dialog, kBackup);
-        }
-        return EndOnButton(dialog, message, wParam);
-    });
+    const int result =
+        DialogBox(nullptr, "DEMO_CONFIRM", [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+            if (message == WM_INITDIALOG)
+                return TRUE;
+            if (message == WM_COMMAND && LOWORD(wParam) != kBackup &&
+                HIWORD(wParam) == BN_CLICKED) {
+                GetDlgItemText(dialog, kName, name, 260);
+                backup = IsDlgButtonChecked(dialog, kBackup);
+            }
+            return EndOnButton(dialog, message, wParam);
+        });
     std::printf("= %d name=%s backup=%u\n", result, name.c_str(), backup);
 }
 
 void ShowNotice() {
-    const int result = DialogBox(nullptr, "DEMO_NOTICE", [](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-        return EndOnButton(dialog, message, wParam);
-    });
+    const int result =
+        DialogBox(nullptr, "DEMO_NOTICE", [](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+            return EndOnButton(dialog, message, wParam);
+        });
     std::printf("= %d\n", result);
 }
 
 // The status dialog of a short run: it writes a line per change and never waits.
 void RunStatus() {
-    HWND status = CreateDialog(nullptr, "DEMO_STATUS", [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
+    HWND status =
+        CreateDialog(nullptr, "DEMO_STATUS", [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
     for (const char* file : {"a.txt", "a.txt", "b.txt"}) {
         SetDlgItemText(status, kStatusLine, std::string("Copying ") + file);
     }
@@ -116,34 +132,40 @@ void RunStatus() {
 }
 
 void RunMain() {
-    HWND main = CreateDialog(nullptr, "DEMO_MAIN", [](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-        if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
-        if (LOWORD(wParam) == kSynq) {
-            RunStatus();
-            std::printf("= synq\n");
-        } else if (LOWORD(wParam) == 2) {
-            DestroyWindow(dialog);
-            PostQuitMessage(0);
-        }
-        return TRUE;
-    });
+    HWND main =
+        CreateDialog(nullptr, "DEMO_MAIN", [](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+            if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
+                return FALSE;
+            if (LOWORD(wParam) == kSynq) {
+                RunStatus();
+                std::printf("= synq\n");
+            } else if (LOWORD(wParam) == 2) {
+                DestroyWindow(dialog);
+                PostQuitMessage(0);
+            }
+            return TRUE;
+        });
     MSG msg;
     while (GetMessage(msg, nullptr, 0, 0)) {
         TranslateMessage(msg);
         DispatchMessage(msg);
     }
-    std::printf("= quit %d main %s\n", static_cast<int>(msg.wParam), IsWindow(main) ? "open" : "closed");
+    std::printf("= quit %d main %s\n", static_cast<int>(msg.wParam),
+                IsWindow(main) ? "open" : "closed");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     RegisterTemplates();
     SetUiBackend(ChooseUiBackend());
     const std::map<std::string_view, UINT> boxes = {
-        {"ok", MB_OK},           {"okcancel", MB_OKCANCEL},
-        {"yesno", MB_YESNO},     {"yesnocancel", MB_YESNOCANCEL},
-        {"retrycancel", MB_RETRYCANCEL}, {"abortretryignore", MB_ABORTRETRYIGNORE},
+        {"ok", MB_OK},
+        {"okcancel", MB_OKCANCEL},
+        {"yesno", MB_YESNO},
+        {"yesnocancel", MB_YESNOCANCEL},
+        {"retrycancel", MB_RETRYCANCEL},
+        {"abortretryignore", MB_ABORTRETRYIGNORE},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view window = argv[i];

@@ -1,31 +1,36 @@
 #include "platform/ui/console/console_answer.h"
 
+#include "platform/user/message_box.h"
+#include "platform/user/user_input.h"
+
 #include <charconv>
 #include <optional>
 #include <string>
-
-#include "platform/user/message_box.h"
-#include "platform/user/user_input.h"
 
 namespace console_ui {
 
 namespace {
 
-constexpr int kCancelRunId = 151;  // the run dialogs' "Cancel Synq" and "Cancel CleanUp"
+constexpr int kCancelRunId = 151; // the run dialogs' "Cancel Synq" and "Cancel CleanUp"
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
     }
     return true;
 }
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
@@ -34,7 +39,8 @@ std::optional<int> Number(std::string_view text) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    if (text.empty() || error != std::errc() || at != end)
+        return std::nullopt;
     return value;
 }
 
@@ -45,29 +51,35 @@ bool IsThreeState(const WindowObject& control) {
 // The item of a list a value names: its index, else its text (case ignored).
 std::optional<int> ItemNamed(const WindowObject& list, std::string_view value) {
     const int count = static_cast<int>(list.items.size());
-    if (auto index = Number(value); index && *index >= 0 && *index < count) return index;
+    if (auto index = Number(value); index && *index >= 0 && *index < count)
+        return index;
     for (int i = 0; i < count; ++i) {
-        if (SameIgnoringCase(list.items[static_cast<std::size_t>(i)], value)) return i;
+        if (SameIgnoringCase(list.items[static_cast<std::size_t>(i)], value))
+            return i;
     }
     return std::nullopt;
 }
 
 bool SetValue(WindowObject& control, std::string_view value) {
     if (control.IsButton()) {
-        if (IsPushButton(control)) return false;
+        if (IsPushButton(control))
+            return false;
         const auto state = Number(value);
         const int highest = IsThreeState(control) ? 2 : 1;
-        if (!state || *state < 0 || *state > highest) return false;
+        if (!state || *state < 0 || *state > highest)
+            return false;
         // A radio button is chosen, never cleared: clearing one would leave its group with no
         // choice at all, which no mouse click can do.
         const bool radio = control.kind == ControlKind::RadioButton ||
                            control.kind == ControlKind::AutoRadioButton;
-        if (radio && *state == 0) return false;
+        if (radio && *state == 0)
+            return false;
         UserChecked(&control, static_cast<UINT>(*state));
         return true;
     }
     if (control.kind == ControlKind::Edit) {
-        if ((control.flags & CF_READONLY) != 0) return false;
+        if ((control.flags & CF_READONLY) != 0)
+            return false;
         // Typing stops at the limit where the user sees it; a line would be cut unseen, and
         // a cut path names another directory.
         if (control.limit > 0 && value.size() > static_cast<std::size_t>(control.limit)) {
@@ -76,13 +88,15 @@ bool SetValue(WindowObject& control, std::string_view value) {
         UserTyped(&control, std::string(value));
         return true;
     }
-    if (!control.IsList()) return false;
+    if (!control.IsList())
+        return false;
     const std::optional<int> item = ItemNamed(control, value);
     if (control.kind == ControlKind::ComboDropDown && !item) {
         UserTyped(&control, std::string(value));
         return true;
     }
-    if (!item) return false;
+    if (!item)
+        return false;
     if (control.kind == ControlKind::ListBox && (control.flags & CF_NOTIFY) != 0) {
         UserDoubleClicked(&control, *item);
     } else {
@@ -102,30 +116,36 @@ std::vector<ConsoleButton> NameableButtons(const WindowObject& dialog) {
     std::vector<ConsoleButton> buttons;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& control : dialog.controls) {
-            if (!Takes(*control) || !control->IsButton()) continue;
-            if (IsPushButton(*control) == (pass == 0)) buttons.push_back({control->id, control->text});
+            if (!Takes(*control) || !control->IsButton())
+                continue;
+            if (IsPushButton(*control) == (pass == 0))
+                buttons.push_back({control->id, control->text});
         }
     }
     return buttons;
 }
 
-}  // namespace
+} // namespace
 
 int MatchButton(const std::vector<ConsoleButton>& buttons, std::string_view line) {
     line = Trimmed(line);
-    if (line.empty()) return 0;
+    if (line.empty())
+        return 0;
     for (const ConsoleButton& button : buttons) {
-        if (SameIgnoringCase(WithoutAccess(button.text), line)) return button.id;
+        if (SameIgnoringCase(WithoutAccess(button.text), line))
+            return button.id;
     }
     if (line.size() == 1) {
         for (const ConsoleButton& button : buttons) {
             const char letter = AccessLetter(button.text);
-            if (letter != 0 && Lower(letter) == Lower(line[0])) return button.id;
+            if (letter != 0 && Lower(letter) == Lower(line[0]))
+                return button.id;
         }
     }
     if (auto id = Number(line)) {
         for (const ConsoleButton& button : buttons) {
-            if (button.id == *id) return button.id;
+            if (button.id == *id)
+                return button.id;
         }
     }
     return 0;
@@ -135,13 +155,16 @@ bool ApplyAnswer(WindowObject& dialog, std::string_view line) {
     line = Trimmed(line);
     if (const auto equals = line.find('='); equals != std::string_view::npos) {
         const auto id = Number(Trimmed(line.substr(0, equals)));
-        if (!id) return false;
+        if (!id)
+            return false;
         WindowObject* control = dialog.Control(*id);
-        if (control == nullptr || !Takes(*control)) return false;
+        if (control == nullptr || !Takes(*control))
+            return false;
         return SetValue(*control, line.substr(equals + 1));
     }
     const int id = MatchButton(NameableButtons(dialog), line);
-    if (id == 0) return false;
+    if (id == 0)
+        return false;
     UserPressed(dialog.Control(id));
     return true;
 }
@@ -149,10 +172,12 @@ bool ApplyAnswer(WindowObject& dialog, std::string_view line) {
 int SafeDialogButton(const WindowObject& dialog) {
     std::vector<const WindowObject*> buttons;
     for (const auto& control : dialog.controls) {
-        if (Takes(*control) && IsPushButton(*control)) buttons.push_back(control.get());
+        if (Takes(*control) && IsPushButton(*control))
+            buttons.push_back(control.get());
     }
     for (const WindowObject* button : buttons) {
-        if (button->id == IDCANCEL || button->id == kCancelRunId) return button->id;
+        if (button->id == IDCANCEL || button->id == kCancelRunId)
+            return button->id;
     }
     for (const WindowObject* button : buttons) {
         if (button->id == IDNO || SameIgnoringCase(WithoutAccess(button->text), "No")) {
@@ -162,4 +187,4 @@ int SafeDialogButton(const WindowObject& dialog) {
     return buttons.size() == 1 ? buttons.front()->id : 0;
 }
 
-}  // namespace console_ui
+} // namespace console_ui

@@ -4,12 +4,12 @@
 // notifies also acts as its double click.
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "platform/types.h"
 #include "platform/ui/console/console_render.h"
 #include "platform/user/window_object.h"
+
+#include <string_view>
+#include <vector>
 
 namespace console_ui {
 
@@ -23,4 +23,4 @@ bool ApplyAnswer(WindowObject& dialog, std::string_view line);
 // The id of the dialog's button that gives the safe answer, or 0 when it offers none.
 int SafeDialogButton(const WindowObject& dialog);
 
-}  // namespace console_ui
+} // namespace console_ui

@@ -1,20 +1,19 @@
 #include "platform/ui/console/console_backend.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <iostream>
-
 #include "platform/ui/console/console_answer.h"
-#include "platform/user/message_box.h"
 #include "platform/ui/console/console_render.h"
 #include "platform/user/help.h"
 #include "platform/user/help_book.h"
 #include "platform/user/instance.h"
+#include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_input.h"
+
+#include <cerrno>
+#include <iostream>
+#include <poll.h>
+#include <unistd.h>
 
 using namespace console_ui;
 
@@ -38,7 +37,8 @@ WindowObject* IdleWindow() {
 bool DispatchWaiting() {
     MSG msg;
     while (PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) return false;
+        if (msg.message == WM_QUIT)
+            return false;
         PeekMessage(msg, nullptr, 0, 0, PM_REMOVE);
         TranslateMessage(msg);
         DispatchMessage(msg);
@@ -51,7 +51,7 @@ std::string TextOfButton(const WindowObject& dialog, int id) {
     return button == nullptr ? std::to_string(id) : WithoutAccess(button->text);
 }
 
-}  // namespace
+} // namespace
 
 ConsoleBackend::ConsoleBackend(std::istream& in, std::ostream& out, ConsoleInput input)
     : in_(in), out_(out), input_(input) {}
@@ -66,10 +66,12 @@ void ConsoleBackend::Write(const std::string& text) {
 // is always read at once.
 bool ConsoleBackend::OtherCopyBeforeLine() const {
     const int request = OtherCopyRequestFd();
-    if (request < 0 || input_ != ConsoleInput::Terminal || &in_ != &std::cin) return false;
+    if (request < 0 || input_ != ConsoleInput::Terminal || &in_ != &std::cin)
+        return false;
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {request, POLLIN, 0}};
     while (::poll(waits, 2, -1) < 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR)
+            return false;
     }
     return waits[0].revents == 0 && (waits[1].revents & POLLIN) != 0;
 }
@@ -82,10 +84,12 @@ ConsoleBackend::Read ConsoleBackend::Prompt(std::string& line, PromptWake wake) 
         return Read::OtherCopy;
     }
     if (!std::getline(in_, line)) {
-        if (input_ == ConsoleInput::Terminal) Write("\n");
+        if (input_ == ConsoleInput::Terminal)
+            Write("\n");
         return Read::EndOfInput;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return Read::Line;
 }
 
@@ -102,17 +106,20 @@ int ConsoleBackend::ShowMessageBox(HWND, std::string_view text, std::string_view
         if (Prompt(line) == Read::EndOfInput) {
             const int id = SafeMessageBoxAnswer(style);
             for (const ConsoleButton& button : buttons) {
-                if (button.id == id) NoteSafeAnswer(WithoutAccess(button.text));
+                if (button.id == id)
+                    NoteSafeAnswer(WithoutAccess(button.text));
             }
             return id;
         }
-        if (const int id = MatchButton(buttons, line)) return id;
+        if (const int id = MatchButton(buttons, line))
+            return id;
     }
 }
 
 bool ConsoleBackend::AnswerSafely(WindowObject& dialog) {
     const int id = SafeDialogButton(dialog);
-    if (id == 0) return false;
+    if (id == 0)
+        return false;
     NoteSafeAnswer(TextOfButton(dialog, id));
     UserPressed(dialog.Control(id));
     return true;
@@ -125,7 +132,8 @@ void ConsoleBackend::RunModal(HWND dialog) {
     auto open = [dialog] { return !dialog->ended && !dialog->destroyed; };
     bool show = true;
     while (open() && DispatchWaiting() && open()) {
-        if (show) WriteBlock(DialogBlock(*dialog));
+        if (show)
+            WriteBlock(DialogBlock(*dialog));
         prompted_ = dialog;
         std::string line;
         if (Prompt(line) == Read::EndOfInput) {
@@ -151,7 +159,8 @@ void ConsoleBackend::WaitInput() {
     }
     bool show = true;
     for (;;) {
-        if (show) WriteBlock(DialogBlock(*window));
+        if (show)
+            WriteBlock(DialogBlock(*window));
         prompted_ = window;
         std::string line;
         const Read read = Prompt(line, PromptWake::LineOrOtherCopy);
@@ -177,19 +186,23 @@ void ConsoleBackend::WaitInput() {
             return;
         }
         // The window may be gone once the answer is carried out: it is not touched again.
-        if (ApplyAnswer(*window, line)) return;
+        if (ApplyAnswer(*window, line))
+            return;
         show = false;
     }
 }
 
 void ConsoleBackend::NoteLine(WindowObject& dialog, WindowObject& window, const std::string& line) {
     std::string& last = lastLines_[&window];
-    if (last == line) return;
+    if (last == line)
+        return;
     last = line;
     // A caption heads the lines of one window, so that interleaved notes stay readable.
-    if (noting_ != &dialog) Write("--- " + dialog.text + "\n");
+    if (noting_ != &dialog)
+        Write("--- " + dialog.text + "\n");
     noting_ = &dialog;
-    if (&window != &dialog) Write(line + "\n");
+    if (&window != &dialog)
+        Write(line + "\n");
 }
 
 void ConsoleBackend::WriteBlock(const std::string& block) {
@@ -200,7 +213,8 @@ void ConsoleBackend::WriteBlock(const std::string& block) {
 void ConsoleBackend::WindowCreated(HWND dialog) {
     // Only what changes later is written; the state it starts in is the base.
     lastLines_[dialog] = "--- " + dialog->text;
-    for (const auto& control : dialog->controls) lastLines_[control.get()] = ControlLine(*control);
+    for (const auto& control : dialog->controls)
+        lastLines_[control.get()] = ControlLine(*control);
 }
 
 void ConsoleBackend::WindowChanged(HWND window, WindowChange change) {
@@ -232,15 +246,20 @@ void ConsoleBackend::WindowChanged(HWND window, WindowChange change) {
 }
 
 void ConsoleBackend::WindowDestroyed(HWND dialog) {
-    for (const auto& control : dialog->controls) lastLines_.erase(control.get());
+    for (const auto& control : dialog->controls)
+        lastLines_.erase(control.get());
     lastLines_.erase(dialog);
-    if (prompted_ == dialog) prompted_ = nullptr;
-    if (noting_ == dialog) noting_ = nullptr;
-    if (closedAtEnd_ == dialog) closedAtEnd_ = nullptr;
+    if (prompted_ == dialog)
+        prompted_ = nullptr;
+    if (noting_ == dialog)
+        noting_ = nullptr;
+    if (closedAtEnd_ == dialog)
+        closedAtEnd_ = nullptr;
 }
 
 BOOL ConsoleBackend::WinHelp(HWND, std::string_view helpFile, UINT command, DWORD data) {
-    if (command == HELP_QUIT) return TRUE;
+    if (command == HELP_QUIT)
+        return TRUE;
     if (const std::string topic = HelpTopicText(helpFile, command, data); !topic.empty()) {
         WriteBlock("--- Help\n" + topic);
         return TRUE;
@@ -250,8 +269,7 @@ BOOL ConsoleBackend::WinHelp(HWND, std::string_view helpFile, UINT command, DWOR
 }
 
 ConsoleBackend& ConsoleUi() {
-    static ConsoleBackend backend(std::cin, std::cout,
-                                  isatty(STDIN_FILENO) ? ConsoleInput::Terminal
-                                                       : ConsoleInput::Piped);
+    static ConsoleBackend backend(
+        std::cin, std::cout, isatty(STDIN_FILENO) ? ConsoleInput::Terminal : ConsoleInput::Piped);
     return backend;
 }

@@ -8,11 +8,11 @@
 // never wait while the program works.
 #pragma once
 
+#include "platform/ui/backend.h"
+
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
-
-#include "platform/ui/backend.h"
 
 // Whether the input is a terminal a person types into; only the prompt's look depends on it.
 enum class ConsoleInput { Piped, Terminal };
@@ -51,10 +51,10 @@ private:
     std::istream& in_;
     std::ostream& out_;
     ConsoleInput input_;
-    HWND prompted_ = nullptr;  // the dialog whose block is on screen, awaiting an answer
-    HWND closedAtEnd_ = nullptr;  // the idle window already given the safe answer at the end
-    HWND noting_ = nullptr;  // the dialog whose caption heads the lines last written
-    std::unordered_map<HWND, std::string> lastLines_;  // what each modeless window last wrote
+    HWND prompted_ = nullptr;    // the dialog whose block is on screen, awaiting an answer
+    HWND closedAtEnd_ = nullptr; // the idle window already given the safe answer at the end
+    HWND noting_ = nullptr;      // the dialog whose caption heads the lines last written
+    std::unordered_map<HWND, std::string> lastLines_; // what each modeless window last wrote
 };
 
 // The console backend over standard input and output, made on first use.

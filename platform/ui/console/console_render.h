@@ -11,12 +11,12 @@
 // carries " (disabled)" and a read-only edit " (read-only)" before the colon.
 #pragma once
 
+#include "platform/types.h"
+#include "platform/user/window_object.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/types.h"
-#include "platform/user/window_object.h"
 
 namespace console_ui {
 
@@ -24,11 +24,11 @@ namespace console_ui {
 // (the character after "&") or by its id.
 struct ConsoleButton {
     int id = 0;
-    std::string text;  // with "&"
+    std::string text; // with "&"
 };
 
-std::string WithoutAccess(std::string_view text);  // "&&" stands for one "&"
-char AccessLetter(std::string_view text);          // 0 when it has none
+std::string WithoutAccess(std::string_view text); // "&&" stands for one "&"
+char AccessLetter(std::string_view text);         // 0 when it has none
 
 // The buttons of a message box's MB_ type, in the order shown.
 std::vector<ConsoleButton> MessageBoxButtons(UINT style);
@@ -45,4 +45,4 @@ bool IsPushButton(const WindowObject& control);
 // empty for controls that show nothing (icons, panels).
 std::string ControlLine(const WindowObject& control);
 
-}  // namespace console_ui
+} // namespace console_ui

@@ -1,25 +1,26 @@
 // The graphical backend: the toolkit's start, the event pumping behind PeekMessage and
 // GetMessage, modal loops, the pointer, and the windows of the model mirrored as frames.
 #include "platform/ui/wx/wx_backend.h"
+
 #include "platform/bwcc/bwcc.h"
 #include "platform/ui/wx/wx_dialog.h"
 #include "platform/ui/wx/wx_help.h"
 #include "platform/ui/wx/wx_message_box.h"
-#include "platform/user/library.h"
 #include "platform/user/instance.h"
+#include "platform/user/library.h"
 #include "platform/user/window_internal.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/fs_arc.h>
 #include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/sysopt.h>
 #include <wx/utils.h>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -37,18 +38,21 @@ public:
 };
 
 WxDialog* FrameOf(HWND window) {
-    if (window == nullptr) return nullptr;
+    if (window == nullptr)
+        return nullptr;
     WindowObject* dialog = user_detail::DialogOf(window);
     return dialog != nullptr ? static_cast<WxDialog*>(dialog->native) : nullptr;
 }
 
 // The styled look of the loaded module, for dialogs of its classes.
 const BwccLook* StyledLook(const WindowObject& dialog) {
-    if (dialog.className.size() < 3 || !user_detail::EqualsIgnoringCase(dialog.className.substr(0, 3), "bor")) {
+    if (dialog.className.size() < 3 ||
+        !user_detail::EqualsIgnoringCase(dialog.className.substr(0, 3), "bor")) {
         return nullptr;
     }
     const HINSTANCE module = GetModuleHandle("BWCC.DLL");
-    if (module < HINSTANCE_ERROR) return nullptr;
+    if (module < HINSTANCE_ERROR)
+        return nullptr;
     auto getLook = ProcAs<BwccGetLookProc>(GetProcAddress(module, "BWCCGETLOOK"));
     const BwccLook* look = getLook != nullptr ? getLook() : nullptr;
     return look != nullptr && look->version == kBwccLookVersion ? look : nullptr;
@@ -57,8 +61,10 @@ const BwccLook* StyledLook(const WindowObject& dialog) {
 // The program's main window: the oldest live window with a system menu and no owner.
 wxWindow* MainFrame(const WindowObject* besides) {
     for (HWND window : TopLevelWindows()) {
-        if (window == besides || window->parent != nullptr || window->native == nullptr) continue;
-        if ((window->style & WS_SYSMENU) != 0) return static_cast<WxDialog*>(window->native);
+        if (window == besides || window->parent != nullptr || window->native == nullptr)
+            continue;
+        if ((window->style & WS_SYSMENU) != 0)
+            return static_cast<WxDialog*>(window->native);
     }
     return nullptr;
 }
@@ -94,7 +100,8 @@ public:
 
     void Stop() {
         WxHelpShutdown();
-        if (busy_) wxEndBusyCursor();
+        if (busy_)
+            wxEndBusyCursor();
         busy_ = false;
         wxTheApp->ProcessIdle();
         wxEventLoopBase::SetActive(nullptr);
@@ -105,12 +112,15 @@ public:
     int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
                        UINT style) override {
         wxWindow* parent = FrameOf(owner);
-        if (parent == nullptr) parent = wxGetActiveWindow();
+        if (parent == nullptr)
+            parent = wxGetActiveWindow();
         // The box answers while the pointer would otherwise say the program is busy.
         const bool wasBusy = busy_;
-        if (wasBusy) SetCursor(CursorShape::Arrow);
+        if (wasBusy)
+            SetCursor(CursorShape::Arrow);
         const int answer = ShowWxMessageBox(parent, text, caption, style, nullptr);
-        if (wasBusy) SetCursor(CursorShape::Wait);
+        if (wasBusy)
+            SetCursor(CursorShape::Wait);
         return answer;
     }
 
@@ -123,16 +133,19 @@ public:
         }
         auto* frame = new WxDialog(dialog, parent, StyledLook(*dialog));
         dialog->native = frame;
-        if (dialog->visible && !dialog->modal) frame->ShowAsModel();
+        if (dialog->visible && !dialog->modal)
+            frame->ShowAsModel();
     }
 
     void WindowChanged(HWND window, WindowChange change) override {
-        if (WxDialog* frame = FrameOf(window)) frame->Sync(window, change);
+        if (WxDialog* frame = FrameOf(window))
+            frame->Sync(window, change);
     }
 
     void WindowDestroyed(HWND dialog) override {
         WxDialog* frame = FrameOf(dialog);
-        if (frame == nullptr) return;
+        if (frame == nullptr)
+            return;
         frame->Detach();
         frame->Hide();
         // Deferred: the window may be inside one of its own event handlers right now.
@@ -140,30 +153,37 @@ public:
     }
 
     void RunModal(HWND dialog) override {
-        if (WxDialog* frame = FrameOf(dialog)) frame->RunModalLoop();
+        if (WxDialog* frame = FrameOf(dialog))
+            frame->RunModalLoop();
     }
 
     void PollInput() override {
         ServeOtherCopies();
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (loop == nullptr) return;
+        if (loop == nullptr)
+            return;
         if (!loop->IsYielding()) {
             wxTheApp->Yield(true);
             return;
         }
         // Already inside a yield (a dialog opened from pumped input): take events directly.
-        while (loop->Pending()) loop->Dispatch();
+        while (loop->Pending())
+            loop->Dispatch();
         wxTheApp->ProcessPendingEvents();
     }
 
     void WaitInput() override {
         ServeOtherCopies();
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        if (loop == nullptr) return;
-        if (!loop->Pending()) loop->ProcessIdle();
+        if (loop == nullptr)
+            return;
+        if (!loop->Pending())
+            loop->ProcessIdle();
         // A bounded wait, so that a second copy knocking on the socket is heard.
-        if (!loop->Pending()) loop->DispatchTimeout(200);
-        while (loop->Pending()) loop->Dispatch();
+        if (!loop->Pending())
+            loop->DispatchTimeout(200);
+        while (loop->Pending())
+            loop->Dispatch();
         // Work the toolkit queued for later (CallAfter) runs here, as its own loop would.
         wxTheApp->ProcessPendingEvents();
     }
@@ -192,11 +212,12 @@ std::unique_ptr<WxBackend>& Backend() {
     return backend;
 }
 
-}  // namespace
+} // namespace
 
 UiBackend* MakeWxBackend() {
     auto& backend = Backend();
-    if (backend) return backend.get();
+    if (backend)
+        return backend.get();
     auto made = std::make_unique<WxBackend>();
     if (!made->Start()) {
         std::fputs("The display cannot be opened; the windows are shown on the console.\n", stderr);
@@ -208,13 +229,16 @@ UiBackend* MakeWxBackend() {
 
 void StopWxBackend() {
     auto& backend = Backend();
-    if (!backend) return;
-    if (ActiveUiBackend() == backend.get()) SetUiBackend(nullptr);
+    if (!backend)
+        return;
+    if (ActiveUiBackend() == backend.get())
+        SetUiBackend(nullptr);
     backend->Stop();
     backend.reset();
 }
 
 wxWindow* WxWindowOf(HWND window) {
-    if (user_detail::Live(window) == nullptr) return nullptr;
+    if (user_detail::Live(window) == nullptr)
+        return nullptr;
     return static_cast<wxWindow*>(window->native);
 }

@@ -1,9 +1,11 @@
 // Control widgets: which wx class shows which control kind, and how the model's state is set
 // on it. Sizes come from the template in dialog units; the toolkit draws the rest.
 #include "platform/ui/wx/wx_controls.h"
+
 #include "platform/bwcc/bwcc.h"
 #include "platform/ui/wx/wx_icon.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -17,15 +19,14 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <algorithm>
 
 namespace {
-
 
 wxArrayString Items(const WindowObject& control) {
     wxArrayString items;
     items.reserve(control.items.size());
-    for (const std::string& item : control.items) items.push_back(ProgramText(item));
+    for (const std::string& item : control.items)
+        items.push_back(ProgramText(item));
     return items;
 }
 
@@ -40,34 +41,45 @@ void AddGlyph(wxButton* button, int id, const BwccLook& look) {
         wxGCDC dc(wxGraphicsContext::Create(image));
         drawn = look.PaintGlyph(dc, wxRect(0, 0, size, size), id);
     }
-    if (drawn) button->SetBitmap(wxBitmap(image));
+    if (drawn)
+        button->SetBitmap(wxBitmap(image));
 }
 
 long StaticAlign(ControlKind kind) {
     switch (kind) {
-    case ControlKind::StaticCenter: return wxALIGN_CENTRE_HORIZONTAL;
-    case ControlKind::StaticRight: return wxALIGN_RIGHT;
-    default: return wxALIGN_LEFT;
+    case ControlKind::StaticCenter:
+        return wxALIGN_CENTRE_HORIZONTAL;
+    case ControlKind::StaticRight:
+        return wxALIGN_RIGHT;
+    default:
+        return wxALIGN_LEFT;
     }
 }
 
-}  // namespace
+} // namespace
 
 ControlFamily ControlFamilyOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: return ControlFamily::Button;
+    case ControlKind::DefPushButton:
+        return ControlFamily::Button;
     case ControlKind::CheckBox:
     case ControlKind::AutoCheckBox:
     case ControlKind::ThreeState:
-    case ControlKind::AutoThreeState: return ControlFamily::Check;
+    case ControlKind::AutoThreeState:
+        return ControlFamily::Check;
     case ControlKind::RadioButton:
-    case ControlKind::AutoRadioButton: return ControlFamily::Radio;
-    case ControlKind::Edit: return ControlFamily::Edit;
-    case ControlKind::ListBox: return ControlFamily::List;
+    case ControlKind::AutoRadioButton:
+        return ControlFamily::Radio;
+    case ControlKind::Edit:
+        return ControlFamily::Edit;
+    case ControlKind::ListBox:
+        return ControlFamily::List;
     case ControlKind::ComboDropDown:
-    case ControlKind::ComboDropDownList: return ControlFamily::Combo;
-    default: return ControlFamily::Passive;
+    case ControlKind::ComboDropDownList:
+        return ControlFamily::Combo;
+    default:
+        return ControlFamily::Passive;
     }
 }
 
@@ -79,7 +91,8 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
         auto* button = new wxButton(panel, wxID_ANY, ProgramText(control.text), at, size);
-        if (control.kind == ControlKind::DefPushButton) button->SetDefault();
+        if (control.kind == ControlKind::DefPushButton)
+            button->SetDefault();
         if (look != nullptr) {
             // A glyph only where the text stays whole beside it.
             const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
@@ -110,7 +123,8 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
         // The texts the program sets (paths) lose their middle rather than their end when
         // they do not fit; fixed labels are sized to fit.
         long style = wxST_NO_AUTORESIZE | StaticAlign(control.kind);
-        if (control.id >= 0) style |= wxST_ELLIPSIZE_MIDDLE;
+        if (control.id >= 0)
+            style |= wxST_ELLIPSIZE_MIDDLE;
         return new wxStaticText(panel, wxID_ANY, wxString(), at, size, style);
     }
     case ControlKind::Icon: {
@@ -142,9 +156,11 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
     switch (change) {
     case WindowChange::Text:
         if (auto* edit = dynamic_cast<wxTextCtrl*>(widget)) {
-            if (edit->GetValue().utf8_string() != control.text) edit->ChangeValue(ProgramText(control.text));
+            if (edit->GetValue().utf8_string() != control.text)
+                edit->ChangeValue(ProgramText(control.text));
         } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
-            if (combo->GetValue().utf8_string() != control.text) combo->ChangeValue(ProgramText(control.text));
+            if (combo->GetValue().utf8_string() != control.text)
+                combo->ChangeValue(ProgramText(control.text));
         } else if (auto* label = dynamic_cast<wxStaticText*>(widget)) {
             // Texts the program sets are shown as they are; fixed labels keep their access letter.
             if (control.id >= 0) {
@@ -180,9 +196,8 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
         [[fallthrough]];
     case WindowChange::Selection: {
         const int count = static_cast<int>(control.items.size());
-        const int selection = control.selection >= 0 && control.selection < count
-                                  ? control.selection
-                                  : wxNOT_FOUND;
+        const int selection =
+            control.selection >= 0 && control.selection < count ? control.selection : wxNOT_FOUND;
         if (auto* list = dynamic_cast<wxListBox*>(widget)) {
             if (selection == wxNOT_FOUND) {
                 list->SetSelection(wxNOT_FOUND);
@@ -191,7 +206,8 @@ void SyncControlWidget(wxWindow* widget, const WindowObject& control, WindowChan
                 list->EnsureVisible(selection);
             }
         } else if (auto* combo = dynamic_cast<wxComboBox*>(widget)) {
-            if (selection != wxNOT_FOUND) combo->SetSelection(selection);
+            if (selection != wxNOT_FOUND)
+                combo->SetSelection(selection);
             combo->ChangeValue(ProgramText(control.text));
         } else if (auto* choice = dynamic_cast<wxChoice*>(widget)) {
             choice->SetSelection(selection);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/types.h"
-#include "platform/user/window_object.h"
 #include "platform/ui/wx/wx_text.h"
+#include "platform/user/window_object.h"
 
 #include <wx/dc.h>
 #include <wx/window.h>

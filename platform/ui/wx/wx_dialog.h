@@ -6,10 +6,10 @@
 #include "platform/types.h"
 #include "platform/user/window_object.h"
 
+#include <vector>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
-#include <vector>
 
 struct BwccLook;
 
@@ -54,8 +54,8 @@ private:
     wxModalEventLoop* modalLoop_ = nullptr;
     const BwccLook* look_;
     wxPanel* panel_ = nullptr;
-    bool syncing_ = false;  // the backend is setting a widget: its events are not the user's
-    std::vector<wxWindow*> widgets_;  // by control index; null for painted panels
+    bool syncing_ = false; // the backend is setting a widget: its events are not the user's
+    std::vector<wxWindow*> widgets_; // by control index; null for painted panels
     // The toolkit's radio groups always have one button on; a hidden one of each group
     // stands for "none checked", which the model allows. By control index.
     std::vector<wxWindow*> radioNone_;

@@ -1,19 +1,20 @@
 // The dialog's keyboard: Escape, Enter, access letters, as a dialog manager handles them.
-#include "platform/ui/wx/wx_dialog.h"
 #include "platform/ui/wx/wx_controls.h"
+#include "platform/ui/wx/wx_dialog.h"
 #include "platform/user/messages.h"
 #include "platform/user/user_input.h"
 
+#include <cctype>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-#include <cctype>
 
 namespace {
 
 char AccessLetterOf(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
+        if (text[i] != '&')
+            continue;
         if (text[i + 1] == '&') {
             ++i;
             continue;
@@ -23,7 +24,7 @@ char AccessLetterOf(const std::string& text) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 bool TakesDialogKeys(const WindowObject& model) {
     return model.modal || (model.style & WS_SYSMENU) != 0;
@@ -38,7 +39,8 @@ void WxDialog::OnKey(wxKeyEvent& event) {
     // The key's own window is the one with the focus; the toolkit's idea of the focus is
     // empty while another program's window has the keyboard.
     wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (focus == nullptr || focus == this) focus = wxWindow::FindFocus();
+    if (focus == nullptr || focus == this)
+        focus = wxWindow::FindFocus();
     if (key == WXK_ESCAPE) {
         UserKey(model_, VK_ESCAPE);
         return;
@@ -58,8 +60,8 @@ void WxDialog::OnKey(wxKeyEvent& event) {
     const bool typing = dynamic_cast<wxTextCtrl*>(focus) != nullptr ||
                         dynamic_cast<wxComboBox*>(focus) != nullptr ||
                         dynamic_cast<wxListBox*>(focus) != nullptr;
-    if (key < 128 && std::isalnum(key) && !event.ControlDown() &&
-        (event.AltDown() || !typing) && AccessKey(key)) {
+    if (key < 128 && std::isalnum(key) && !event.ControlDown() && (event.AltDown() || !typing) &&
+        AccessKey(key)) {
         return;
     }
     event.Skip();
@@ -70,13 +72,16 @@ bool WxDialog::AccessKey(int key) {
     auto& controls = model_->controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         WindowObject& control = *controls[i];
-        if (!control.visible || !control.enabled || AccessLetterOf(control.text) != letter) continue;
+        if (!control.visible || !control.enabled || AccessLetterOf(control.text) != letter)
+            continue;
         const ControlFamily family = ControlFamilyOf(control.kind);
         if (family == ControlFamily::Button || family == ControlFamily::Check ||
             family == ControlFamily::Radio) {
-            if (widgets_[i] != nullptr) widgets_[i]->SetFocus();
+            if (widgets_[i] != nullptr)
+                widgets_[i]->SetFocus();
             UserPressed(&control);
-            if (WindowObject* now = ControlAt(i)) SyncControl(*now, WindowChange::Check);
+            if (WindowObject* now = ControlAt(i))
+                SyncControl(*now, WindowChange::Check);
             return true;
         }
         // A label's letter moves the focus to the control it names: the next that takes it.
@@ -91,4 +96,3 @@ bool WxDialog::AccessKey(int key) {
     }
     return false;
 }
-

@@ -1,31 +1,32 @@
 // The help viewer and where the help book is looked for.
 #include "platform/ui/wx/wx_help.h"
+
 #include "platform/dos/dos_path.h"
 #include "platform/dos/windows_directory.h"
 #include "platform/ui/wx/wx_message_box.h"
 #include "platform/user/help.h"
 #include "platform/user/message_box.h"
 
-#include <unistd.h>
-#include <wx/filesys.h>
-#include <wx/sstream.h>
-#include <wx/arrstr.h>
-#include <wx/html/helpctrl.h>
-#include <wx/log.h>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+#include <wx/arrstr.h>
+#include <wx/filesys.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
 
 namespace {
 
 struct HelpState {
     std::unique_ptr<wxHtmlHelpController> controller;
-    std::string book;  // host path of the book the controller holds
-    std::map<DWORD, wxString> contexts;  // context number -> page, from the project's maps
+    std::string book;                   // host path of the book the controller holds
+    std::map<DWORD, wxString> contexts; // context number -> page, from the project's maps
 };
 
 HelpState& State() {
@@ -41,7 +42,8 @@ bool IsFile(const std::string& path) {
 std::string ProgramFolder() {
     std::vector<char> buffer(4096);
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) return {};
+    if (length <= 0)
+        return {};
     std::string path(buffer.data(), static_cast<std::size_t>(length));
     return path.substr(0, path.rfind('/'));
 }
@@ -52,17 +54,21 @@ std::optional<std::string> FindBook(std::string_view helpFile) {
     const std::string name(helpFile);
     if (name.find_first_of("\\/:") != std::string::npos) {
         std::optional<std::string> host = HostPathOf(name);
-        if (host && IsFile(*host)) return host;
+        if (host && IsFile(*host))
+            return host;
         return std::nullopt;
     }
     for (const std::string& folder : {ProgramFolder(), WindowsDirectoryHost()}) {
-        if (folder.empty()) continue;
+        if (folder.empty())
+            continue;
         const std::string exact = folder + "/" + name;
-        if (IsFile(exact)) return exact;
+        if (IsFile(exact))
+            return exact;
         // The DOS view finds the book whatever the case of its host name.
         if (std::optional<std::string> dos = DosPathOfHost(folder)) {
             std::optional<std::string> host = HostPathOf(*dos + "\\" + name);
-            if (host && IsFile(*host)) return host;
+            if (host && IsFile(*host))
+                return host;
         }
     }
     return std::nullopt;
@@ -74,7 +80,8 @@ std::map<DWORD, wxString> ReadContexts(const wxString& projectUrl) {
     std::map<DWORD, wxString> contexts;
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile(projectUrl));
-    if (!file) return contexts;
+    if (!file)
+        return contexts;
     wxStringOutputStream text;
     file->GetStream()->Read(text);
     std::map<wxString, unsigned long> numbers;
@@ -87,23 +94,27 @@ std::map<DWORD, wxString> ReadContexts(const wxString& projectUrl) {
         } else if (section == "[MAP]" && line.StartsWith("#define")) {
             std::vector<wxString> words;
             for (const wxString& word : wxSplit(line, ' ')) {
-                if (!word.empty()) words.push_back(word);
+                if (!word.empty())
+                    words.push_back(word);
             }
             unsigned long number = 0;
-            if (words.size() == 3 && words[2].ToULong(&number)) numbers[words[1]] = number;
+            if (words.size() == 3 && words[2].ToULong(&number))
+                numbers[words[1]] = number;
         } else if (section == "[ALIAS]" && line.Contains("=")) {
             pages[line.BeforeFirst('=').Trim()] = line.AfterFirst('=').Trim(false);
         }
     }
     for (const auto& [name, number] : numbers) {
-        if (auto page = pages.find(name); page != pages.end()) contexts[number] = page->second;
+        if (auto page = pages.find(name); page != pages.end())
+            contexts[number] = page->second;
     }
     return contexts;
 }
 
 bool LoadBook(const std::string& path) {
     HelpState& state = State();
-    if (state.controller && state.book == path) return true;
+    if (state.controller && state.book == path)
+        return true;
     state.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
     state.book.clear();
     state.contexts.clear();
@@ -121,12 +132,13 @@ bool LoadBook(const std::string& path) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD data) {
     HelpState& state = State();
     if (command == HELP_QUIT) {
-        if (state.controller) state.controller->Quit();
+        if (state.controller)
+            state.controller->Quit();
         return TRUE;
     }
     std::optional<std::string> book = FindBook(helpFile);
@@ -148,7 +160,8 @@ BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD 
 
 void WxHelpShutdown() {
     HelpState& state = State();
-    if (state.controller) state.controller->Quit();
+    if (state.controller)
+        state.controller->Quit();
     state.controller.reset();
     state.book.clear();
 }

@@ -1,11 +1,11 @@
 // Two folders and the arrows between them: the picture of a pair kept in step.
 #include "platform/ui/wx/wx_icon.h"
 
+#include <algorithm>
+#include <memory>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -39,7 +39,7 @@ void Arrow(wxGraphicsContext& gc, double x1, double x2, double y, double head, c
     gc.FillPath(tip);
 }
 
-}  // namespace
+} // namespace
 
 wxBitmap ProgramIcon(std::string_view name, int size) {
     size = std::max(size, 16);

@@ -1,9 +1,8 @@
 // The program's icons, drawn rather than loaded, so that they scale with the dialog font.
 #pragma once
 
-
-#include <wx/bitmap.h>
 #include <string_view>
+#include <wx/bitmap.h>
 
 // The icon resource of that name ("DIRSYNQR" or "DIRSYNQR_BWCC") at size pixels; an unknown
 // name gives the plain icon.

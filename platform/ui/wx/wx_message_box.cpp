@@ -1,10 +1,16 @@
 // A message box made of ordinary widgets rather than the toolkit's own, so that both looks
 // share one layout, every button carries its result as its id, and Escape follows Windows.
 #include "platform/ui/wx/wx_message_box.h"
-#include "platform/ui/wx/wx_text.h"
+
 #include "platform/bwcc/bwcc.h"
+#include "platform/ui/wx/wx_text.h"
 #include "platform/user/message_box.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dcgraph.h>
@@ -14,11 +20,6 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -29,12 +30,18 @@ struct BoxButton {
 
 std::vector<BoxButton> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default:
+        return {{IDOK, "OK"}};
     }
 }
 
@@ -42,16 +49,18 @@ std::vector<BoxButton> ButtonsOf(UINT style) {
 // OK; boxes that ask Yes/No or Abort/Retry/Ignore must be answered with a button.
 int EscapeAnswer(const std::vector<BoxButton>& buttons) {
     for (const BoxButton& button : buttons) {
-        if (button.id == IDCANCEL) return IDCANCEL;
+        if (button.id == IDCANCEL)
+            return IDCANCEL;
     }
     return buttons.size() == 1 ? buttons.front().id : 0;
 }
 
-wxColour Colour(DWORD rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+wxColour Colour(DWORD rgb) {
+    return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
 
 // A transparent bitmap drawn by the module's painter.
-template <typename Paint>
-wxBitmap PaintedBitmap(int size, Paint paint) {
+template <typename Paint> wxBitmap PaintedBitmap(int size, Paint paint) {
     wxImage image(size, size);
     image.InitAlpha();
     std::fill_n(image.GetAlpha(), size * size, 0);
@@ -66,40 +75,51 @@ wxBitmap PaintedBitmap(int size, Paint paint) {
 wxBitmap PlainIcon(UINT style) {
     wxArtID art;
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: art = wxART_ERROR; break;
-    case MB_ICONQUESTION: art = wxART_QUESTION; break;
-    case MB_ICONEXCLAMATION: art = wxART_WARNING; break;
-    case MB_ICONASTERISK: art = wxART_INFORMATION; break;
-    default: return wxNullBitmap;
+    case MB_ICONHAND:
+        art = wxART_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        art = wxART_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        art = wxART_WARNING;
+        break;
+    case MB_ICONASTERISK:
+        art = wxART_INFORMATION;
+        break;
+    default:
+        return wxNullBitmap;
     }
     return wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX);
 }
 
 class MessageBoxWindow : public wxDialog {
 public:
-    MessageBoxWindow(wxWindow* parent, std::string_view text, std::string_view caption,
-                     UINT style, const BwccLook* look)
-        : wxDialog(parent, wxID_ANY, ProgramText(caption),
-                   wxDefaultPosition, wxDefaultSize, DialogStyle(style),
-                   kMessageBoxWindowName),
-          buttons_(ButtonsOf(style)),
-          escape_(EscapeAnswer(buttons_)) {
+    MessageBoxWindow(wxWindow* parent, std::string_view text, std::string_view caption, UINT style,
+                     const BwccLook* look)
+        : wxDialog(parent, wxID_ANY, ProgramText(caption), wxDefaultPosition, wxDefaultSize,
+                   DialogStyle(style), kMessageBoxWindowName),
+          buttons_(ButtonsOf(style)), escape_(EscapeAnswer(buttons_)) {
         auto* panel = new wxPanel(this);
         if (look != nullptr) {
             panel->SetBackgroundColour(Colour(look->faceColour));
             panel->SetForegroundColour(Colour(look->textColour));
-            if (look->boldText) panel->SetFont(panel->GetFont().Bold());
+            if (look->boldText)
+                panel->SetFont(panel->GetFont().Bold());
         }
         auto* column = new wxBoxSizer(wxVERTICAL);
         auto* body = new wxBoxSizer(wxHORIZONTAL);
         const int gap = panel->GetCharHeight();
 
-        wxBitmap icon = look != nullptr
-            ? PaintedBitmap(gap * 2 + gap / 2, [&](wxDC& dc, const wxRect& area) {
-                  return look->PaintIcon(dc, area, style & MB_ICONMASK);
-              })
-            : PlainIcon(style);
-        if (icon.IsOk()) body->Add(new wxStaticBitmap(panel, wxID_ANY, icon), 0, wxRIGHT, gap);
+        wxBitmap icon =
+            look != nullptr
+                ? PaintedBitmap(gap * 2 + gap / 2,
+                                [&](wxDC& dc, const wxRect& area) {
+                                    return look->PaintIcon(dc, area, style & MB_ICONMASK);
+                                })
+                : PlainIcon(style);
+        if (icon.IsOk())
+            body->Add(new wxStaticBitmap(panel, wxID_ANY, icon), 0, wxRIGHT, gap);
 
         auto* label = new wxStaticText(panel, wxID_ANY, wxString());
         label->SetLabelText(ProgramText(text));
@@ -108,19 +128,20 @@ public:
         column->Add(body, 1, wxEXPAND | wxALL, gap);
 
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        const std::size_t defaultIndex = ((style & MB_DEFMASK) >> 8) < buttons_.size()
-                                             ? (style & MB_DEFMASK) >> 8
-                                             : 0;
+        const std::size_t defaultIndex =
+            ((style & MB_DEFMASK) >> 8) < buttons_.size() ? (style & MB_DEFMASK) >> 8 : 0;
         const wxSize buttonSize = panel->ConvertDialogToPixels(wxSize(40, 14));
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             auto* button = new wxButton(panel, buttons_[i].id, ProgramText(buttons_[i].label),
                                         wxDefaultPosition, wxDefaultSize);
             button->SetMinSize(wxSize(std::max(buttonSize.x, button->GetBestSize().x), -1));
             if (look != nullptr) {
-                wxBitmap glyph = PaintedBitmap(panel->GetCharHeight(), [&](wxDC& dc, const wxRect& area) {
-                    return look->PaintGlyph(dc, area, buttons_[i].id);
-                });
-                if (glyph.IsOk()) button->SetBitmap(glyph);
+                wxBitmap glyph =
+                    PaintedBitmap(panel->GetCharHeight(), [&](wxDC& dc, const wxRect& area) {
+                        return look->PaintGlyph(dc, area, buttons_[i].id);
+                    });
+                if (glyph.IsOk())
+                    button->SetBitmap(glyph);
             }
             button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { EndModal(event.GetId()); });
             row->Add(button, 0, wxLEFT | wxRIGHT, gap / 3);
@@ -147,15 +168,18 @@ public:
     }
 
     int Run() {
-        if (first_ != nullptr) first_->SetFocus();
+        if (first_ != nullptr)
+            first_->SetFocus();
         return ShowModal();
     }
 
 private:
     static long DialogStyle(UINT style) {
         long flags = wxCAPTION;
-        if (EscapeAnswer(ButtonsOf(style)) != 0) flags |= wxCLOSE_BOX | wxSYSTEM_MENU;
-        if ((style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0) flags |= wxSTAY_ON_TOP;
+        if (EscapeAnswer(ButtonsOf(style)) != 0)
+            flags |= wxCLOSE_BOX | wxSYSTEM_MENU;
+        if ((style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0)
+            flags |= wxSTAY_ON_TOP;
         return flags;
     }
 
@@ -164,7 +188,8 @@ private:
     void OnKey(wxKeyEvent& event) {
         const int key = event.GetKeyCode();
         if (key == WXK_ESCAPE) {
-            if (escape_ != 0) EndModal(escape_);
+            if (escape_ != 0)
+                EndModal(escape_);
             return;
         }
         if (key < 128 && std::isalpha(key) && !event.ControlDown()) {
@@ -184,10 +209,10 @@ private:
     wxButton* first_ = nullptr;
 };
 
-}  // namespace
+} // namespace
 
-int ShowWxMessageBox(wxWindow* parent, std::string_view text, std::string_view caption,
-                     UINT style, const BwccLook* look) {
+int ShowWxMessageBox(wxWindow* parent, std::string_view text, std::string_view caption, UINT style,
+                     const BwccLook* look) {
     MessageBoxWindow box(parent, text, caption, style, look);
     const int answer = box.Run();
     return answer > 0 ? answer : EscapeAnswer(ButtonsOf(style));

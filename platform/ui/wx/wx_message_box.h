@@ -14,5 +14,5 @@ inline constexpr const char* kMessageBoxWindowName = "dsq_messagebox";
 
 // Runs a modal message box above parent (null: above nothing) and returns the id of the
 // button pressed (IDOK ... IDNO). look null gives the plain look.
-int ShowWxMessageBox(wxWindow* parent, std::string_view text, std::string_view caption,
-                     UINT style, const BwccLook* look);
+int ShowWxMessageBox(wxWindow* parent, std::string_view text, std::string_view caption, UINT style,
+                     const BwccLook* look);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string_view>
-
 #include <wx/string.h>
 
 // UTF-8, or, for bytes that are not (a name from an old disk), each byte as its Latin-1

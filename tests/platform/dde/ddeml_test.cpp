@@ -1,13 +1,11 @@
 // The DDEML stand-in and the Program Manager service behind it, as a client uses them.
 #include "platform/dde/ddeml.h"
-
-#include <gtest/gtest.h>
+#include "tests/platform/dde/menu_home.h"
+#include "tests/support/temp_windows.h"
 
 #include <cstring>
 #include <filesystem>
-
-#include "tests/platform/dde/menu_home.h"
-#include "tests/support/temp_windows.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,10 +77,10 @@ TEST_F(DdemlTest, InstallerCommandsBecomeAMenuGroup) {
     std::string readme = Desktop("readme-txt");
     EXPECT_NE(readme.find(" " + dir + "/README.TXT\n"), std::string::npos) << readme;
     EXPECT_EQ(readme.find("NOTEPAD"), std::string::npos) << readme;
-    EXPECT_NE(MenuHome::Read(home_.Config() +
-                             "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu")
-                  .find("<Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>"),
-              std::string::npos);
+    EXPECT_NE(
+        MenuHome::Read(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu")
+            .find("<Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>"),
+        std::string::npos);
 
     ASSERT_EQ(dde_test::ExecutedCommands().size(), 4u);
     EXPECT_EQ(dde_test::ExecutedCommands()[0].text, "[CreateGroup(\"Larkfield - DirSynqR v4.2\")]");
@@ -135,7 +133,9 @@ struct FailureCase {
     dde_test::Failure failure;
 };
 
-void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class DdeFailureTable : public DdemlTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -144,11 +144,11 @@ TEST_P(DdeFailureTable, InjectedFailureStopsTheConversation) {
     EXPECT_EQ(Connect(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, DdeFailureTable,
-    ::testing::Values(FailureCase{"Initialize", dde_test::Failure::Initialize},
-                      FailureCase{"StringHandles", dde_test::Failure::StringHandles},
-                      FailureCase{"Connect", dde_test::Failure::Connect}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Failures, DdeFailureTable,
+                         ::testing::Values(FailureCase{"Initialize", dde_test::Failure::Initialize},
+                                           FailureCase{"StringHandles",
+                                                       dde_test::Failure::StringHandles},
+                                           FailureCase{"Connect", dde_test::Failure::Connect}),
+                         [](const auto& info) { return info.param.name; });
 
-}  // namespace
+} // namespace

@@ -1,12 +1,10 @@
 // The menu files of a group: names, the Exec quoting rules, and the files themselves.
 #include "platform/dde/freedesktop_menu.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "tests/platform/dde/menu_home.h"
 #include "tests/support/temp_windows.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,8 +14,12 @@ struct TextCase {
     std::string expected;
 };
 
-void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
-std::string RowName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
+void PrintTo(const TextCase& row, std::ostream* out) {
+    *out << row.name;
+}
+std::string RowName(const ::testing::TestParamInfo<TextCase>& info) {
+    return info.param.name;
+}
 
 class MenuIdTable : public ::testing::TestWithParam<TextCase> {};
 
@@ -25,13 +27,14 @@ TEST_P(MenuIdTable, IdIsLowerCaseWordsJoinedByDashes) {
     EXPECT_EQ(MenuId(GetParam().input.at(0)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MenuIdTable,
-    ::testing::Values(TextCase{"GroupName", {"Larkfield - DirSynqR v4.2"}, "larkfield-dirsynqr-v4-2"},
-                      TextCase{"FileName", {"readme.txt"}, "readme-txt"},
-                      TextCase{"LeadingAndTrailingMarks", {"  (x)  "}, "x"},
-                      TextCase{"NothingUsable", {"--"}, "group"}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Names, MenuIdTable,
+                         ::testing::Values(TextCase{"GroupName",
+                                                    {"Larkfield - DirSynqR v4.2"},
+                                                    "larkfield-dirsynqr-v4-2"},
+                                           TextCase{"FileName", {"readme.txt"}, "readme-txt"},
+                                           TextCase{"LeadingAndTrailingMarks", {"  (x)  "}, "x"},
+                                           TextCase{"NothingUsable", {"--"}, "group"}),
+                         RowName);
 
 class ExecValueTable : public ::testing::TestWithParam<TextCase> {};
 
@@ -43,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ExecValueTable,
     ::testing::Values(
         TextCase{"PlainWords", {"/opt/ds/DIRSYN42.EXE"}, "/opt/ds/DIRSYN42.EXE"},
-        TextCase{"SpaceIsQuoted", {"xdg-open", "/home/a b/README.TXT"},
+        TextCase{"SpaceIsQuoted",
+                 {"xdg-open", "/home/a b/README.TXT"},
                  "xdg-open \"/home/a b/README.TXT\""},
         TextCase{"ReservedCharactersEscaped", {"/x/$HOME\"`\\"}, "\"/x/\\$HOME\\\"\\`\\\\\""},
         TextCase{"PercentDoubled", {"/x/100%"}, "/x/100%%"},
@@ -62,31 +66,32 @@ TEST_F(FreedesktopMenuTest, GroupAndItemsGiveTheFilesADesktopReads) {
     ASSERT_EQ(WriteMenuItem(group, {"DirSynqR v4.2", {"/opt/ds/DIRSYN42.EXE"}, "/opt/ds"}), 0);
     ASSERT_EQ(WriteMenuItem(group, {"readme.txt", {"xdg-open", "/opt/ds/README.TXT"}, ""}), 0);
 
-    EXPECT_EQ(MenuHome::Read(home_.Data() + "/desktop-directories/larkfield-dirsynqr-v4-2.directory"),
-              "[Desktop Entry]\nType=Directory\nName=Larkfield - DirSynqR v4.2\n");
+    EXPECT_EQ(
+        MenuHome::Read(home_.Data() + "/desktop-directories/larkfield-dirsynqr-v4-2.directory"),
+        "[Desktop Entry]\nType=Directory\nName=Larkfield - DirSynqR v4.2\n");
     EXPECT_EQ(MenuHome::Read(home_.Data() +
                              "/applications/larkfield-dirsynqr-v4-2-dirsynqr-v4-2.desktop"),
               "[Desktop Entry]\nType=Application\nName=DirSynqR v4.2\n"
               "Exec=/opt/ds/DIRSYN42.EXE\nPath=/opt/ds\nTerminal=false\n");
-    EXPECT_EQ(MenuHome::Read(home_.Data() +
-                             "/applications/larkfield-dirsynqr-v4-2-readme-txt.desktop"),
-              "[Desktop Entry]\nType=Application\nName=readme.txt\n"
-              "Exec=xdg-open /opt/ds/README.TXT\nTerminal=false\n");
-    EXPECT_EQ(MenuHome::Read(home_.Config() +
-                             "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"),
-              "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-              " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-              "<Menu>\n"
-              "  <Name>Applications</Name>\n"
-              "  <Menu>\n"
-              "    <Name>Larkfield - DirSynqR v4.2</Name>\n"
-              "    <Directory>larkfield-dirsynqr-v4-2.directory</Directory>\n"
-              "    <Include>\n"
-              "      <Filename>larkfield-dirsynqr-v4-2-dirsynqr-v4-2.desktop</Filename>\n"
-              "      <Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>\n"
-              "    </Include>\n"
-              "  </Menu>\n"
-              "</Menu>\n");
+    EXPECT_EQ(
+        MenuHome::Read(home_.Data() + "/applications/larkfield-dirsynqr-v4-2-readme-txt.desktop"),
+        "[Desktop Entry]\nType=Application\nName=readme.txt\n"
+        "Exec=xdg-open /opt/ds/README.TXT\nTerminal=false\n");
+    EXPECT_EQ(
+        MenuHome::Read(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"),
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+        "<Menu>\n"
+        "  <Name>Applications</Name>\n"
+        "  <Menu>\n"
+        "    <Name>Larkfield - DirSynqR v4.2</Name>\n"
+        "    <Directory>larkfield-dirsynqr-v4-2.directory</Directory>\n"
+        "    <Include>\n"
+        "      <Filename>larkfield-dirsynqr-v4-2-dirsynqr-v4-2.desktop</Filename>\n"
+        "      <Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>\n"
+        "    </Include>\n"
+        "  </Menu>\n"
+        "</Menu>\n");
 }
 
 TEST_F(FreedesktopMenuTest, ItemOfTheSameNameIsReplacedAndNoTemporaryFileStays) {
@@ -109,4 +114,4 @@ TEST_F(FreedesktopMenuTest, FolderThatCannotBeMadeIsAnError) {
     EXPECT_NE(WriteMenuGroup("G"), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,23 +1,20 @@
 #include "platform/dos/attributes.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-
-#include <ostream>
-#include <string>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "tests/support/temp_windows.h"
 
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
 namespace {
 
 class AttributesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = win.MapDrive('c');
         win.WriteFile("c:\\file.txt", "data");
         win.WriteFile("c:\\.hidden", "data");
@@ -25,22 +22,19 @@ protected:
         xattrs = setxattr((root + "/file.txt").c_str(), "user.probe", "1", 1, 0) == 0;
     }
 
-    WORD Attr(const char* path)
-    {
+    WORD Attr(const char* path) {
         WORD attr = 0xFFFF;
         EXPECT_EQ(GetFAttr(path, attr), 0) << path;
         return attr;
     }
 
-    std::string Stored(const std::string& host)
-    {
+    std::string Stored(const std::string& host) {
         char text[32] = {};
         ssize_t length = getxattr(host.c_str(), "user.DOSATTRIB", text, sizeof text - 1);
         return length < 0 ? std::string("(none)") : std::string(text, length);
     }
 
-    mode_t Mode(const std::string& host)
-    {
+    mode_t Mode(const std::string& host) {
         struct stat st;
         stat(host.c_str(), &st);
         return st.st_mode & 0777;
@@ -51,16 +45,14 @@ protected:
     bool xattrs = false;
 };
 
-TEST_F(AttributesTest, DefaultsAreArchiveForFilesNothingForFolders)
-{
+TEST_F(AttributesTest, DefaultsAreArchiveForFilesNothingForFolders) {
     EXPECT_EQ(Attr("c:\\FILE.TXT"), faArchive);
     EXPECT_EQ(Attr("c:\\folder"), faDirectory);
     EXPECT_EQ(Attr("c:\\.hidden"), faArchive | faHidden);
     EXPECT_EQ(Stored(root + "/file.txt"), "(none)");
 }
 
-TEST_F(AttributesTest, ReadOnlyIsTheMissingWriteBit)
-{
+TEST_F(AttributesTest, ReadOnlyIsTheMissingWriteBit) {
     chmod((root + "/file.txt").c_str(), 0666);
     ASSERT_EQ(SetFAttr("c:\\file.txt", faReadOnly | faArchive), 0);
     EXPECT_EQ(Mode(root + "/file.txt"), 0444u);
@@ -70,9 +62,9 @@ TEST_F(AttributesTest, ReadOnlyIsTheMissingWriteBit)
     EXPECT_EQ(Attr("c:\\file.txt"), faArchive);
 }
 
-TEST_F(AttributesTest, StoresOnlyBitsThatDifferFromTheDefault)
-{
-    if (!xattrs) GTEST_SKIP() << "no extended attributes here";
+TEST_F(AttributesTest, StoresOnlyBitsThatDifferFromTheDefault) {
+    if (!xattrs)
+        GTEST_SKIP() << "no extended attributes here";
     ASSERT_EQ(SetFAttr("c:\\file.txt", faSysFile | faHidden), 0);
     EXPECT_EQ(Stored(root + "/file.txt"), "0x6");
     EXPECT_EQ(Attr("c:\\file.txt"), faSysFile | faHidden);
@@ -86,9 +78,9 @@ TEST_F(AttributesTest, StoresOnlyBitsThatDifferFromTheDefault)
     EXPECT_EQ(Stored(root + "/folder"), "(none)");
 }
 
-TEST_F(AttributesTest, ReadsTheFormOtherProgramsWrite)
-{
-    if (!xattrs) GTEST_SKIP() << "no extended attributes here";
+TEST_F(AttributesTest, ReadsTheFormOtherProgramsWrite) {
+    if (!xattrs)
+        GTEST_SKIP() << "no extended attributes here";
     setxattr((root + "/file.txt").c_str(), "user.DOSATTRIB", "0x4", 3, 0);
     EXPECT_EQ(Attr("c:\\file.txt"), faSysFile);
 
@@ -101,8 +93,7 @@ TEST_F(AttributesTest, ReadsTheFormOtherProgramsWrite)
     EXPECT_EQ(Attr("c:\\file.txt"), faHidden | faArchive);
 }
 
-TEST_F(AttributesTest, MissingPathsGiveDosCodes)
-{
+TEST_F(AttributesTest, MissingPathsGiveDosCodes) {
     WORD attr;
     EXPECT_EQ(GetFAttr("c:\\none.txt", attr), DOS_FILE_NOT_FOUND);
     EXPECT_EQ(DosError(), DOS_FILE_NOT_FOUND);
@@ -117,12 +108,13 @@ struct ReadOnlyCase {
 };
 
 // Rows print as their names, so a failure says which case.
-void PrintTo(const ReadOnlyCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReadOnlyCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ReadOnlyTest : public ::testing::TestWithParam<ReadOnlyCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         win.MapDrive('c');
         win.WriteFile("c:\\locked.txt", "keep");
         ASSERT_EQ(SetFAttr("c:\\locked.txt", faReadOnly | faArchive), 0);
@@ -130,18 +122,17 @@ protected:
     TempWindows win;
 };
 
-TEST_P(ReadOnlyTest, IsRefusedWithAccessDenied)
-{
+TEST_P(ReadOnlyTest, IsRefusedWithAccessDenied) {
     EXPECT_EQ(GetParam().act(), DOS_ACCESS_DENIED);
     EXPECT_EQ(DosError(), DOS_ACCESS_DENIED);
     EXPECT_EQ(win.ReadFile("c:\\locked.txt"), "keep");
 }
 
-int OpenFor(OpenAccess access)
-{
+int OpenFor(OpenAccess access) {
     DosHandle handle;
     int err = DosOpen("c:\\LOCKED.TXT", access, handle);
-    if (err == 0) DosClose(handle);
+    if (err == 0)
+        DosClose(handle);
     return err;
 }
 
@@ -154,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [] {
                                        DosHandle handle;
                                        int err = DosCreate("c:\\locked.txt", handle);
-                                       if (err == 0) DosClose(handle);
+                                       if (err == 0)
+                                           DosClose(handle);
                                        return err;
                                    }},
                       ReadOnlyCase{"Erase", [] { return DosErase("c:\\locked.txt"); }},
@@ -168,8 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadOnlyRenameTest, IsAllowedAsInDos)
-{
+TEST(ReadOnlyRenameTest, IsAllowedAsInDos) {
     TempWindows win;
     win.MapDrive('c');
     win.WriteFile("c:\\locked.txt", "keep");
@@ -181,4 +172,4 @@ TEST(ReadOnlyRenameTest, IsAllowedAsInDos)
     DosClose(handle);
 }
 
-}  // namespace
+} // namespace

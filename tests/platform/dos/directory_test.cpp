@@ -1,24 +1,20 @@
 #include "platform/dos/directory.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "tests/support/temp_windows.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 class DirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = win.MapDrive('c');
         win.MapDrive('d');
     }
-    std::string Dir(int drive)
-    {
+    std::string Dir(int drive) {
         std::string dir;
         EXPECT_EQ(GetDir(drive, dir), 0);
         return dir;
@@ -27,8 +23,7 @@ protected:
     std::string root;
 };
 
-TEST_F(DirectoryTest, EachDriveKeepsItsOwnDirectory)
-{
+TEST_F(DirectoryTest, EachDriveKeepsItsOwnDirectory) {
     win.MakeDir("c:\\work\\sub");
     win.MakeDir("d:\\data");
     EXPECT_EQ(Dir(0), "c:\\");
@@ -44,8 +39,7 @@ TEST_F(DirectoryTest, EachDriveKeepsItsOwnDirectory)
     EXPECT_EQ(FullDosPath("a.txt"), "c:\\work\\a.txt");
 }
 
-TEST_F(DirectoryTest, ChangeToWhatIsNoFolderFails)
-{
+TEST_F(DirectoryTest, ChangeToWhatIsNoFolderFails) {
     win.WriteFile("c:\\file.txt", "x");
     EXPECT_EQ(ChDir("c:\\none"), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(ChDir("c:\\file.txt"), DOS_PATH_NOT_FOUND);
@@ -56,8 +50,7 @@ TEST_F(DirectoryTest, ChangeToWhatIsNoFolderFails)
     EXPECT_EQ(CurrentDrive(), 'c');
 }
 
-TEST_F(DirectoryTest, MakesAndRemovesFolders)
-{
+TEST_F(DirectoryTest, MakesAndRemovesFolders) {
     EXPECT_EQ(MkDir("c:\\New"), 0);
     EXPECT_TRUE(win.Exists(root + "/New"));
     EXPECT_EQ(MkDir("c:\\NEW"), DOS_ACCESS_DENIED);
@@ -72,8 +65,7 @@ TEST_F(DirectoryTest, MakesAndRemovesFolders)
     EXPECT_EQ(RmDir("c:\\"), DOS_ACCESS_DENIED);
 }
 
-TEST_F(DirectoryTest, FileSearchLooksInTheCurrentDirectoryFirst)
-{
+TEST_F(DirectoryTest, FileSearchLooksInTheCurrentDirectoryFirst) {
     win.WriteFile("c:\\work\\Tool.exe", "here");
     win.WriteFile("d:\\bin\\tool.exe", "there");
     win.WriteFile("d:\\lib\\other.dll", "x");
@@ -85,4 +77,4 @@ TEST_F(DirectoryTest, FileSearchLooksInTheCurrentDirectoryFirst)
     EXPECT_EQ(FileSearch("*.exe", "d:\\bin"), "");
 }
 
-}  // namespace
+} // namespace

@@ -1,32 +1,31 @@
-#include "platform/dos/dos_path.h"
-
-#include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
-
 #include "platform/dos/directory.h"
+#include "platform/dos/dos_error.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
-#include "platform/dos/dos_error.h"
 #include "platform/types.h"
 #include "tests/support/temp_windows.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
 struct FullCase {
     const char* name;
     const char* input;
-    const char* expected;  // nullptr: refused
+    const char* expected; // nullptr: refused
 };
 
 // Rows print as their names, so a failure says which case.
-void PrintTo(const FullCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const FullCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class FullDosPathTest : public ::testing::TestWithParam<FullCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         win.MapDrive('c');
         win.MapDrive('d');
         win.MakeDir("c:\\work\\sub");
@@ -37,8 +36,7 @@ protected:
     TempWindows win;
 };
 
-TEST_P(FullDosPathTest, Normalises)
-{
+TEST_P(FullDosPathTest, Normalises) {
     auto full = FullDosPath(GetParam().input);
     if (GetParam().expected) {
         ASSERT_TRUE(full.has_value());
@@ -59,16 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FullCase{"RelativeToCurrentDir", "sub\\a.txt", "c:\\work\\sub\\a.txt"},
                       FullCase{"RootOfCurrentDrive", "\\a.txt", "c:\\a.txt"},
                       FullCase{"RelativeOnOtherDrive", "d:x.txt", "d:\\data\\x.txt"},
-                      FullCase{"DriveOnly", "d:", "d:\\data"},
-                      FullCase{"Empty", "", nullptr},
+                      FullCase{"DriveOnly", "d:", "d:\\data"}, FullCase{"Empty", "", nullptr},
                       FullCase{"SecondColon", "c:\\a:b", nullptr},
                       FullCase{"NetworkName", "\\\\server\\share", nullptr},
                       FullCase{"ControlCharacter", "c:\\a\tb", nullptr},
                       FullCase{"NoDriveLetter", "1:\\a", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PathLimitTest, TooLongIsRefusedNeverCut)
-{
+TEST(PathLimitTest, TooLongIsRefusedNeverCut) {
     TempWindows win;
     win.MapDrive('c');
     std::string longest = "c:\\" + std::string(kMaxPath - 3, 'a');
@@ -94,16 +90,14 @@ protected:
     std::string root;
 };
 
-TEST_F(HostPathTest, ResolvesIgnoringCaseAndKeepsMissingPartsAsGiven)
-{
+TEST_F(HostPathTest, ResolvesIgnoringCaseAndKeepsMissingPartsAsGiven) {
     win.MakeDir(root + "/Projects/Alpha");
     EXPECT_EQ(HostPathOf("c:\\projects\\ALPHA\\New.txt"), root + "/Projects/Alpha/New.txt");
     EXPECT_EQ(HostPathOf("c:\\"), root);
     EXPECT_EQ(HostPathOf("C:\\Missing\\Deeper"), root + "/Missing/Deeper");
 }
 
-TEST_F(HostPathTest, ExactMatchBeatsALaterCaseVariantButNotAShadowedOne)
-{
+TEST_F(HostPathTest, ExactMatchBeatsALaterCaseVariantButNotAShadowedOne) {
     win.WriteFile(root + "/Work/a.txt", "visible");
     win.WriteFile(root + "/work/a.txt", "shadowed");
     EXPECT_EQ(HostPathOf("c:\\Work\\a.txt"), root + "/Work/a.txt");
@@ -111,15 +105,13 @@ TEST_F(HostPathTest, ExactMatchBeatsALaterCaseVariantButNotAShadowedOne)
     EXPECT_EQ(HostPathOf("c:\\WORK"), root + "/Work");
 }
 
-TEST_F(HostPathTest, FileInTheMiddleIsNoPath)
-{
+TEST_F(HostPathTest, FileInTheMiddleIsNoPath) {
     win.WriteFile("c:\\file.txt", "x");
     EXPECT_FALSE(HostPathOf("c:\\file.txt\\x").has_value());
     EXPECT_FALSE(HostPathOf("q:\\x").has_value());
 }
 
-TEST_F(HostPathTest, HostPathsBecomeDosPathsThroughTheLongestRoot)
-{
+TEST_F(HostPathTest, HostPathsBecomeDosPathsThroughTheLongestRoot) {
     win.MakeDir(root + "/inner/deep");
     win.MapDriveTo('e', root + "/inner");
     EXPECT_EQ(DosPathOfHost(root + "/inner/deep/x.txt"), "e:\\deep\\x.txt");
@@ -135,4 +127,4 @@ TEST_F(HostPathTest, HostPathsBecomeDosPathsThroughTheLongestRoot)
     EXPECT_EQ(DosPathFromUserText("/usr/bin"), "/usr/bin");
 }
 
-}  // namespace
+} // namespace

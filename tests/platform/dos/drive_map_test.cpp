@@ -1,25 +1,21 @@
-#include "platform/dos/drive_map.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "platform/dos/disk.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
 #include "platform/dos/volume.h"
 #include "tests/support/temp_windows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
 class DriveMapTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* home = std::getenv("HOME");
         oldHome = home ? home : "";
         fakeHome = win.Root() + "/home";
@@ -32,21 +28,18 @@ protected:
     std::string oldHome, fakeHome;
 };
 
-TEST_F(DriveMapTest, HermeticMapHasOnlyZ)
-{
+TEST_F(DriveMapTest, HermeticMapHasOnlyZ) {
     EXPECT_EQ(MappedDrives(), std::vector<char>{'z'});
     EXPECT_EQ(DriveRoot('z'), "/");
     EXPECT_FALSE(DriveRoot('c').has_value());
 }
 
-TEST_F(DriveMapTest, DefaultsGiveCTheHome)
-{
+TEST_F(DriveMapTest, DefaultsGiveCTheHome) {
     win.SetDrivesEntry("Defaults", "1");
     EXPECT_EQ(DriveRoot('C'), fakeHome);
 }
 
-TEST_F(DriveMapTest, LinesOverrideDefaultsAndTakeEffectAtOnce)
-{
+TEST_F(DriveMapTest, LinesOverrideDefaultsAndTakeEffectAtOnce) {
     win.SetDrivesEntry("Defaults", "1");
     std::string d = win.MapDrive('c');
     EXPECT_EQ(DriveRoot('c'), d);
@@ -60,8 +53,7 @@ TEST_F(DriveMapTest, LinesOverrideDefaultsAndTakeEffectAtOnce)
     EXPECT_FALSE(DriveRoot('k').has_value());
 }
 
-TEST_F(DriveMapTest, UnmappedDriveIsAMissingDosDrive)
-{
+TEST_F(DriveMapTest, UnmappedDriveIsAMissingDosDrive) {
     SearchRec rec;
     FindFirst("k:\\*.*", 0x27, rec);
     EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
@@ -72,8 +64,7 @@ TEST_F(DriveMapTest, UnmappedDriveIsAMissingDosDrive)
 // A drive map that cannot be read maps nothing: falling back to the defaults would point
 // the letters elsewhere (c: at the home folder) and a Synq at other folders than the user's.
 // A FIFO in its place must not hang the reader either.
-TEST_F(DriveMapTest, UnreadableMapMapsNothing)
-{
+TEST_F(DriveMapTest, UnreadableMapMapsNothing) {
     win.SetDrivesEntry("Defaults", "1");
     win.MapDrive('d');
     ASSERT_TRUE(DriveRoot('d').has_value());
@@ -87,8 +78,7 @@ TEST_F(DriveMapTest, UnreadableMapMapsNothing)
     std::remove(win.WinIniPath().c_str());
 }
 
-TEST_F(DriveMapTest, MountedVolumeTakesPrecedence)
-{
+TEST_F(DriveMapTest, MountedVolumeTakesPrecedence) {
     std::string other = win.Root() + "/mounted";
     win.MakeDir(other);
     win.WriteFile(other + "/seen.txt", "x");
@@ -102,4 +92,4 @@ TEST_F(DriveMapTest, MountedVolumeTakesPrecedence)
     EXPECT_FALSE(DriveRoot('c').has_value());
 }
 
-}  // namespace
+} // namespace

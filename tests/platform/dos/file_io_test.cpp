@@ -1,28 +1,24 @@
-#include "platform/dos/file_io.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <string>
-
 #include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "platform/dos/volume.h"
 #include "tests/support/temp_windows.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = win.MapDrive('c');
         win.MapDrive('d');
     }
 
-    std::string ReadAll(const char* path)
-    {
+    std::string ReadAll(const char* path) {
         DosHandle handle;
         EXPECT_EQ(DosOpen(path, OpenAccess::Read, handle), 0);
         std::string text(100, '\0');
@@ -37,8 +33,7 @@ protected:
     std::string root;
 };
 
-TEST_F(FileIoTest, CreatesWritesAndReads)
-{
+TEST_F(FileIoTest, CreatesWritesAndReads) {
     DosHandle handle;
     ASSERT_EQ(DosCreate("c:\\New.txt", handle), 0);
     std::size_t done;
@@ -49,8 +44,7 @@ TEST_F(FileIoTest, CreatesWritesAndReads)
     EXPECT_EQ(ReadAll("c:\\NEW.TXT"), "hello");
 }
 
-TEST_F(FileIoTest, CreateTruncatesTheExistingSpelling)
-{
+TEST_F(FileIoTest, CreateTruncatesTheExistingSpelling) {
     win.WriteFile(root + "/Report.DOC", "long old contents");
     DosHandle handle;
     ASSERT_EQ(DosCreate("c:\\report.doc", handle), 0);
@@ -59,8 +53,7 @@ TEST_F(FileIoTest, CreateTruncatesTheExistingSpelling)
     EXPECT_FALSE(win.Exists(root + "/report.doc"));
 }
 
-TEST_F(FileIoTest, ErrorsAreDosCodes)
-{
+TEST_F(FileIoTest, ErrorsAreDosCodes) {
     DosHandle handle;
     EXPECT_EQ(DosOpen("c:\\none.txt", OpenAccess::Read, handle), DOS_FILE_NOT_FOUND);
     EXPECT_EQ(handle, kNoHandle);
@@ -75,8 +68,7 @@ TEST_F(FileIoTest, ErrorsAreDosCodes)
     EXPECT_EQ(DosClose(12345), DOS_INVALID_HANDLE);
 }
 
-TEST_F(FileIoTest, RenameRefusesAnExistingNameAndOtherDrives)
-{
+TEST_F(FileIoTest, RenameRefusesAnExistingNameAndOtherDrives) {
     win.WriteFile("c:\\a.txt", "a");
     win.WriteFile("c:\\B.txt", "b");
     EXPECT_EQ(DosRename("c:\\a.txt", "c:\\b.TXT"), DOS_ACCESS_DENIED);
@@ -88,16 +80,14 @@ TEST_F(FileIoTest, RenameRefusesAnExistingNameAndOtherDrives)
     EXPECT_EQ(win.ReadFile("c:\\c.txt"), "a");
 }
 
-TEST_F(FileIoTest, RenameMayChangeOnlyTheCase)
-{
+TEST_F(FileIoTest, RenameMayChangeOnlyTheCase) {
     win.WriteFile("c:\\notes.txt", "n");
     EXPECT_EQ(DosRename("c:\\notes.txt", "c:\\Notes.TXT"), 0);
     EXPECT_TRUE(win.Exists(root + "/Notes.TXT"));
     EXPECT_FALSE(win.Exists(root + "/notes.txt"));
 }
 
-TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically)
-{
+TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically) {
     win.WriteFile(root + "/Target.txt", "old");
     std::string temp;
     DosHandle handle;
@@ -120,8 +110,7 @@ TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically)
 }
 
 // A replaced file keeps its form: a link still points where it did, the permission bits stay.
-TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits)
-{
+TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits) {
     win.WriteFile(root + "/real.txt", "old");
     ASSERT_EQ(chmod((root + "/real.txt").c_str(), 0640), 0);
     ASSERT_EQ(symlink("real.txt", (root + "/link.txt").c_str()), 0);
@@ -142,9 +131,9 @@ TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits)
     EXPECT_EQ(real.st_mode & 07777, 0640u);
 }
 
-TEST_F(FileIoTest, ReplacingKeepsTheOwner)
-{
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+TEST_F(FileIoTest, ReplacingKeepsTheOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
     win.WriteFile(root + "/theirs.txt", "old");
     ASSERT_EQ(chown((root + "/theirs.txt").c_str(), 65534, 65534), 0);
     std::string temp;
@@ -160,8 +149,7 @@ TEST_F(FileIoTest, ReplacingKeepsTheOwner)
 
 // A name the DOS view cannot see (a dangling link, a FIFO) still belongs to someone: a new
 // file of that name must not take its place.
-TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry)
-{
+TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry) {
     ASSERT_EQ(symlink("/nowhere/unmounted.txt", (root + "/link.txt").c_str()), 0);
     ASSERT_EQ(mkfifo((root + "/pipe.txt").c_str(), 0644), 0);
     for (const char* target : {"c:\\link.txt", "c:\\pipe.txt"}) {
@@ -179,8 +167,7 @@ TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable)
-{
+TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable) {
     std::string folder = "c:\\" + std::string(200, 'f');
     std::string target = folder + "\\" + std::string(kMaxPath - folder.size() - 1, 't');
     ASSERT_EQ(target.size(), static_cast<std::size_t>(kMaxPath));
@@ -192,8 +179,7 @@ TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable)
     EXPECT_EQ(ReplaceFile(temp, target), 0);
 }
 
-TEST_F(FileIoTest, OpenForWritingReachesTheFile)
-{
+TEST_F(FileIoTest, OpenForWritingReachesTheFile) {
     win.WriteFile("c:\\rw.txt", "abcdef");
     DosHandle handle;
     ASSERT_EQ(DosOpen("c:\\rw.txt", OpenAccess::ReadWrite, handle), 0);
@@ -203,4 +189,4 @@ TEST_F(FileIoTest, OpenForWritingReachesTheFile)
     EXPECT_EQ(win.ReadFile("c:\\rw.txt"), "XYcdef");
 }
 
-}  // namespace
+} // namespace

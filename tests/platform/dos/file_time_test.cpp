@@ -1,18 +1,15 @@
+#include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
+#include "tests/support/temp_windows.h"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
-#include "platform/dos/dos_error.h"
-#include "platform/dos/file_io.h"
-#include "tests/support/temp_windows.h"
-
 namespace {
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
-{
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
     struct tm local {};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -31,12 +28,13 @@ struct StampCase {
 };
 
 // Rows print as their names, so a failure says which case.
-void PrintTo(const StampCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const StampCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class PackedStampTest : public ::testing::TestWithParam<StampCase> {};
 
-TEST_P(PackedStampTest, PacksLocalTimeInTwoSecondSteps)
-{
+TEST_P(PackedStampTest, PacksLocalTimeInTwoSecondSteps) {
     DateTime dt;
     UnpackTime(PackedFromHostTime(GetParam().host), dt);
     const DateTime& want = GetParam().expected;
@@ -56,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"After2107Clamps", LocalTime(2150, 7, 1, 12, 0, 0), {2107, 12, 31, 23, 59, 58}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PackTimeTest, RoundTripsThroughHostTime)
-{
+TEST(PackTimeTest, RoundTripsThroughHostTime) {
     DateTime dt{1999, 12, 31, 23, 59, 58};
     DWORD packed;
     PackTime(dt, packed);
@@ -66,8 +63,7 @@ TEST(PackTimeTest, RoundTripsThroughHostTime)
     EXPECT_EQ(PackedFromHostTime(HostTimeFromPacked(packed)), packed);
 }
 
-TEST(FileTimeTest, SetsAndReadsTheModificationTime)
-{
+TEST(FileTimeTest, SetsAndReadsTheModificationTime) {
     TempWindows win;
     win.MapDrive('c');
     win.WriteFile("c:\\a.txt", "x", LocalTime(1975, 5, 5, 5, 5, 5));
@@ -82,8 +78,7 @@ TEST(FileTimeTest, SetsAndReadsTheModificationTime)
     EXPECT_EQ(GetFileTime("c:\\b.txt", packed), DOS_FILE_NOT_FOUND);
 }
 
-TEST(FileTimeTest, StampSetThroughAHandleSurvivesLaterWrites)
-{
+TEST(FileTimeTest, StampSetThroughAHandleSurvivesLaterWrites) {
     TempWindows win;
     win.MapDrive('c');
     DosHandle handle;
@@ -98,8 +93,7 @@ TEST(FileTimeTest, StampSetThroughAHandleSurvivesLaterWrites)
     EXPECT_EQ(win.Mtime("c:\\copy.bin"), HostTimeFromPacked(packed));
 }
 
-TEST(GetDateTest, GivesTodayWithWeekday)
-{
+TEST(GetDateTest, GivesTodayWithWeekday) {
     WORD year, month, day, dayOfWeek;
     GetDate(year, month, day, dayOfWeek);
     std::time_t now = std::time(nullptr);
@@ -110,4 +104,4 @@ TEST(GetDateTest, GivesTodayWithWeekday)
     EXPECT_LE(dayOfWeek, 6);
 }
 
-}  // namespace
+} // namespace

@@ -1,18 +1,16 @@
-#include "platform/dos/find.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <ostream>
-#include <string>
-#include <vector>
-
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/find.h"
 #include "tests/support/temp_windows.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,8 +19,7 @@ struct Found {
     int firstError = 0;
 };
 
-Found Find(const std::string& pattern, WORD attr)
-{
+Found Find(const std::string& pattern, WORD attr) {
     Found found;
     SearchRec rec;
     FindFirst(pattern, attr, rec);
@@ -40,8 +37,7 @@ using Names = std::vector<std::string>;
 // A folder with a plain file, a hidden one, a system one, a read-only one and a subfolder.
 class FindMaskTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         win.MapDrive('c');
         win.WriteFile("c:\\work\\plain.txt", "p");
         win.WriteFile("c:\\work\\.dotted", "d");
@@ -62,19 +58,18 @@ protected:
     bool xattrs = false;
 };
 
-TEST_F(FindMaskTest, FileMaskLeavesOutFoldersAndDots)
-{
+TEST_F(FindMaskTest, FileMaskLeavesOutFoldersAndDots) {
     Found found = Find("c:\\work\\*.*", 0x27);
     ASSERT_EQ(found.firstError, 0);
     if (xattrs) {
         EXPECT_EQ(found.names,
                   (Names{".dotted", "hidden.txt", "plain.txt", "readonly.txt", "system.sys"}));
     }
-    for (const auto& name : found.names) EXPECT_NE(name, "sub");
+    for (const auto& name : found.names)
+        EXPECT_NE(name, "sub");
 }
 
-TEST_F(FindMaskTest, NormalMaskMissesHiddenAndSystemFiles)
-{
+TEST_F(FindMaskTest, NormalMaskMissesHiddenAndSystemFiles) {
     Found found = Find("c:\\work\\*.*", faArchive | faReadOnly);
     if (xattrs) {
         EXPECT_EQ(found.names, (Names{"plain.txt", "readonly.txt"}));
@@ -83,8 +78,7 @@ TEST_F(FindMaskTest, NormalMaskMissesHiddenAndSystemFiles)
     }
 }
 
-TEST_F(FindMaskTest, FolderMaskGivesDotsFirstThenEverythingNotHidden)
-{
+TEST_F(FindMaskTest, FolderMaskGivesDotsFirstThenEverythingNotHidden) {
     Found found = Find("c:\\work\\*.*", faDirectory);
     ASSERT_GE(found.names.size(), 3u);
     EXPECT_EQ(found.names[0], ".");
@@ -94,14 +88,12 @@ TEST_F(FindMaskTest, FolderMaskGivesDotsFirstThenEverythingNotHidden)
     EXPECT_EQ(std::find(found.names.begin(), found.names.end(), ".dotted"), found.names.end());
 }
 
-TEST_F(FindMaskTest, RootHasNoDots)
-{
+TEST_F(FindMaskTest, RootHasNoDots) {
     Found found = Find("c:\\*.*", faDirectory);
     EXPECT_EQ(found.names, (Names{"work"}));
 }
 
-TEST_F(FindMaskTest, RecordCarriesAttributesSizeAndTime)
-{
+TEST_F(FindMaskTest, RecordCarriesAttributesSizeAndTime) {
     win.WriteFile("c:\\work\\sized.bin", std::string(5000, 'x'));
     SearchRec rec;
     FindFirst("c:\\WORK\\SIZED.BIN", 0x27, rec);
@@ -123,12 +115,13 @@ struct ErrorCase {
 };
 
 // Rows print as their names, so a failure says which case.
-void PrintTo(const ErrorCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ErrorCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class FindErrorTest : public ::testing::TestWithParam<ErrorCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         win.MapDrive('c');
         win.WriteFile("c:\\work\\a.txt", "a");
         win.MakeDir("c:\\empty");
@@ -136,8 +129,7 @@ protected:
     TempWindows win;
 };
 
-TEST_P(FindErrorTest, ReportsTheDosCode)
-{
+TEST_P(FindErrorTest, ReportsTheDosCode) {
     SearchRec rec;
     FindFirst(GetParam().pattern, 0x27, rec);
     EXPECT_EQ(DosError(), GetParam().error);
@@ -161,12 +153,13 @@ struct PatternCase {
 };
 
 // Rows print as their names, so a failure says which case.
-void PrintTo(const PatternCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const PatternCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class PatternTest : public ::testing::TestWithParam<PatternCase> {};
 
-TEST_P(PatternTest, MatchesAsDos)
-{
+TEST_P(PatternTest, MatchesAsDos) {
     EXPECT_EQ(MatchesDosPattern(GetParam().file, GetParam().pattern), GetParam().matches);
 }
 
@@ -202,8 +195,7 @@ protected:
     std::string root;
 };
 
-TEST_F(FindVisibilityTest, HidesNamesThatWouldChangeWhatAPathMeans)
-{
+TEST_F(FindVisibilityTest, HidesNamesThatWouldChangeWhatAPathMeans) {
     win.WriteFile(root + "/back\\slash.txt", "x");
     win.WriteFile(root + "/tab\there.txt", "x");
     win.WriteFile(root + "/time 10:30.txt", "x");
@@ -213,8 +205,7 @@ TEST_F(FindVisibilityTest, HidesNamesThatWouldChangeWhatAPathMeans)
     EXPECT_NE(DosOpen("c:\\slash.txt", OpenAccess::Read, handle), 0);
 }
 
-TEST_F(FindVisibilityTest, FollowsLinksAndHidesWhatIsNoFileOrFolder)
-{
+TEST_F(FindVisibilityTest, FollowsLinksAndHidesWhatIsNoFileOrFolder) {
     win.WriteFile(root + "/target.txt", "x");
     ASSERT_EQ(symlink((root + "/target.txt").c_str(), (root + "/link.txt").c_str()), 0);
     ASSERT_EQ(symlink((root + "/gone").c_str(), (root + "/dangling.txt").c_str()), 0);
@@ -224,8 +215,7 @@ TEST_F(FindVisibilityTest, FollowsLinksAndHidesWhatIsNoFileOrFolder)
     EXPECT_EQ(DosCreate("c:\\pipe", handle), DOS_ACCESS_DENIED);
 }
 
-TEST_F(FindVisibilityTest, ShowsOnlyTheFirstOfNamesDifferingInCase)
-{
+TEST_F(FindVisibilityTest, ShowsOnlyTheFirstOfNamesDifferingInCase) {
     win.WriteFile(root + "/Work/inner.txt", "upper");
     win.WriteFile(root + "/work/shadowed.txt", "lower");
     EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"Work"}));
@@ -234,8 +224,7 @@ TEST_F(FindVisibilityTest, ShowsOnlyTheFirstOfNamesDifferingInCase)
     EXPECT_EQ(Find("c:\\work\\*.*", 0x27).names, (Names{"inner.txt"}));
 }
 
-TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles)
-{
+TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles) {
     win.WriteFile("c:\\report.doc", "old");
     std::string temp;
     DosHandle handle;
@@ -247,21 +236,23 @@ TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles)
 
 // The search in a child that a folder refuses: as another user when run as root (root reads
 // every folder), with the folder's mode set to mode either way. The DOS error it ends with.
-int SearchRefusedFolder(const TempWindows& win, const std::string& root, mode_t mode)
-{
+int SearchRefusedFolder(const TempWindows& win, const std::string& root, mode_t mode) {
     const std::string locked = root + "/locked";
     const pid_t child = fork();
-    if (child < 0) return -1;
+    if (child < 0)
+        return -1;
     if (child == 0) {
         if (geteuid() == 0) {
             // The test's folders on the way must let the other user pass; only the last
             // refuses.
             for (std::string dir = root;; dir = dir.substr(0, dir.rfind('/'))) {
                 chmod(dir.c_str(), 0755);
-                if (dir.size() <= win.Root().size()) break;
+                if (dir.size() <= win.Root().size())
+                    break;
             }
             chmod(locked.c_str(), mode & 0707);
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(100);
         } else {
             chmod(locked.c_str(), mode);
         }
@@ -285,11 +276,11 @@ struct RefusedCase {
 class RefusedFolderTest : public FindVisibilityTest,
                           public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedFolderTest, IsNoEmptyFolder)
-{
+TEST_P(RefusedFolderTest, IsNoEmptyFolder) {
     win.WriteFile("c:\\locked\\kept.txt", "x");
     const int error = SearchRefusedFolder(win, root, GetParam().mode);
-    if (error == 100) GTEST_SKIP() << "no other user to search as";
+    if (error == 100)
+        GTEST_SKIP() << "no other user to search as";
     EXPECT_EQ(error, DOS_PATH_NOT_FOUND);
 }
 
@@ -298,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedFolderTest,
                                            RefusedCase{"EntriesUnreachable", 0644}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FindVisibilityTest, ReportsInByteOrder)
-{
+TEST_F(FindVisibilityTest, ReportsInByteOrder) {
     for (const char* name : {"b.txt", "B2.txt", "a.txt", "_x.txt", "Z.txt"}) {
         win.WriteFile(std::string("c:\\") + name, "x");
     }
@@ -307,4 +297,4 @@ TEST_F(FindVisibilityTest, ReportsInByteOrder)
               (Names{"B2.txt", "Z.txt", "_x.txt", "a.txt", "b.txt"}));
 }
 
-}  // namespace
+} // namespace

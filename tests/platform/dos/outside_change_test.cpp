@@ -1,54 +1,50 @@
 // The layer keeps what it learnt of folders and files (names, stored attributes) from one
 // call to the next. A change another program makes must still show at the very next call,
 // or a run would copy an old file over a new one.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <functional>
-#include <ostream>
-#include <string>
-#include <thread>
-#include <tuple>
-#include <vector>
-
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
 #include "tests/support/temp_windows.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
-constexpr time_t kStamp = 1'000'000'000;  // an even second, so the DOS time shows it whole
+constexpr time_t kStamp = 1'000'000'000; // an even second, so the DOS time shows it whole
 
 // What the three ways of asking show of one file: its attributes, as a search for its name
 // and a search of its folder report it, and as GetFAttr gives them.
 struct Seen {
     WORD attr = 0;
     std::int64_t size = -1;
-    DWORD time = 0;  // packed
+    DWORD time = 0; // packed
     bool operator==(const Seen&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Seen& seen)
-{
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
     return out << "attr 0x" << std::hex << seen.attr << std::dec << " size " << seen.size
                << " packed time 0x" << std::hex << seen.time << std::dec;
 }
 
-Seen FromRecord(const SearchRec& rec)
-{
+Seen FromRecord(const SearchRec& rec) {
     return Seen{rec.Attr, rec.Size, rec.Time};
 }
 
 // The file as the search for its own name reports it.
-Seen ByName(const std::string& path)
-{
+Seen ByName(const std::string& path) {
     SearchRec rec;
     FindFirst(path, 0x27, rec);
     EXPECT_EQ(DosError(), 0) << path;
@@ -56,26 +52,24 @@ Seen ByName(const std::string& path)
 }
 
 // The file as the search of its whole folder reports it.
-Seen InFolder(const std::string& pattern, const std::string& name)
-{
+Seen InFolder(const std::string& pattern, const std::string& name) {
     SearchRec rec;
     for (FindFirst(pattern, 0x27, rec); DosError() == 0; FindNext(rec)) {
-        if (rec.Name == name) return FromRecord(rec);
+        if (rec.Name == name)
+            return FromRecord(rec);
     }
     ADD_FAILURE() << name << " not listed by " << pattern;
     return {};
 }
 
-WORD ByGetFAttr(const std::string& path)
-{
+WORD ByGetFAttr(const std::string& path) {
     WORD attr = 0xFFFF;
     EXPECT_EQ(GetFAttr(path, attr), 0) << path;
     return attr;
 }
 
 // What the host file is now, read with POSIX alone, for the size and time a change gave.
-Seen HostTruth(const std::string& host, WORD attr)
-{
+Seen HostTruth(const std::string& host, WORD attr) {
     struct stat st {};
     EXPECT_EQ(stat(host.c_str(), &st), 0);
     return Seen{attr, static_cast<std::int64_t>(st.st_size), PackedFromHostTime(st.st_mtime)};
@@ -83,15 +77,14 @@ Seen HostTruth(const std::string& host, WORD attr)
 
 struct OutsideChange {
     const char* name;
-    bool needsAttributes;  // stored in an extended attribute, which the file system may lack
+    bool needsAttributes; // stored in an extended attribute, which the file system may lack
     std::function<void(const std::string& host)> make;
     WORD attrAfter;
 };
 
 enum class Maker { ThisProcess, OtherProcess };
 
-void Apply(const OutsideChange& change, const std::string& host, Maker maker)
-{
+void Apply(const OutsideChange& change, const std::string& host, Maker maker) {
     if (maker == Maker::ThisProcess) {
         change.make(host);
         return;
@@ -107,25 +100,21 @@ void Apply(const OutsideChange& change, const std::string& host, Maker maker)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-void WriteBytes(const std::string& host, const std::string& bytes, int flags)
-{
+void WriteBytes(const std::string& host, const std::string& bytes, int flags) {
     const int fd = open(host.c_str(), O_WRONLY | flags);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(fd);
 }
 
-void SetStamp(const std::string& host, time_t stamp)
-{
+void SetStamp(const std::string& host, time_t stamp) {
     const struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
 }
 
-class OutsideChangeTest
-    : public ::testing::TestWithParam<std::tuple<OutsideChange, Maker>> {
+class OutsideChangeTest : public ::testing::TestWithParam<std::tuple<OutsideChange, Maker>> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = win.MapDrive('c');
         host = root + "/work/data.bin";
         win.WriteFile("c:\\work\\data.bin", "abcd");
@@ -142,8 +131,7 @@ protected:
     }
 
     // Asks every way twice, so that whatever the layer keeps it keeps now.
-    void LookEveryWay()
-    {
+    void LookEveryWay() {
         for (int round = 0; round < 2; ++round) {
             ByName("c:\\work\\data.bin");
             InFolder("c:\\work\\*.*", "data.bin");
@@ -155,8 +143,7 @@ protected:
     std::string root, host;
 };
 
-TEST_P(OutsideChangeTest, IsSeenAtTheNextCall)
-{
+TEST_P(OutsideChangeTest, IsSeenAtTheNextCall) {
     const auto& [change, maker] = GetParam();
     const Seen before = HostTruth(host, faArchive);
     LookEveryWay();
@@ -214,13 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Maker::ThisProcess, Maker::OtherProcess)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess"
-                                                              : "_OtherProcess");
+               (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess" : "_OtherProcess");
     });
 
 // A name another program adds or takes away shows in the very next search of the folder.
-TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce)
-{
+TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     TempWindows win;
     const std::string root = win.MapDrive('c');
     win.WriteFile("c:\\work\\kept.txt", "x");
@@ -240,4 +225,4 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce)
     EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
 }
 
-}  // namespace
+} // namespace

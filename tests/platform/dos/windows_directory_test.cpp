@@ -1,17 +1,14 @@
 #include "platform/dos/windows_directory.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#include "tests/support/temp_windows.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/support/temp_windows.h"
+#include <sys/stat.h>
 
 namespace {
 
-bool IsFolder(const std::string& path)
-{
+bool IsFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -19,9 +16,9 @@ bool IsFolder(const std::string& path)
 // Sets or clears an environment variable for one test and puts it back afterwards.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
@@ -32,14 +29,12 @@ private:
     bool had_ = false;
 };
 
-TEST(WindowsDirectoryTest, TakesTheVariableFirst)
-{
+TEST(WindowsDirectoryTest, TakesTheVariableFirst) {
     TempWindows win;
     EXPECT_EQ(WindowsDirectoryHost(), win.WindowsDir());
 }
 
-TEST(WindowsDirectoryTest, FallsBackToTheConfigFolderAndCreatesIt)
-{
+TEST(WindowsDirectoryTest, FallsBackToTheConfigFolderAndCreatesIt) {
     TempWindows win;
     ScopedEnv winDir("DIRSYNQR_WINDIR", nullptr);
     {
@@ -53,4 +48,4 @@ TEST(WindowsDirectoryTest, FallsBackToTheConfigFolderAndCreatesIt)
     EXPECT_TRUE(IsFolder(win.Root() + "/home/.config/dirsynqr"));
 }
 
-}  // namespace
+} // namespace

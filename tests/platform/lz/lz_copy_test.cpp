@@ -1,17 +1,15 @@
 // The host-path core of LZ expansion: what is expanded, what is copied, and what is refused.
 #include "platform/lz/lz_copy.h"
-
-#include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <functional>
-
 #include "platform/lz/lzexpand.h"
 #include "tests/platform/lz/szdd_fixtures.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,8 +48,12 @@ struct ExpandCase {
     std::string expected;
 };
 
-std::string PrintName(const ::testing::TestParamInfo<ExpandCase>& info) { return info.param.name; }
-void PrintTo(const ExpandCase& row, std::ostream* out) { *out << row.name; }
+std::string PrintName(const ::testing::TestParamInfo<ExpandCase>& info) {
+    return info.param.name;
+}
+void PrintTo(const ExpandCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class LzExpandTable : public LzCopyTest, public ::testing::WithParamInterface<ExpandCase> {};
 
@@ -112,28 +114,31 @@ TEST_P(LzBadSourceTable, FailsAndKeepsTheOldTarget) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"SOURCE.EX_", "TARGET.EXE"}));
 }
 
-std::string PrintBad(const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; }
-void PrintTo(const BadCase& row, std::ostream* out) { *out << row.name; }
+std::string PrintBad(const ::testing::TestParamInfo<BadCase>& info) {
+    return info.param.name;
+}
+void PrintTo(const BadCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, LzBadSourceTable,
-    ::testing::Values(
-        BadCase{"TruncatedCompressed",
-                [](auto& d) {
-                    std::string packed = szdd::Compressed(d, kText);
-                    return packed.substr(0, packed.size() / 2);
-                }},
-        BadCase{"HeaderOnlyOfALongFile",
-                [](auto&) { return szdd::LiteralOnly("", 5000); }},
-        BadCase{"LengthLongerThanData",
-                [](auto&) { return szdd::LiteralOnly("twelve bytes", 13); }},
-        BadCase{"LengthShorterThanData",
-                [](auto&) { return szdd::LiteralOnly("twelve bytes", 11); }}),
+    ::testing::Values(BadCase{"TruncatedCompressed",
+                              [](auto& d) {
+                                  std::string packed = szdd::Compressed(d, kText);
+                                  return packed.substr(0, packed.size() / 2);
+                              }},
+                      BadCase{"HeaderOnlyOfALongFile",
+                              [](auto&) { return szdd::LiteralOnly("", 5000); }},
+                      BadCase{"LengthLongerThanData",
+                              [](auto&) { return szdd::LiteralOnly("twelve bytes", 13); }},
+                      BadCase{"LengthShorterThanData",
+                              [](auto&) { return szdd::LiteralOnly("twelve bytes", 11); }}),
     PrintBad);
 
 TEST_F(LzCopyTest, TargetTakesTheSourceModificationTime) {
     szdd::WriteAll(Path("SOURCE.EX_"), szdd::LiteralOnly("dated"));
-    struct timespec times[2] = {{0, UTIME_OMIT}, {915148800, 0}};  // 1999-01-01 00:00 UTC
+    struct timespec times[2] = {{0, UTIME_OMIT}, {915148800, 0}}; // 1999-01-01 00:00 UTC
     ASSERT_EQ(utimensat(AT_FDCWD, Path("SOURCE.EX_").c_str(), times, 0), 0);
 
     ASSERT_EQ(LzCopyHostFile(Path("SOURCE.EX_"), Path("TARGET.EXE")), 5);
@@ -188,7 +193,8 @@ TEST_F(LzCopyTest, ExistingTargetIsReplacedAndKeepsItsPermissions) {
 }
 
 TEST_F(LzCopyTest, ExistingTargetKeepsItsOwner) {
-    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
     szdd::WriteAll(Path("SOURCE.TXT"), "new");
     szdd::WriteAll(Path("TARGET.TXT"), "old");
     ASSERT_EQ(chown(Path("TARGET.TXT").c_str(), 65534, 65534), 0);
@@ -200,15 +206,16 @@ TEST_F(LzCopyTest, ExistingTargetKeepsItsOwner) {
 }
 
 TEST_F(LzCopyTest, ExpandedProgramMayBeRunAndADocumentMayNot) {
-    szdd::WriteAll(Path("PROGRAM.EX_"), szdd::LiteralOnly(std::string("\x7f" "ELF\x02\x01", 6)));
+    szdd::WriteAll(Path("PROGRAM.EX_"), szdd::LiteralOnly(std::string("\x7f"
+                                                                      "ELF\x02\x01",
+                                                                      6)));
     szdd::WriteAll(Path("README.TXT"), "text");
     ASSERT_EQ(LzCopyHostFile(Path("PROGRAM.EX_"), Path("PROGRAM.EXE")), 6);
     ASSERT_EQ(LzCopyHostFile(Path("README.TXT"), Path("COPY.TXT")), 4);
 
     EXPECT_NE(fs::status(Path("PROGRAM.EXE")).permissions() & fs::perms::owner_exec,
               fs::perms::none);
-    EXPECT_EQ(fs::status(Path("COPY.TXT")).permissions() & fs::perms::owner_exec,
-              fs::perms::none);
+    EXPECT_EQ(fs::status(Path("COPY.TXT")).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 TEST_F(LzCopyTest, MissingSourceOrFolderSourceIsABadInputHandle) {
@@ -220,8 +227,7 @@ TEST_F(LzCopyTest, MissingSourceOrFolderSourceIsABadInputHandle) {
 
 TEST_F(LzCopyTest, TargetInAMissingFolderIsABadOutputHandle) {
     szdd::WriteAll(Path("SOURCE.TXT"), "text");
-    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("NOWHERE/TARGET.TXT")),
-              LZERROR_BADOUTHANDLE);
+    EXPECT_EQ(LzCopyHostFile(Path("SOURCE.TXT"), Path("NOWHERE/TARGET.TXT")), LZERROR_BADOUTHANDLE);
 }
 
-}  // namespace
+} // namespace

@@ -1,15 +1,13 @@
 // LZOpenFile / CopyLZFile / LZClose on DOS paths through the drive map.
-#include "platform/lz/lzexpand.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
+#include "platform/lz/lzexpand.h"
 #include "tests/platform/lz/szdd_fixtures.h"
 #include "tests/support/temp_windows.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,4 +123,4 @@ TEST_F(LzExpandTest, HandlesOfTheWrongKindAreRefused) {
     LZClose(source);
 }
 
-}  // namespace
+} // namespace

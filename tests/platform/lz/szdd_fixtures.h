@@ -2,16 +2,15 @@
 // writer for inputs under 16 bytes, which the compressor damages.
 #pragma once
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 extern char** environ;
 
@@ -83,8 +82,9 @@ inline std::string RepetitiveText(std::size_t size) {
 inline std::string RandomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
-}  // namespace szdd
+} // namespace szdd

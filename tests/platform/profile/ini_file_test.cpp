@@ -1,17 +1,15 @@
 // The INI format on host paths: what a line means, where a write lands, and that a failed
 // write leaves the old file as it was.
 #include "platform/profile/ini_file.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <optional>
-#include <string>
-
 #include "platform/profile/profile_test_hooks.h"
 #include "tests/support/temp_windows.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,8 +21,7 @@ protected:
     void Write(std::string_view text) { temp_.WriteFile(Path(), text); }
     std::string Read() const { return temp_.ReadFile(Path()); }
     // Every name in the folder of the test file, so a test can see a left-over temporary.
-    std::vector<std::string> FolderNames() const
-    {
+    std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(temp_.Root())) {
             names.push_back(entry.path().filename().string());
@@ -46,8 +43,7 @@ struct ReadCase {
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(IniReadTest, FindsTheValue)
-{
+TEST_P(IniReadTest, FindsTheValue) {
     const ReadCase& c = GetParam();
     Write(c.file);
     EXPECT_EQ(ReadIniValue(Path(), c.section, c.key), c.expected);
@@ -81,15 +77,14 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, IniReadTest, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, MissingFileReadsAsMissingKey)
-{
+TEST_F(IniFileTest, MissingFileReadsAsMissingKey) {
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), std::nullopt);
 }
 
-TEST_F(IniFileTest, NulBytesAndBinaryDoNotCrash)
-{
+TEST_F(IniFileTest, NulBytesAndBinaryDoNotCrash) {
     std::string binary;
-    for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 37 % 256);
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>(i * 37 % 256);
     Write(binary);
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), std::nullopt);
 
@@ -97,35 +92,32 @@ TEST_F(IniFileTest, NulBytesAndBinaryDoNotCrash)
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), std::nullopt);
 }
 
-TEST_F(IniFileTest, VeryLongLineReadToItsEnd)
-{
+TEST_F(IniFileTest, VeryLongLineReadToItsEnd) {
     std::string value(2 * 1024 * 1024, 'x');
     Write("[A]\r\nk=" + value + "\r\nnext=1\r\n");
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), value);
     EXPECT_EQ(ReadIniValue(Path(), "A", "next"), "1");
 }
 
-TEST_F(IniFileTest, FolderInPlaceOfTheFileIsUnreadable)
-{
+TEST_F(IniFileTest, FolderInPlaceOfTheFileIsUnreadable) {
     fs::create_directory(Path());
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), std::nullopt);
     EXPECT_FALSE(WriteIniValue(Path(), "A", "k", "v"));
     EXPECT_TRUE(fs::is_directory(Path()));
 }
 
-TEST_F(IniFileTest, ReadsSeeEditsAtOnce)
-{
+TEST_F(IniFileTest, ReadsSeeEditsAtOnce) {
     Write("[A]\nk=1\n");
     ASSERT_EQ(ReadIniValue(Path(), "A", "k"), "1");
-    Write("[A]\nk=22\n");  // same mtime second, different size
+    Write("[A]\nk=22\n"); // same mtime second, different size
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), "22");
-    Write("[A]\nk=33\n");  // same size too
+    Write("[A]\nk=33\n"); // same size too
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), "33");
 }
 
 struct WriteCase {
     const char* name;
-    std::optional<std::string> before;  // empty: no file
+    std::optional<std::string> before; // empty: no file
     const char* section;
     const char* key;
     const char* value;
@@ -134,10 +126,10 @@ struct WriteCase {
 
 class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(IniWriteTest, LandsInItsPlace)
-{
+TEST_P(IniWriteTest, LandsInItsPlace) {
     const WriteCase& c = GetParam();
-    if (c.before) Write(*c.before);
+    if (c.before)
+        Write(*c.before);
     ASSERT_TRUE(WriteIniValue(Path(), c.section, c.key, c.value));
     EXPECT_EQ(Read(), c.after);
     EXPECT_EQ(ReadIniValue(Path(), c.section, c.key), c.value);
@@ -149,8 +141,8 @@ const WriteCase kWriteCases[] = {
      "[A]\r\nx=1\r\nk=new\r\ny=2\r\n"},
     {"ExistingKeyInLfFile", "; note\n[A]\nk=old\ny=2\n", "A", "k", "new",
      "; note\n[A]\nk=new\r\ny=2\n"},
-    {"NewKeyAfterLastKeyOfItsSection", "[A]\r\nx=1\r\n; about B\r\n\r\n[B]\r\ny=2\r\n", "A",
-     "k", "v", "[A]\r\nx=1\r\nk=v\r\n; about B\r\n\r\n[B]\r\ny=2\r\n"},
+    {"NewKeyAfterLastKeyOfItsSection", "[A]\r\nx=1\r\n; about B\r\n\r\n[B]\r\ny=2\r\n", "A", "k",
+     "v", "[A]\r\nx=1\r\nk=v\r\n; about B\r\n\r\n[B]\r\ny=2\r\n"},
     {"NewKeyInLastSection", "[A]\nx=1\n[B]\ny=2\n\n\n", "B", "k", "v",
      "[A]\nx=1\n[B]\ny=2\nk=v\r\n\n\n"},
     {"NewKeyInEmptySection", "[A]\r\n[B]\r\ny=2\r\n", "A", "k", "v",
@@ -158,8 +150,7 @@ const WriteCase kWriteCases[] = {
     {"NewKeyInFirstOfRepeatedSections", "[A]\nx=1\n[B]\n[A]\ny=2\n", "A", "k", "v",
      "[A]\nx=1\nk=v\r\n[B]\n[A]\ny=2\n"},
     {"NewKeyAfterLastLineWithoutEnding", "[A]\nx=1", "A", "k", "v", "[A]\nx=1\r\nk=v\r\n"},
-    {"NewSectionAtTheEnd", "[A]\r\nx=1\r\n", "B", "k", "v",
-     "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+    {"NewSectionAtTheEnd", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
     {"NewSectionAfterBlankLine", "[A]\nx=1\n\n", "B", "k", "v", "[A]\nx=1\n\n[B]\r\nk=v\r\n"},
     {"NewSectionAfterLineWithoutEnding", "[A]\nx=1", "B", "k", "v",
      "[A]\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
@@ -175,8 +166,7 @@ const WriteCase kWriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, IniWriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniFileTest, TextsThatWouldChangeTheFileAreRefused)
-{
+TEST_F(IniFileTest, TextsThatWouldChangeTheFileAreRefused) {
     const std::string before = "[A]\r\nk=1\r\n";
     Write(before);
     struct Bad {
@@ -185,9 +175,15 @@ TEST_F(IniFileTest, TextsThatWouldChangeTheFileAreRefused)
         std::string value;
     };
     const Bad bad[] = {
-        {"A", "k", "1\r\n[Drives]\r\nc=/"}, {"A", "k", "1\nx=2"}, {"A", "k", std::string("a\0b", 3)},
-        {"A]", "k", "v"},  {"A", "k=x", "v"}, {"A", ";k", "v"}, {"A", "[k", "v"},
-        {"", "k", "v"},    {"A", " ", "v"},
+        {"A", "k", "1\r\n[Drives]\r\nc=/"},
+        {"A", "k", "1\nx=2"},
+        {"A", "k", std::string("a\0b", 3)},
+        {"A]", "k", "v"},
+        {"A", "k=x", "v"},
+        {"A", ";k", "v"},
+        {"A", "[k", "v"},
+        {"", "k", "v"},
+        {"A", " ", "v"},
     };
     for (const Bad& b : bad) {
         EXPECT_FALSE(WriteIniValue(Path(), b.section, b.key, b.value))
@@ -196,8 +192,7 @@ TEST_F(IniFileTest, TextsThatWouldChangeTheFileAreRefused)
     EXPECT_EQ(Read(), before);
 }
 
-TEST_F(IniFileTest, FailedRenameLeavesTheOldFileWhole)
-{
+TEST_F(IniFileTest, FailedRenameLeavesTheOldFileWhole) {
     const std::string before = "[A]\r\nk=1\r\n; keep me\r\n[B]\r\ny=2\r\n";
     Write(before);
     auto namesBefore = FolderNames();
@@ -212,27 +207,24 @@ TEST_F(IniFileTest, FailedRenameLeavesTheOldFileWhole)
     EXPECT_EQ(ReadIniValue(Path(), "A", "k"), "2");
 }
 
-TEST_F(IniFileTest, FailedRenameOfNewFileLeavesNothing)
-{
+TEST_F(IniFileTest, FailedRenameOfNewFileLeavesNothing) {
     FailNextProfileRename();
     EXPECT_FALSE(WriteIniValue(Path(), "A", "k", "v"));
     EXPECT_FALSE(fs::exists(Path()));
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"windows"});
 }
 
-TEST_F(IniFileTest, ReadOnlyFileIsNotWritten)
-{
+TEST_F(IniFileTest, ReadOnlyFileIsNotWritten) {
     const std::string before = "[A]\r\nk=1\r\n";
     Write(before);
-    fs::permissions(Path(), fs::perms::owner_write | fs::perms::group_write |
-                                fs::perms::others_write,
+    fs::permissions(Path(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     EXPECT_FALSE(WriteIniValue(Path(), "A", "k", "2"));
     EXPECT_EQ(Read(), before);
 }
 
-TEST_F(IniFileTest, WriteKeepsModeAndSymbolicLink)
-{
+TEST_F(IniFileTest, WriteKeepsModeAndSymbolicLink) {
     std::string real = temp_.Root() + "/real.ini";
     temp_.WriteFile(real, "[A]\r\nk=1\r\n");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
@@ -247,8 +239,7 @@ TEST_F(IniFileTest, WriteKeepsModeAndSymbolicLink)
 
 // A link whose file is away (on a volume not mounted now) is not a missing profile: writing
 // must not put a new file in the link's place.
-TEST_F(IniFileTest, DanglingLinkIsNotReplaced)
-{
+TEST_F(IniFileTest, DanglingLinkIsNotReplaced) {
     const std::string away = temp_.Root() + "/unmounted/real.ini";
     fs::create_symlink(away, Path());
 
@@ -258,9 +249,8 @@ TEST_F(IniFileTest, DanglingLinkIsNotReplaced)
     EXPECT_EQ(fs::read_symlink(Path()), away);
 }
 
-TEST_F(IniFileTest, MissingFolderFailsTheWrite)
-{
+TEST_F(IniFileTest, MissingFolderFailsTheWrite) {
     EXPECT_FALSE(WriteIniValue(temp_.Root() + "/no/such/test.ini", "A", "k", "v"));
 }
 
-}  // namespace
+} // namespace

@@ -1,16 +1,14 @@
 // The profile functions over the Windows directory and the drive map: where a file name
 // leads, how values are cut and numbers read, and GetWindowsDirectory.
 #include "platform/profile/profile.h"
-
-#include <gtest/gtest.h>
+#include "platform/profile/profile_test_hooks.h"
+#include "tests/support/temp_windows.h"
 
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/profile/profile_test_hooks.h"
-#include "tests/support/temp_windows.h"
 
 namespace {
 
@@ -23,15 +21,13 @@ protected:
     TempWindows temp_;
 };
 
-TEST_F(ProfileTest, BareNameCreatesTheFileInTheWindowsDirectory)
-{
+TEST_F(ProfileTest, BareNameCreatesTheFileInTheWindowsDirectory) {
     ASSERT_TRUE(WritePrivateProfileString("DIRSYNQR", "SynqOnly", "1", "DIRSYNQR.INI"));
     EXPECT_EQ(temp_.ReadFile(WinFile("DIRSYNQR.INI")), "[DIRSYNQR]\r\nSynqOnly=1\r\n");
     EXPECT_EQ(GetPrivateProfileInt("dirsynqr", "SYNQONLY", 2, "dirsynqr.ini"), 1u);
 }
 
-TEST_F(ProfileTest, BareNameFindsTheFileIgnoringCase)
-{
+TEST_F(ProfileTest, BareNameFindsTheFileIgnoringCase) {
     temp_.WriteFile(WinFile("dirsynqr.ini"), "[DIRSYNQR]\nPath1=c:\\work\n");
     EXPECT_EQ(GetPrivateProfileString("DIRSYNQR", "Path1", "*", 80, "DIRSYNQR.INI"), "c:\\work");
 
@@ -41,8 +37,7 @@ TEST_F(ProfileTest, BareNameFindsTheFileIgnoringCase)
               "[DIRSYNQR]\nPath1=c:\\work\nPath2=d:\\\r\n");
 }
 
-TEST_F(ProfileTest, DosPathGoesThroughTheDriveMap)
-{
+TEST_F(ProfileTest, DosPathGoesThroughTheDriveMap) {
     temp_.MapDrive('d');
     temp_.WriteFile("d:\\Work\\options.syq", "[DIRSYNQR]\r\nCleanUp=1\r\n");
 
@@ -53,15 +48,13 @@ TEST_F(ProfileTest, DosPathGoesThroughTheDriveMap)
                  temp_.ReadFile("d:\\Work\\OPTIONS.SYQ").empty());
 }
 
-TEST_F(ProfileTest, UnmappedDriveReadsDefaultAndFailsToWrite)
-{
+TEST_F(ProfileTest, UnmappedDriveReadsDefaultAndFailsToWrite) {
     EXPECT_EQ(GetPrivateProfileString("A", "k", "dflt", 80, "q:\\x.ini"), "dflt");
     EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, "q:\\x.ini"), 7u);
     EXPECT_EQ(WritePrivateProfileString("A", "k", "v", "q:\\x.ini"), FALSE);
 }
 
-TEST_F(ProfileTest, MissingFileReadsDefault)
-{
+TEST_F(ProfileTest, MissingFileReadsDefault) {
     char buffer[16];
     EXPECT_EQ(GetPrivateProfileString("A", "k", "dflt", buffer, sizeof buffer, "NONE.INI"), 4);
     EXPECT_STREQ(buffer, "dflt");
@@ -70,7 +63,7 @@ TEST_F(ProfileTest, MissingFileReadsDefault)
 
 struct CutCase {
     const char* name;
-    const char* key;  // "value" holds "abcdef"; "missing" is not there
+    const char* key; // "value" holds "abcdef"; "missing" is not there
     int size;
     int expectedCount;
     const char* expected;
@@ -78,8 +71,7 @@ struct CutCase {
 
 class ProfileCutTest : public ProfileTest, public ::testing::WithParamInterface<CutCase> {};
 
-TEST_P(ProfileCutTest, CutsToSizeLessOne)
-{
+TEST_P(ProfileCutTest, CutsToSizeLessOne) {
     const CutCase& c = GetParam();
     temp_.WriteFile(WinFile("CUT.INI"), "[A]\r\nvalue=abcdef\r\n");
 
@@ -98,9 +90,12 @@ TEST_P(ProfileCutTest, CutsToSizeLessOne)
 }
 
 const CutCase kCutCases[] = {
-    {"Roomy", "value", 16, 6, "abcdef"},       {"ExactFit", "value", 7, 6, "abcdef"},
-    {"OneShort", "value", 6, 5, "abcde"},      {"OnlyTerminator", "value", 1, 0, ""},
-    {"NoRoom", "value", 0, 0, ""},             {"DefaultCutToo", "missing", 4, 3, "def"},
+    {"Roomy", "value", 16, 6, "abcdef"},
+    {"ExactFit", "value", 7, 6, "abcdef"},
+    {"OneShort", "value", 6, 5, "abcde"},
+    {"OnlyTerminator", "value", 1, 0, ""},
+    {"NoRoom", "value", 0, 0, ""},
+    {"DefaultCutToo", "missing", 4, 3, "def"},
     {"DefaultWhole", "missing", 8, 7, "default"},
 };
 
@@ -109,14 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProfileCutTest, ::testing::ValuesIn(kCutCases),
 
 struct IntCase {
     const char* name;
-    const char* line;  // the line under [A], or nullptr for none
+    const char* line; // the line under [A], or nullptr for none
     int expected;
 };
 
 class ProfileIntTest : public ProfileTest, public ::testing::WithParamInterface<IntCase> {};
 
-TEST_P(ProfileIntTest, ReadsLeadingNumber)
-{
+TEST_P(ProfileIntTest, ReadsLeadingNumber) {
     const IntCase& c = GetParam();
     temp_.WriteFile(WinFile("INT.INI"), std::string("[A]\r\n") + (c.line ? c.line : "") + "\r\n");
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("A", "k", 99, "INT.INI")), c.expected);
@@ -139,8 +133,7 @@ const IntCase kIntCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, ProfileIntTest, ::testing::ValuesIn(kIntCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, WinIniFunctionsKeepTheDriveMap)
-{
+TEST_F(ProfileTest, WinIniFunctionsKeepTheDriveMap) {
     temp_.MapDrive('d');
     ASSERT_TRUE(WriteProfileString("intl", "sDate", "."));
     ASSERT_TRUE(WriteProfileString("intl", "iDate", "1"));
@@ -153,24 +146,22 @@ TEST_F(ProfileTest, WinIniFunctionsKeepTheDriveMap)
     EXPECT_EQ(GetProfileString("Drives", "d", "", 300), temp_.Root() + "/drive_d");
 }
 
-TEST_F(ProfileTest, FailedWriteReportsFalseAndKeepsTheFile)
-{
+TEST_F(ProfileTest, FailedWriteReportsFalseAndKeepsTheFile) {
     ASSERT_TRUE(WritePrivateProfileString("A", "k", "1", "KEEP.INI"));
     FailNextProfileRename();
     EXPECT_EQ(WritePrivateProfileString("A", "k", "2", "KEEP.INI"), FALSE);
     EXPECT_EQ(GetPrivateProfileString("A", "k", "", 8, "KEEP.INI"), "1");
 }
 
-std::string DosFormOf(std::string hostPath, const std::string& drive)
-{
+std::string DosFormOf(std::string hostPath, const std::string& drive) {
     for (char& c : hostPath) {
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     }
     return drive + hostPath;
 }
 
-TEST_F(ProfileTest, WindowsDirectoryThroughZ)
-{
+TEST_F(ProfileTest, WindowsDirectoryThroughZ) {
     std::string expected = DosFormOf(temp_.WindowsDir(), "z:");
     EXPECT_EQ(GetWindowsDirectory(), expected);
 
@@ -183,14 +174,12 @@ TEST_F(ProfileTest, WindowsDirectoryThroughZ)
     EXPECT_EQ(buffer[0], '#');
 }
 
-TEST_F(ProfileTest, WindowsDirectoryThroughTheLongestRoot)
-{
+TEST_F(ProfileTest, WindowsDirectoryThroughTheLongestRoot) {
     temp_.MapDriveTo('w', temp_.WindowsDir());
     EXPECT_EQ(GetWindowsDirectory(), "w:\\");
 }
 
-TEST_F(ProfileTest, WindowsDirectoryUnmappedIsZero)
-{
+TEST_F(ProfileTest, WindowsDirectoryUnmappedIsZero) {
     temp_.UnmapDrive('z');
     char buffer[16] = "unchanged";
     EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 0u);
@@ -200,4 +189,4 @@ TEST_F(ProfileTest, WindowsDirectoryUnmappedIsZero)
     EXPECT_TRUE(WritePrivateProfileString("A", "k", "v", "DIRSYNQR.INI"));
 }
 
-}  // namespace
+} // namespace

@@ -1,22 +1,20 @@
 // The console backend in process, over string streams: how each kind of control is written
 // and set, lists that notify, modeless notes, and the choice of backend.
-#include "platform/ui/console/console_backend.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "platform/ui/choose_backend.h"
+#include "platform/ui/console/console_backend.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_box.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
 #include "tests/platform/user/test_dialogs.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,17 +39,19 @@ protected:
 // Runs TEST_<name> modally; init fills it, and every WM_COMMAND is recorded.
 struct Run {
     int result = 0;
-    std::vector<std::string> commands;  // "<id>:<code>"
+    std::vector<std::string> commands; // "<id>:<code>"
 };
 Run RunTestDialog(const std::string& name, std::function<void(HWND)> init) {
     Run run;
     run.result = DialogBox(nullptr, RegisterTestDialog(name),
                            [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                                if (message == WM_INITDIALOG) {
-                                   if (init) init(dialog);
+                                   if (init)
+                                       init(dialog);
                                    return TRUE;
                                }
-                               if (message != WM_COMMAND) return FALSE;
+                               if (message != WM_COMMAND)
+                                   return FALSE;
                                run.commands.push_back(std::to_string(LOWORD(wParam)) + ":" +
                                                       std::to_string(HIWORD(wParam)));
                                if (LOWORD(wParam) == 1 || LOWORD(wParam) == 2) {
@@ -78,30 +78,29 @@ void Fill(HWND dialog) {
 TEST_F(ConsoleBackendTest, WritesEveryKindOfControl) {
     Answer("");
     RunTestDialog("Kinds", Fill);
-    EXPECT_EQ(out.str(),
-              "--- Test Kinds\n"
-              "101 Edit: abc\n"
-              "102 Check (disabled): [ ]\n"
-              "103 Three: [-]\n"
-              "104 Radio A: ( )\n"
-              "105 Radio B: (*)\n"
-              "106 List: beta\n"
-              "    0 alpha\n"
-              "  * 1 beta\n"
-              "107 Combo:\n"
-              "108 Combo:\n"
-              "    0 x\n"
-              "Label\n"
-              "[OK] [Cancel] [Action]\n"
-              "?\n"
-              "(end of input: Cancel)\n");
+    EXPECT_EQ(out.str(), "--- Test Kinds\n"
+                         "101 Edit: abc\n"
+                         "102 Check (disabled): [ ]\n"
+                         "103 Three: [-]\n"
+                         "104 Radio A: ( )\n"
+                         "105 Radio B: (*)\n"
+                         "106 List: beta\n"
+                         "    0 alpha\n"
+                         "  * 1 beta\n"
+                         "107 Combo:\n"
+                         "108 Combo:\n"
+                         "    0 x\n"
+                         "Label\n"
+                         "[OK] [Cancel] [Action]\n"
+                         "?\n"
+                         "(end of input: Cancel)\n");
 }
 
 struct SetCase {
     const char* name;
     const char* lines;
-    std::vector<std::string> commands;  // WM_COMMANDs the dialog got, its OK last
-    std::function<void(HWND)> check;    // runs at OK, on the dialog's final state
+    std::vector<std::string> commands; // WM_COMMANDs the dialog got, its OK last
+    std::function<void(HWND)> check;   // runs at OK, on the dialog's final state
 };
 
 class ConsoleSetTest : public ConsoleBackendTest, public ::testing::WithParamInterface<SetCase> {};
@@ -111,21 +110,24 @@ TEST_P(ConsoleSetTest, SetsTheControlAsAUserWould) {
     Answer(c.lines);
     bool checked = false;
     std::vector<std::string> commands;
-    const int result =
-        DialogBox(nullptr, RegisterTestDialog(c.name), [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-            if (message == WM_INITDIALOG) {
-                Fill(dialog);
-                return TRUE;
-            }
-            if (message != WM_COMMAND) return FALSE;
-            commands.push_back(std::to_string(LOWORD(wParam)) + ":" + std::to_string(HIWORD(wParam)));
-            if (LOWORD(wParam) == 1) {
-                if (c.check) c.check(dialog);
-                checked = true;
-                EndDialog(dialog, 1);
-            }
-            return TRUE;
-        });
+    const int result = DialogBox(nullptr, RegisterTestDialog(c.name),
+                                 [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+                                     if (message == WM_INITDIALOG) {
+                                         Fill(dialog);
+                                         return TRUE;
+                                     }
+                                     if (message != WM_COMMAND)
+                                         return FALSE;
+                                     commands.push_back(std::to_string(LOWORD(wParam)) + ":" +
+                                                        std::to_string(HIWORD(wParam)));
+                                     if (LOWORD(wParam) == 1) {
+                                         if (c.check)
+                                             c.check(dialog);
+                                         checked = true;
+                                         EndDialog(dialog, 1);
+                                     }
+                                     return TRUE;
+                                 });
     EXPECT_EQ(result, 1) << out.str();
     EXPECT_TRUE(checked);
     EXPECT_EQ(commands, c.commands) << out.str();
@@ -136,33 +138,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A line cannot be stopped at the limit as typing is, and a cut path names another
         // place: a value too long is refused and the prompt repeats.
-        SetCase{"EditOverItsLimitRefused", "101=0123456789\nok\n", {"1:0"},
+        SetCase{"EditOverItsLimitRefused",
+                "101=0123456789\nok\n",
+                {"1:0"},
                 [](HWND d) {
                     std::string text;
                     GetDlgItemText(d, kEdit, text, 100);
                     EXPECT_EQ(text, "abc");
                 }},
-        SetCase{"EditUpToItsLimit", "101=01234567\nok\n", {"101:768", "1:0"},
+        SetCase{"EditUpToItsLimit",
+                "101=01234567\nok\n",
+                {"101:768", "1:0"},
                 [](HWND d) {
                     std::string text;
                     GetDlgItemText(d, kEdit, text, 100);
                     EXPECT_EQ(text, "01234567");
                 }},
-        SetCase{"ThreeStateToClear", "103=0\no\n", {"103:0", "1:0"},
+        SetCase{"ThreeStateToClear",
+                "103=0\no\n",
+                {"103:0", "1:0"},
                 [](HWND d) { EXPECT_EQ(IsDlgButtonChecked(d, kThreeState), 0u); }},
-        SetCase{"RadioClearsItsGroup", "104=1\n1\n", {"104:0", "1:0"},
+        SetCase{"RadioClearsItsGroup",
+                "104=1\n1\n",
+                {"104:0", "1:0"},
                 [](HWND d) {
                     EXPECT_EQ(IsDlgButtonChecked(d, kRadioA), 1u);
                     EXPECT_EQ(IsDlgButtonChecked(d, kRadioB), 0u);
                 }},
         // A list that notifies takes a selection as its double click.
-        SetCase{"NotifyingListByText", "106=ALPHA\nok\n", {"106:1", "106:2", "1:0"},
-                [](HWND d) { EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCURSEL, 0, LPARAM{0}), 0); }},
-        SetCase{"DropListByIndex", "108=0\nok\n", {"108:1", "1:0"},
+        SetCase{
+            "NotifyingListByText",
+            "106=ALPHA\nok\n",
+            {"106:1", "106:2", "1:0"},
+            [](HWND d) { EXPECT_EQ(SendDlgItemMessage(d, kList, LB_GETCURSEL, 0, LPARAM{0}), 0); }},
+        SetCase{"DropListByIndex",
+                "108=0\nok\n",
+                {"108:1", "1:0"},
                 [](HWND d) {
                     EXPECT_EQ(SendDlgItemMessage(d, kDropList, CB_GETCURSEL, 0, LPARAM{0}), 0);
                 }},
-        SetCase{"ComboTyped", "107=free text\nok\n", {"107:5", "1:0"},
+        SetCase{"ComboTyped",
+                "107=free text\nok\n",
+                {"107:5", "1:0"},
                 [](HWND d) {
                     std::string text;
                     GetDlgItemText(d, kCombo, text, 100);
@@ -172,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Disabled controls and values they cannot hold are refused and the prompt repeats.
         SetCase{"RefusedLines", "102=1\naction\n110\n104=2\n106=7\n5=1\nok\n", {"1:0"}, {}},
         // A group of radio buttons always keeps its choice.
-        SetCase{"RadioIsNeverCleared", "105=0\nok\n", {"1:0"},
+        SetCase{"RadioIsNeverCleared",
+                "105=0\nok\n",
+                {"1:0"},
                 [](HWND d) { EXPECT_EQ(IsDlgButtonChecked(d, kRadioB), 1u); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,7 +204,7 @@ TEST_F(ConsoleBackendTest, RefusedLineRepeatsOnlyThePrompt) {
 }
 
 TEST_F(ConsoleBackendTest, ModelessDialogWritesOneLinePerChangeAndNeverWaits) {
-    Answer("ok\n");  // never read: a modeless dialog does not wait
+    Answer("ok\n"); // never read: a modeless dialog does not wait
     HWND dialog = CreateDialog(nullptr, RegisterTestDialog("Status", WS_VISIBLE),
                                [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
     ASSERT_NE(dialog, nullptr);
@@ -195,9 +214,8 @@ TEST_F(ConsoleBackendTest, ModelessDialogWritesOneLinePerChangeAndNeverWaits) {
     SetWindowText(dialog, "Deleting Files");
     SetDlgItemText(dialog, kStatic, "Deleting b.txt");
     DestroyWindow(dialog);
-    EXPECT_EQ(out.str(),
-              "--- Test Status\nCopying a.txt\n102 Check: [x]\n"
-              "--- Deleting Files\nDeleting b.txt\n");
+    EXPECT_EQ(out.str(), "--- Test Status\nCopying a.txt\n102 Check: [x]\n"
+                         "--- Deleting Files\nDeleting b.txt\n");
     std::string unread;
     EXPECT_TRUE(std::getline(in, unread));
 }
@@ -211,8 +229,8 @@ TEST_F(ConsoleBackendTest, HelpIsRefusedWithANote) {
 // The chooser under each environment; the graphical backend is a stand-in object.
 struct ChoiceCase {
     const char* name;
-    std::optional<const char*> ui;       // DIRSYNQR_UI; nullopt: unset
-    const char* display;                 // DISPLAY ("" for none)
+    std::optional<const char*> ui; // DIRSYNQR_UI; nullopt: unset
+    const char* display;           // DISPLAY ("" for none)
     bool graphicalOpens;
     enum class Expect { Console, Graphical } expect;
 };
@@ -251,10 +269,9 @@ TEST_P(ChooseUiBackendTest, PicksTheConsoleWhenAskedOrWithoutDisplay) {
     unsetenv("WAYLAND_DISPLAY");
     std::istringstream in;
     std::ostringstream out;
-    ConsoleBackend graphical(in, out, ConsoleInput::Piped);  // stands in for the wx one
-    UiBackend* chosen = ChooseUiBackend([&]() -> UiBackend* {
-        return c.graphicalOpens ? &graphical : nullptr;
-    });
+    ConsoleBackend graphical(in, out, ConsoleInput::Piped); // stands in for the wx one
+    UiBackend* chosen =
+        ChooseUiBackend([&]() -> UiBackend* { return c.graphicalOpens ? &graphical : nullptr; });
     if (c.expect == ChoiceCase::Expect::Console) {
         EXPECT_EQ(chosen, &ConsoleUi());
     } else {
@@ -273,4 +290,4 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"DisplayThatDoesNotOpen", "wx", ":0", false, ChoiceCase::Expect::Console}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -1,24 +1,23 @@
 // The console backend end to end: console_demo runs as its own process with answers on its
 // standard input (a file, never a terminal), and its whole output is compared.
-#include <gtest/gtest.h>
+#include "tests/support/temp_windows.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "tests/support/temp_windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Input { Lines, None };  // None: standard input is /dev/null
+enum class Input { Lines, None }; // None: standard input is /dev/null
 
 struct RoundTrip {
     const char* name;
-    const char* windows;  // console_demo's arguments
+    const char* windows; // console_demo's arguments
     Input input;
     const char* lines;
     std::string expected;
@@ -50,10 +49,10 @@ protected:
         const fs::path in = fs::path(windows.Root()) / "in.txt";
         const fs::path out = fs::path(windows.Root()) / "out.txt";
         std::ofstream(in) << trip.lines;
-        const std::string command = "DIRSYNQR_UI=console '" + demo.string() + "' " + trip.windows +
-                                    " < '" +
-                                    (trip.input == Input::None ? std::string("/dev/null") : in.string()) +
-                                    "' > '" + out.string() + "'";
+        const std::string command =
+            "DIRSYNQR_UI=console '" + demo.string() + "' " + trip.windows + " < '" +
+            (trip.input == Input::None ? std::string("/dev/null") : in.string()) + "' > '" +
+            out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ostringstream text;
         text << std::ifstream(out).rdbuf();
@@ -83,14 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Box("[OK]") + "(end of input: OK)\n= 1\n"},
         RoundTrip{"BoxEndOfInputAbort", "abortretryignore", Input::Lines, "",
                   Box("[Abort] [Retry] [Ignore]") + "(end of input: Abort)\n= 3\n"},
-        RoundTrip{"DialogEditThenAccessLetter", "confirm", Input::Lines,
-                  "101=report.doc\nzzz\na\n",
+        RoundTrip{"DialogEditThenAccessLetter", "confirm", Input::Lines, "101=report.doc\nzzz\na\n",
                   Confirm("", "[ ]") + Confirm("report.doc", "[ ]") +
                       "?\n= 153 name=report.doc backup=0\n"},
         RoundTrip{"DialogCheckThenButtonText", "confirm", Input::Lines, "102=1\nNEXT FILE\n",
                   Confirm("", "[ ]") + Confirm("", "[x]") + "= 152 name= backup=1\n"},
-        RoundTrip{"DialogBadValuesRepeatPrompt", "confirm", Input::Lines,
-                  "102=2\n999=1\n1=1\n1\n",
+        RoundTrip{"DialogBadValuesRepeatPrompt", "confirm", Input::Lines, "102=2\n999=1\n1=1\n1\n",
                   Confirm("", "[ ]") + "?\n?\n?\n= 1 name= backup=0\n"},
         RoundTrip{"DialogEndOfInputCancel", "confirm", Input::Lines, "101=x\n",
                   Confirm("", "[ ]") + Confirm("x", "[ ]") +
@@ -102,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "(end of input: Cancel Synq)\n= 151 name= backup=0\n" + kNotice +
                       "(end of input: OK)\n= 1\n"},
         RoundTrip{"IdleMainWindowAndStatusLines", "main", Input::Lines, "s\nx\n",
-                  kMain + "--- Transferring Files\nCopying a.txt\nCopying b.txt\n= synq\n" +
-                      kMain + "= quit 0 main closed\n"},
+                  kMain + "--- Transferring Files\nCopying a.txt\nCopying b.txt\n= synq\n" + kMain +
+                      "= quit 0 main closed\n"},
         RoundTrip{"IdleMainWindowEndOfInputExits", "main", Input::None, "",
                   kMain + "(end of input: Exit)\n= quit 0 main closed\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -1,8 +1,4 @@
 // Dialogs from templates: modal results, modeless lifetime, commands as Windows packs them.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_box.h"
@@ -12,6 +8,9 @@
 #include "platform/user/window.h"
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace user_test;
 
@@ -54,28 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         ModalCase{"OkButton", [](DialogDriver& d) { d.Press(IDOK); }, EndOnButton, IDOK},
         ModalCase{"CancelButton", [](DialogDriver& d) { d.Press(IDCANCEL); }, EndOnButton,
                   IDCANCEL},
-        ModalCase{"OtherButton", [](DialogDriver& d) { d.Press(kAction); }, EndOnButton,
-                  kAction},
+        ModalCase{"OtherButton", [](DialogDriver& d) { d.Press(kAction); }, EndOnButton, kAction},
         ModalCase{"EnterPressesTheDefaultButton",
-                  [](DialogDriver& d) {
-                      UserKey(d.Window(), VK_RETURN);
-                  },
-                  EndOnButton, IDOK},
+                  [](DialogDriver& d) { UserKey(d.Window(), VK_RETURN); }, EndOnButton, IDOK},
         ModalCase{"EscapeUnhandledEndsWithCancel",
-                  [](DialogDriver& d) {
-                      UserKey(d.Window(), VK_ESCAPE);
-                  },
-                  kIgnoreAll, IDCANCEL},
+                  [](DialogDriver& d) { UserKey(d.Window(), VK_ESCAPE); }, kIgnoreAll, IDCANCEL},
         ModalCase{"ScriptLeavingItOpen", [](DialogDriver&) {}, EndOnButton, IDCANCEL}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dialogs, EndedWhileSettingUpIsNeverShown) {
     const std::string name = RegisterTestDialog("ENDEDINIT");
     ScriptedUi ui;
-    const int result = DialogBox(nullptr, name, [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
-        if (message == WM_INITDIALOG) EndDialog(dialog, 7);
-        return FALSE;
-    });
+    const int result =
+        DialogBox(nullptr, name, [](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+            if (message == WM_INITDIALOG)
+                EndDialog(dialog, 7);
+            return FALSE;
+        });
     EXPECT_EQ(result, 7);
     EXPECT_TRUE(ui.Shown().empty());
 }
@@ -91,7 +85,7 @@ TEST(Dialogs, WindowMirrorsItsTemplate) {
     const std::string name = RegisterTestDialog("MIRROR", WS_VISIBLE);
     ScriptedUi ui;
     ui.AllowModeless(name);
-    HWND dialog = CreateDialog(nullptr, "test_mirror", EndOnButton);  // names ignore case
+    HWND dialog = CreateDialog(nullptr, "test_mirror", EndOnButton); // names ignore case
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(dialog));
     std::string caption;
@@ -107,7 +101,8 @@ TEST(Dialogs, WindowMirrorsItsTemplate) {
     EXPECT_EQ(FindWindow("OtherClass", nullptr), nullptr);
     ASSERT_EQ(ui.Shown().size(), 1u);
     EXPECT_EQ(ui.Shown()[0].kind, ShownWindow::Kind::ModelessDialog);
-    EXPECT_EQ(ui.Shown()[0].text, "&OK\n&Cancel\n&Check\n&Three\nRadio &A\nRadio &B\nLabel\n&Action");
+    EXPECT_EQ(ui.Shown()[0].text,
+              "&OK\n&Cancel\n&Check\n&Three\nRadio &A\nRadio &B\nLabel\n&Action");
     DestroyWindow(dialog);
 }
 
@@ -128,21 +123,22 @@ TEST(Dialogs, ModelessDestroyedFromItsOwnCommandIsGoneSafely) {
     std::vector<UINT> messages;
     HWND dialog = nullptr;
     ui.ExpectModeless(name, [&](DialogDriver& d) { dialog = d.Window(); });
-    HWND made = CreateDialog(nullptr, name, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-        messages.push_back(message);
-        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-            DestroyWindow(window);
-            return TRUE;
-        }
-        return FALSE;
-    });
+    HWND made =
+        CreateDialog(nullptr, name, [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+            messages.push_back(message);
+            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+                DestroyWindow(window);
+                return TRUE;
+            }
+            return FALSE;
+        });
     ASSERT_EQ(made, dialog);
     HWND cancel = GetDlgItem(made, IDCANCEL);
     UserPressed(cancel);
     EXPECT_FALSE(IsWindow(made));
     EXPECT_FALSE(IsWindow(cancel));
     EXPECT_EQ(messages, (std::vector<UINT>{WM_INITDIALOG, WM_COMMAND, WM_DESTROY}));
-    UserPressed(cancel);  // a late report of a click on a window that is gone does nothing
+    UserPressed(cancel); // a late report of a click on a window that is gone does nothing
     EXPECT_FALSE(DestroyWindow(made));
 }
 
@@ -166,17 +162,20 @@ TEST(Dialogs, CommandsCarryIdAndNotificationAsWindowsPacksThem) {
         d.Select(kDropList, 0);
         d.Press(IDOK);
     });
-    int result = DialogBox(nullptr, name, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
-        if (message == WM_INITDIALOG) {
-            SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, "item");
-            SendDlgItemMessage(dialog, kDropList, CB_ADDSTRING, 0, "choice");
-        }
-        if (message != WM_COMMAND) return FALSE;
-        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
-        EXPECT_EQ(reinterpret_cast<HWND>(lParam), GetDlgItem(dialog, LOWORD(wParam)));
-        if (LOWORD(wParam) == IDOK) EndDialog(dialog, IDOK);
-        return TRUE;
-    });
+    int result = DialogBox(
+        nullptr, name, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+            if (message == WM_INITDIALOG) {
+                SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, "item");
+                SendDlgItemMessage(dialog, kDropList, CB_ADDSTRING, 0, "choice");
+            }
+            if (message != WM_COMMAND)
+                return FALSE;
+            commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+            EXPECT_EQ(reinterpret_cast<HWND>(lParam), GetDlgItem(dialog, LOWORD(wParam)));
+            if (LOWORD(wParam) == IDOK)
+                EndDialog(dialog, IDOK);
+            return TRUE;
+        });
     EXPECT_EQ(result, IDOK);
     const std::vector<std::pair<int, int>> expected{{kAction, BN_CLICKED},
                                                     {kList, LBN_SELCHANGE},
@@ -192,4 +191,4 @@ TEST(Dialogs, WithoutBackendNothingIsShown) {
     EXPECT_EQ(MessageBox(nullptr, "text", "caption", MB_OK), 0);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,4 @@
 // DlgDirList and DlgDirListComboBox over a temporary drive map.
-#include <gtest/gtest.h>
-
 #include "platform/dos/directory.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
@@ -10,6 +8,8 @@
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
+
+#include <gtest/gtest.h>
 
 using namespace user_test;
 
@@ -26,7 +26,8 @@ protected:
         windows_.WriteFile("c:\\work\\file.txt", "x");
         const std::string name = RegisterTestDialog("DIRLIST", WS_VISIBLE);
         ui_.AllowModeless(name);
-        dialog_ = CreateDialog(nullptr, name, [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
+        dialog_ =
+            CreateDialog(nullptr, name, [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
     }
     void TearDown() override { DestroyWindow(dialog_); }
 
@@ -44,9 +45,10 @@ protected:
 
 TEST_F(DirList, SubdirectoriesParentAndDrivesInLowerCase) {
     ASSERT_EQ(ChDir("c:\\WORK"), 0);
-    ASSERT_TRUE(DlgDirList(dialog_, "*.*", kList, kStatic, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
+    ASSERT_TRUE(
+        DlgDirList(dialog_, "*.*", kList, kStatic, DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY));
     const std::vector<std::string> expected{"[-c-]", "[-d-]", "[-z-]", "[..]", "[beta]", "[sub1]"};
-    EXPECT_EQ(Items(kList), expected);  // the list sorts; hidden folders and files stay out
+    EXPECT_EQ(Items(kList), expected); // the list sorts; hidden folders and files stay out
     EXPECT_EQ(Text(kStatic), "c:\\work");
 }
 
@@ -68,7 +70,8 @@ TEST_F(DirList, RootHasNoParentItem) {
 
 TEST_F(DirList, PathThatCannotBeMadeCurrentLeavesTheListAlone) {
     SendDlgItemMessage(dialog_, kList, LB_ADDSTRING, 0, "kept");
-    EXPECT_FALSE(DlgDirList(dialog_, "c:\\missing\\*.*", kList, kStatic, DDL_EXCLUSIVE | DDL_DIRECTORY));
+    EXPECT_FALSE(
+        DlgDirList(dialog_, "c:\\missing\\*.*", kList, kStatic, DDL_EXCLUSIVE | DDL_DIRECTORY));
     EXPECT_EQ(Items(kList), std::vector<std::string>{"kept"});
 }
 
@@ -78,4 +81,4 @@ TEST_F(DirList, ComboBoxGetsTheDrivesOnly) {
     EXPECT_EQ(Items(kDropList), expected);
 }
 
-}  // namespace
+} // namespace

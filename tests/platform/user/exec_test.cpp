@@ -1,23 +1,22 @@
 // WinExec and GetModuleUsage: programs started without a shell, watched until they end.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 #include "platform/user/exec.h"
 #include "platform/user/window.h"
 #include "tests/support/temp_windows.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 // Waits (bounded) for a started program to end; the bound only keeps a broken test from hanging.
 bool Ended(HINSTANCE instance) {
     for (int i = 0; i < 500; ++i) {
-        if (GetModuleUsage(instance) == 0) return true;
+        if (GetModuleUsage(instance) == 0)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -49,7 +48,7 @@ TEST(WinExec, RestOfTheLineIsOneArgumentNeverSeenByAShell) {
     ASSERT_GE(instance, 32u);
     ASSERT_TRUE(Ended(instance));
     struct stat info {};
-    EXPECT_EQ(::stat((root + "/a b;rm -rf x").c_str(), &info), 0);  // a DOS path, made a host path
+    EXPECT_EQ(::stat((root + "/a b;rm -rf x").c_str(), &info), 0); // a DOS path, made a host path
 }
 
 TEST(WinExec, EditorArgumentThatLooksLikeAnOptionStaysAFileName) {
@@ -76,4 +75,4 @@ TEST(WinExec, EditorArgumentThatLooksLikeAnOptionStaysAFileName) {
     }
 }
 
-}  // namespace
+} // namespace

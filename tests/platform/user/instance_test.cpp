@@ -1,14 +1,12 @@
 // Copies of one program find each other; copies of another program do not.
 #include "platform/user/instance.h"
-
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/support/temp_windows.h"
 
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "tests/support/temp_windows.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +15,8 @@ constexpr const char* kChildModule = "DSQ_INSTANCE_CHILD_MODULE";
 // Run in a fresh copy of this test program: reports HasPreviousInstance through its exit code.
 TEST(InstanceChild, ReportsWhetherAPreviousInstanceRuns) {
     const char* module = std::getenv(kChildModule);
-    if (module == nullptr) GTEST_SKIP() << "only run as the second copy of Instance tests";
+    if (module == nullptr)
+        GTEST_SKIP() << "only run as the second copy of Instance tests";
     std::_Exit(HasPreviousInstance(module) ? 1 : 0);
 }
 
@@ -41,7 +40,7 @@ TEST(Instance, CopiesOfOneModuleMeetAndOtherModulesDoNot) {
     TempWindows windows;
     EXPECT_FALSE(PreviousInstanceInAnotherProcess("DIRSYN42"));
     ASSERT_FALSE(HasPreviousInstance("DIRSYN42"));
-    EXPECT_FALSE(HasPreviousInstance("DIRSYN42"));  // this copy's own lock
+    EXPECT_FALSE(HasPreviousInstance("DIRSYN42")); // this copy's own lock
     EXPECT_TRUE(PreviousInstanceInAnotherProcess("DIRSYN42"));
     EXPECT_TRUE(PreviousInstanceInAnotherProcess("dirsyn42"));
     EXPECT_FALSE(PreviousInstanceInAnotherProcess("SETWISE"));

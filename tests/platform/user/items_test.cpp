@@ -1,6 +1,4 @@
 // Item operations on the window model: texts, limits, numbers, checks, lists and combos.
-#include <gtest/gtest.h>
-
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/list_box.h"
@@ -8,6 +6,8 @@
 #include "platform/user/window.h"
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace user_test;
 
@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         const std::string name = RegisterTestDialog("ITEMS", WS_VISIBLE);
         ui_.AllowModeless(name);
-        dialog_ = CreateDialog(nullptr, name, [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
+        dialog_ =
+            CreateDialog(nullptr, name, [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
         ASSERT_NE(dialog_, nullptr);
     }
     void TearDown() override { DestroyWindow(dialog_); }
@@ -39,7 +40,7 @@ protected:
 };
 
 TEST_F(Items, TextIsCutToTheBufferAndTheLimitBindsOnlyTyping) {
-    SetDlgItemText(dialog_, kEdit, "c:\\a long path");  // the program may exceed the limit
+    SetDlgItemText(dialog_, kEdit, "c:\\a long path"); // the program may exceed the limit
     EXPECT_EQ(Text(kEdit), "c:\\a long path");
     EXPECT_EQ(Text(kEdit, 5), "c:\\a");
     char buffer[4];
@@ -73,7 +74,7 @@ TEST_F(Items, NumbersReadLikeWindowsReadsThem) {
 TEST_F(Items, ChecksThreeStatesAndRadioGroups) {
     CheckDlgButton(dialog_, kThreeState, 2);
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kThreeState), 2u);
-    CheckDlgButton(dialog_, kCheck, 2);  // a two-state box cannot be indeterminate
+    CheckDlgButton(dialog_, kCheck, 2); // a two-state box cannot be indeterminate
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 1u);
     UserPressed(GetDlgItem(dialog_, kCheck));
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 0u);
@@ -82,7 +83,7 @@ TEST_F(Items, ChecksThreeStatesAndRadioGroups) {
     UserPressed(GetDlgItem(dialog_, kRadioB));
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kRadioA), 0u);
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kRadioB), 1u);
-    EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 0u);  // outside the radio group
+    EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 0u); // outside the radio group
 }
 
 TEST_F(Items, DisabledItemsIgnoreTheUser) {
@@ -90,7 +91,7 @@ TEST_F(Items, DisabledItemsIgnoreTheUser) {
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, kCheck)));
     UserPressed(GetDlgItem(dialog_, kCheck));
     EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 0u);
-    EXPECT_TRUE(EnableWindow(GetDlgItem(dialog_, kCheck), TRUE));  // it was disabled
+    EXPECT_TRUE(EnableWindow(GetDlgItem(dialog_, kCheck), TRUE)); // it was disabled
 }
 
 TEST_F(Items, SortedListKeepsOrderIgnoringCaseAndFindsPrefixes) {
@@ -104,16 +105,19 @@ TEST_F(Items, SortedListKeepsOrderIgnoringCaseAndFindsPrefixes) {
     EXPECT_EQ(ListItem(kList, 3), "[Beta]");
     EXPECT_EQ(ListItem(kList, 4), "[work]");
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_FINDSTRING, static_cast<WPARAM>(-1), "[B"), 3);
-    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "[b"), LB_ERR);
-    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_SELECTSTRING, static_cast<WPARAM>(-1), "[w"), 4);
+    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), "[b"),
+              LB_ERR);
+    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_SELECTSTRING, static_cast<WPARAM>(-1), "[w"),
+              4);
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETCURSEL, 0, 0), 4);
-    SendDlgItemMessage(dialog_, kList, LB_DELETESTRING, 0, 0);  // the selection follows its item
+    SendDlgItemMessage(dialog_, kList, LB_DELETESTRING, 0, 0); // the selection follows its item
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETCURSEL, 0, 0), 3);
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_SETCURSEL, 9, 0), LB_ERR);
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETCURSEL, 0, 0), LB_ERR);
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETTEXT, 9, 0), LB_ERR);
     char buffer[16];
-    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 4);
+    EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)),
+              4);
     EXPECT_STREQ(buffer, "[..]");
     SendDlgItemMessage(dialog_, kList, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendDlgItemMessage(dialog_, kList, LB_GETCOUNT, 0, 0), 0);
@@ -125,7 +129,8 @@ TEST_F(Items, ComboSelectionSetsItsTextAndUnsortedKeepsInsertionOrder) {
     SendDlgItemMessage(dialog_, kCombo, CB_INSERTSTRING, 0, "First");
     EXPECT_EQ(ListItem(kCombo, 0, CB_GETLBTEXT), "First");
     EXPECT_EQ(ListItem(kCombo, 2, CB_GETLBTEXT), "Batch1");
-    EXPECT_EQ(SendDlgItemMessage(dialog_, kCombo, CB_FINDSTRING, static_cast<WPARAM>(-1), "batch"), 1);
+    EXPECT_EQ(SendDlgItemMessage(dialog_, kCombo, CB_FINDSTRING, static_cast<WPARAM>(-1), "batch"),
+              1);
     SendDlgItemMessage(dialog_, kCombo, CB_SETCURSEL, 2, 0);
     EXPECT_EQ(Text(kCombo), "Batch1");
     EXPECT_EQ(SendDlgItemMessage(dialog_, kCombo, CB_GETCURSEL, 0, 0), 2);
@@ -142,4 +147,4 @@ TEST_F(Items, MessagesToMissingItemsFail) {
     EXPECT_EQ(GetDlgItem(dialog_, 999), nullptr);
 }
 
-}  // namespace
+} // namespace

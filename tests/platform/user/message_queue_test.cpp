@@ -1,13 +1,12 @@
 // The message queue: posting, peeking with and without removal, dispatch and quit.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/user/dialog.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace user_test;
 
@@ -19,10 +18,12 @@ protected:
         ClearMessageQueue();
         const std::string name = RegisterTestDialog("QUEUE", WS_VISIBLE);
         ui_.AllowModeless(name);
-        dialog_ = CreateDialog(nullptr, name, [this](HWND, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-            if (message >= WM_USER) received_.push_back(static_cast<int>(wParam));
-            return TRUE;
-        });
+        dialog_ =
+            CreateDialog(nullptr, name, [this](HWND, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                if (message >= WM_USER)
+                    received_.push_back(static_cast<int>(wParam));
+                return TRUE;
+            });
     }
     void TearDown() override {
         DestroyWindow(dialog_);
@@ -41,7 +42,7 @@ TEST_F(MessageQueue, PeekRemovesOnlyWhenAskedAndDispatchReachesTheProcedure) {
     PostMessage(dialog_, WM_USER + 1, 2, 0);
     ASSERT_TRUE(PeekMessage(msg, nullptr, 0, 0, PM_NOREMOVE));
     EXPECT_EQ(msg.wParam, 1u);
-    ASSERT_TRUE(PeekMessage(msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));  // filtered
+    ASSERT_TRUE(PeekMessage(msg, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE)); // filtered
     EXPECT_EQ(msg.wParam, 2u);
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(msg);
@@ -67,7 +68,7 @@ TEST_F(MessageQueue, MessagesForADestroyedWindowAreDropped) {
     DestroyWindow(dialog_);
     MSG msg;
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
-        EXPECT_EQ(msg.message, static_cast<UINT>(WM_NULL));  // only the wake-up of GetMessage
+        EXPECT_EQ(msg.message, static_cast<UINT>(WM_NULL)); // only the wake-up of GetMessage
     }
     EXPECT_FALSE(PostMessage(dialog_, WM_USER, 1, 0));
     dialog_ = nullptr;
@@ -80,4 +81,4 @@ TEST_F(MessageQueue, IdleScriptRunsWhileGetMessageWaits) {
     EXPECT_EQ(msg.wParam, 9u);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,4 @@
 // The dialog and application classes: transfer, dispatch by id, Ok/Cancel, the main loop.
-#include <gtest/gtest.h>
-
 #include "platform/owl/application.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
@@ -9,6 +7,8 @@
 #include "platform/user/window.h"
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest.h>
 
 using namespace user_test;
 
@@ -23,7 +23,8 @@ struct Record {
 class RecordDialog : public DialogWindow {
 public:
     RecordDialog(HWND parent, const std::string& name, Record& record)
-        : DialogWindow(parent, name), edit_(*this, kEdit, 6), check_(*this, kCheck), list_(*this, kList) {
+        : DialogWindow(parent, name), edit_(*this, kEdit, 6), check_(*this, kCheck),
+          list_(*this, kList) {
         Transfer().BindText(edit_, record.path, 5);
         Transfer().BindCheck(check_, record.flag);
         Transfer().BindSelection(list_, record.choice);
@@ -59,9 +60,9 @@ TEST(DialogWindow, RecordGoesIntoTheControlsAndComesBackOnOk) {
     ScriptedUi ui;
     Record record;
     ui.ExpectDialog(name, [](DialogDriver& d) {
-        EXPECT_EQ(d.Text(kEdit), "c:\\work");  // the program's own value is not cut by the limit
+        EXPECT_EQ(d.Text(kEdit), "c:\\work"); // the program's own value is not cut by the limit
         EXPECT_EQ(d.Check(kCheck), 1u);
-        d.SetText(kEdit, "d:\\longer");        // typing stops at the limit of 5
+        d.SetText(kEdit, "d:\\longer"); // typing stops at the limit of 5
         EXPECT_EQ(d.Text(kEdit), "d:\\lo");
         d.SetCheck(kCheck, 0);
         d.Select(kList, 1);
@@ -70,7 +71,7 @@ TEST(DialogWindow, RecordGoesIntoTheControlsAndComesBackOnOk) {
     });
     RecordDialog dialog(nullptr, name, record);
     EXPECT_EQ(dialog.Execute(), IDOK);
-    EXPECT_EQ(record.path, "d:\\l");  // a field of width 5 holds 4 characters
+    EXPECT_EQ(record.path, "d:\\l"); // a field of width 5 holds 4 characters
     EXPECT_EQ(record.flag, 0);
     EXPECT_EQ(record.choice, 1);
     EXPECT_EQ(dialog.actions, 1);
@@ -85,7 +86,7 @@ TEST(DialogWindow, CancelAndEscapeLeaveTheRecord) {
         d.SetText(kEdit, "x");
         d.Press(IDCANCEL);
     });
-    ui.ExpectDialog(name, [](DialogDriver& d) { d.SetText(kEdit, "y"); });  // left open: Escape
+    ui.ExpectDialog(name, [](DialogDriver& d) { d.SetText(kEdit, "y"); }); // left open: Escape
     RecordDialog first(nullptr, name, record);
     EXPECT_EQ(first.Execute(), IDCANCEL);
     RecordDialog second(nullptr, name, record);
@@ -137,7 +138,7 @@ TEST(Application, RunsUntilTheMainWindowIsDestroyed) {
     HWND main = nullptr;
     ui.ExpectModeless(name, [&](DialogDriver& d) { main = d.Window(); });
     ui.WhenIdle([&] { ui.DriverOf(main)->Press(kAction); });
-    ui.WhenIdle([&] { ui.DriverOf(main)->Press(IDOK); });  // Ok destroys a modeless window
+    ui.WhenIdle([&] { ui.DriverOf(main)->Press(IDOK); }); // Ok destroys a modeless window
     TestApplication application(name);
     EXPECT_EQ(application.Run(), 0);
     EXPECT_FALSE(IsWindow(main));
@@ -154,4 +155,4 @@ TEST(Application, QuitMessageEndsTheLoopWithItsCode) {
     EXPECT_EQ(application.Run(), 5);
 }
 
-}  // namespace
+} // namespace

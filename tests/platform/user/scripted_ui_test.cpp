@@ -1,8 +1,5 @@
 // The scripted backend itself: unexpected or differing windows fail the test and get the
 // safe answer; modeless dialogs hear of the program's changes.
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
-
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
@@ -10,6 +7,9 @@
 #include "platform/user/window.h"
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 using namespace user_test;
 
@@ -82,13 +82,15 @@ TEST(ScriptedUi, UnexpectedDialogFailsWithItsTextsAndIsCancelled) {
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedUi ui;
-            result = DialogBox(nullptr, name, [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-                if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 42);
-                return message == WM_COMMAND;
-            });
+            result = DialogBox(nullptr, name,
+                               [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                                   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
+                                       EndDialog(dialog, 42);
+                                   return message == WM_COMMAND;
+                               });
         },
         "Unexpected modal dialog TEST_UNEXPECTED, caption \"Test UNEXPECTED\"");
-    EXPECT_EQ(result, 42);  // Escape reached the dialog's own Cancel handling
+    EXPECT_EQ(result, 42); // Escape reached the dialog's own Cancel handling
 }
 
 TEST(ScriptedUi, ModelessHearsProgramChangesAndCanCancelMidRun) {
@@ -100,12 +102,15 @@ TEST(ScriptedUi, ModelessHearsProgramChangesAndCanCancelMidRun) {
         name, [](DialogDriver& d) { EXPECT_EQ(d.Text(kStatic), "Label"); },
         [&](DialogDriver& d, int id) {
             changedIds.push_back(id);
-            if (d.Text(kStatic) == "file 2") d.Press(IDCANCEL);
+            if (d.Text(kStatic) == "file 2")
+                d.Press(IDCANCEL);
         });
-    HWND status = CreateDialog(nullptr, name, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) cancelled = true;
-        return TRUE;
-    });
+    HWND status =
+        CreateDialog(nullptr, name, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
+                cancelled = true;
+            return TRUE;
+        });
     for (int file = 1; file <= 3 && !cancelled; ++file) {
         SetDlgItemText(status, kStatic, "file " + std::to_string(file));
     }
@@ -124,11 +129,14 @@ TEST(ScriptedUi, DriverRefusesDisabledItems) {
         d.Press(IDOK);
     });
     DialogBox(nullptr, name, [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-        if (message == WM_INITDIALOG) EnableWindow(GetDlgItem(dialog, kAction), FALSE);
-        if (message == WM_COMMAND && LOWORD(wParam) == kAction) ADD_FAILURE() << "pressed";
-        if (message == WM_COMMAND && LOWORD(wParam) == IDOK) EndDialog(dialog, IDOK);
+        if (message == WM_INITDIALOG)
+            EnableWindow(GetDlgItem(dialog, kAction), FALSE);
+        if (message == WM_COMMAND && LOWORD(wParam) == kAction)
+            ADD_FAILURE() << "pressed";
+        if (message == WM_COMMAND && LOWORD(wParam) == IDOK)
+            EndDialog(dialog, IDOK);
         return TRUE;
     });
 }
 
-}  // namespace
+} // namespace

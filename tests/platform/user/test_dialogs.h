@@ -1,9 +1,9 @@
 // Small dialog templates the user-layer tests build their windows from.
 #pragma once
 
-#include <string>
-
 #include "platform/user/dialog_template.h"
+
+#include <string>
 
 namespace user_test {
 
@@ -38,7 +38,11 @@ inline std::string RegisterTestDialog(const std::string& name, DWORD style = 0) 
         {kThreeState, ControlKind::ThreeState, "BUTTON", "&Three", {10, 35, 80, 10}},
         {kRadioA, ControlKind::AutoRadioButton, "BUTTON", "Radio &A", {10, 45, 80, 10}, CF_GROUP},
         {kRadioB, ControlKind::AutoRadioButton, "BUTTON", "Radio &B", {10, 55, 80, 10}},
-        {kList, ControlKind::ListBox, "LISTBOX", "", {100, 10, 80, 40},
+        {kList,
+         ControlKind::ListBox,
+         "LISTBOX",
+         "",
+         {100, 10, 80, 40},
          CF_GROUP | CF_SORTED | CF_NOTIFY},
         {kCombo, ControlKind::ComboDropDown, "COMBOBOX", "", {100, 55, 80, 40}},
         {kDropList, ControlKind::ComboDropDownList, "COMBOBOX", "", {100, 70, 80, 40}},
@@ -49,4 +53,4 @@ inline std::string RegisterTestDialog(const std::string& name, DWORD style = 0) 
     return dialog.name;
 }
 
-}  // namespace user_test
+} // namespace user_test

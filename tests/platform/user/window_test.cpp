@@ -1,6 +1,4 @@
 // Window state functions: z-order, minimising, the system menu, version, cursor and help.
-#include <gtest/gtest.h>
-
 #include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
 #include "platform/user/help.h"
@@ -11,6 +9,8 @@
 #include "test_dialogs.h"
 #include "tests/support/scripted_ui.h"
 
+#include <gtest/gtest.h>
+
 using namespace user_test;
 
 namespace {
@@ -20,10 +20,12 @@ protected:
     void SetUp() override {
         const std::string name = RegisterTestDialog("WINDOW", WS_VISIBLE);
         ui_.AllowModeless(name);
-        dialog_ = CreateDialog(nullptr, name, [this](HWND, UINT message, WPARAM, LPARAM lParam) -> BOOL {
-            if (message == WM_ACTIVATE) minimisedFlags_.push_back(HIWORD(static_cast<WPARAM>(lParam)) != 0);
-            return FALSE;
-        });
+        dialog_ =
+            CreateDialog(nullptr, name, [this](HWND, UINT message, WPARAM, LPARAM lParam) -> BOOL {
+                if (message == WM_ACTIVATE)
+                    minimisedFlags_.push_back(HIWORD(static_cast<WPARAM>(lParam)) != 0);
+                return FALSE;
+            });
     }
     void TearDown() override { DestroyWindow(dialog_); }
 
@@ -52,7 +54,7 @@ TEST_F(Window, SystemMenuLosesMaximizeAndSize) {
     HMENU menu = GetSystemMenu(dialog_, FALSE);
     EXPECT_TRUE(DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND));
     EXPECT_TRUE(DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND));
-    EXPECT_FALSE(DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND));  // already gone
+    EXPECT_FALSE(DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND)); // already gone
     EXPECT_FALSE(dialog_->menuHasMaximize);
     EXPECT_FALSE(dialog_->menuHasSize);
 }
@@ -87,4 +89,4 @@ TEST(Version, IsWindows310UnlessATestSaysOtherwise) {
     EXPECT_EQ(SetErrorMode(0), 1u);
 }
 
-}  // namespace
+} // namespace

@@ -1,14 +1,12 @@
 #include "platform/user/zip_archive.h"
-
-#include <gtest/gtest.h>
-#include <zlib.h>
+#include "tests/support/temp_windows.h"
 
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tests/support/temp_windows.h"
+#include <zlib.h>
 
 namespace {
 
@@ -47,8 +45,8 @@ std::string Zip(const std::vector<Member>& members) {
     std::string out, directory;
     for (const Member& m : members) {
         const std::string data = m.deflate ? Deflated(m.text) : m.text;
-        const std::uint32_t crc = crc32(0, reinterpret_cast<const Bytef*>(m.text.data()),
-                                        uInt(m.text.size()));
+        const std::uint32_t crc =
+            crc32(0, reinterpret_cast<const Bytef*>(m.text.data()), uInt(m.text.size()));
         const std::uint32_t offset = std::uint32_t(out.size());
         Put32(out, 0x04034b50);
         Put16(out, 20), Put16(out, 0), Put16(out, m.deflate ? 8 : 0), Put32(out, 0);
@@ -83,8 +81,8 @@ protected:
 
 TEST_F(ZipArchiveTest, StoredAndDeflatedMembersAreFoundIgnoringCase) {
     const std::string page(5000, 'x');
-    const std::string path = Write(Zip({{"index.htm", "<p>Hello</p>", false},
-                                        {"options.htm", page, true}}));
+    const std::string path =
+        Write(Zip({{"index.htm", "<p>Hello</p>", false}, {"options.htm", page, true}}));
     EXPECT_EQ(ReadZipMember(path, "INDEX.HTM"), "<p>Hello</p>");
     EXPECT_EQ(ReadZipMember(path, "options.htm"), page);
     EXPECT_FALSE(ReadZipMember(path, "missing.htm"));
@@ -92,16 +90,18 @@ TEST_F(ZipArchiveTest, StoredAndDeflatedMembersAreFoundIgnoringCase) {
 
 struct Damage {
     const char* name;
-    std::size_t cutTo;     // keep only so many bytes (0: keep all)
-    std::size_t flipAt;    // byte to change (SIZE_MAX: none)
+    std::size_t cutTo;  // keep only so many bytes (0: keep all)
+    std::size_t flipAt; // byte to change (SIZE_MAX: none)
 };
 
 class DamagedZip : public ZipArchiveTest, public testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedZip, ReadsAsMissing) {
     std::string bytes = Zip({{"index.htm", "some page text", false}});
-    if (GetParam().flipAt != SIZE_MAX) bytes[GetParam().flipAt] ^= 0x55;
-    if (GetParam().cutTo != 0) bytes.resize(GetParam().cutTo);
+    if (GetParam().flipAt != SIZE_MAX)
+        bytes[GetParam().flipAt] ^= 0x55;
+    if (GetParam().cutTo != 0)
+        bytes.resize(GetParam().cutTo);
     EXPECT_FALSE(ReadZipMember(Write(bytes), "index.htm"));
 }
 
