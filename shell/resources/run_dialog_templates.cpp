@@ -117,7 +117,7 @@ constexpr Line Fixed(const char* text) {
 }
 constexpr Line kGap{-1, "", true};
 
-struct DialogSpec {
+struct DialogOutline {
     const char* baseName;
     const char* caption;
     DWORD style;
@@ -131,7 +131,7 @@ std::vector<Line> TwoFiles(const char* between) {
     return {Var(161), Var(162), kGap, Fixed(between), kGap, Var(163), Var(164)};
 }
 
-std::vector<DialogSpec> RunDialogs() {
+std::vector<DialogOutline> RunDialogs() {
     std::vector<Line> reverse = TwoFiles("Is Older Than File:");
     reverse.push_back(kGap);
     reverse.push_back(Fixed("But Will Be Used To Replace It - Are You Sure??"));
@@ -194,10 +194,10 @@ std::vector<DialogSpec> RunDialogs() {
     };
 }
 
-void Make(const DialogSpec& spec, Look look) {
-    TemplateMaker maker(look, spec.baseName, spec.caption, spec.style);
+void Make(const DialogOutline& outline, Look look) {
+    TemplateMaker maker(look, outline.baseName, outline.caption, outline.style);
     const std::vector<Line>& lines =
-        look == Look::Styled && !spec.styledLines.empty() ? spec.styledLines : spec.lines;
+        look == Look::Styled && !outline.styledLines.empty() ? outline.styledLines : outline.lines;
     for (const Line& line : lines) {
         if (line.gap) {
             maker.Gap();
@@ -206,15 +206,15 @@ void Make(const DialogSpec& spec, Look look) {
         }
     }
     maker.EndTexts();
-    maker.Buttons(spec.buttons);
+    maker.Buttons(outline.buttons);
     maker.Register();
 }
 
 } // namespace
 
 void RegisterRunDialogTemplates() {
-    for (const DialogSpec& spec : RunDialogs()) {
-        Make(spec, Look::Plain);
-        Make(spec, Look::Styled);
+    for (const DialogOutline& outline : RunDialogs()) {
+        Make(outline, Look::Plain);
+        Make(outline, Look::Styled);
     }
 }
