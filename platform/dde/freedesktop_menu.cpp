@@ -129,9 +129,8 @@ std::vector<std::string> ItemFiles(const std::string& group) {
 }
 
 std::string MenuText(const std::string& group) {
-    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-                       "<Menu>\n"
+    // Menu readers take the file without a document type; the merge folder says what it is.
+    std::string text = "<Menu>\n"
                        "  <Name>Applications</Name>\n"
                        "  <Menu>\n"
                        "    <Name>" +
