@@ -3,6 +3,7 @@
 // again. Nothing on either disk is damaged or lost, the failure has its message, and what
 // the killed run left is neither copied nor kept by the next.
 #include "tests/faults/fault_fixture.h"
+#include "tests/support/settings_text.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,10 +23,15 @@ class ProgramRunTest : public FaultTest {
 protected:
     void SetUp() override {
         FaultTest::SetUp();
-        std::string text = "[DIRSYNQR]\r\n";
-        for (const auto& [key, value] : kSettings)
-            text += key + "=" + value + "\r\n";
-        windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI", text);
+        // One pair, new files added both ways, no questions asked.
+        windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
+                          SettingsFileText({{"SynqOnly", "0"},
+                                            {"AddBothWays", "1"},
+                                            {"ConfirmEveryFile", "0"},
+                                            {"CreateBackup", "0"},
+                                            {"CreateNewDir", "1"},
+                                            {"Path1", "c:\\one"},
+                                            {"Path2", "d:\\two"}}));
     }
 
     // dirsyn42 /A in a child with input as its standard input and its output kept in a file;
@@ -66,39 +72,6 @@ protected:
         struct stat st {};
         return stat(windows.Host(dosPath).c_str(), &st) == 0 ? st.st_size : -1;
     }
-
-    // A complete settings file: one pair, new files added both ways, no questions asked.
-    const std::vector<std::pair<std::string, std::string>> kSettings = {{"SynqOnly", "0"},
-                                                                        {"Add1To2", "0"},
-                                                                        {"AddBothWays", "1"},
-                                                                        {"CleanUp", "0"},
-                                                                        {"ConfirmEveryFile", "0"},
-                                                                        {"CreateBackup", "0"},
-                                                                        {"CreateNewDir", "1"},
-                                                                        {"SelectSeparate", "1"},
-                                                                        {"UseDir1", "0"},
-                                                                        {"UseDir1And", "0"},
-                                                                        {"UseSubOnly", "0"},
-                                                                        {"UseBatchFile", "0"},
-                                                                        {"Path1", "c:\\one"},
-                                                                        {"Path2", "d:\\two"},
-                                                                        {"IgnoreOptSyq", "0"},
-                                                                        {"UseBorDlg", "0"},
-                                                                        {"UseLongFileNames", "0"},
-                                                                        {"Incl", "0"},
-                                                                        {"Excl", "1"},
-                                                                        {"ArchiveFilter", "2"},
-                                                                        {"ReadOnlyFilter", "0"},
-                                                                        {"HiddenFilter", "0"},
-                                                                        {"SystemFilter", "0"},
-                                                                        {"ExclDays", "0"},
-                                                                        {"ExclDaysDriveInt", "0"},
-                                                                        {"InclFile", "0"},
-                                                                        {"ExclFile", "1"},
-                                                                        {"ExclDaysString", ""},
-                                                                        {"ExclDaysDriveString", ""},
-                                                                        {"ExtString", ""},
-                                                                        {"FileString", ""}};
 };
 
 // The disk fills while the large file is copied: its copy is reported, the old target stays,

@@ -1,6 +1,7 @@
 // The whole way a user goes: build the distribution, run setwise in the console against a
 // temporary home, answer its windows, then start the installed program with /A.
 #include "tests/installer/installer_fixture.h"
+#include "tests/support/settings_text.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -114,40 +115,8 @@ TEST_F(EndToEndTest, DistributionInstallsAndTheInstalledProgramRuns) {
     windows_.WriteFile("c:\\PAIR2\\NOTES.TXT", "old text", 1600000000);
     // A whole settings file: one without CreateNewDir is an old layout, emptied by the
     // upgrade, paths included. The run asks nothing, as a run at the end of input must.
-    std::string settings = "[DIRSYNQR]\r\n";
-    for (const char* line : {"SynqOnly=1",
-                             "Add1To2=0",
-                             "AddBothWays=0",
-                             "CleanUp=0",
-                             "ConfirmEveryFile=0",
-                             "CreateBackup=1",
-                             "CreateNewDir=0",
-                             "SelectSeparate=1",
-                             "UseDir1=0",
-                             "UseDir1And=0",
-                             "UseSubOnly=0",
-                             "UseBatchFile=0",
-                             "IgnoreOptSyq=0",
-                             "UseBorDlg=0",
-                             "UseLongFileNames=0",
-                             "Incl=0",
-                             "Excl=1",
-                             "ArchiveFilter=2",
-                             "ReadOnlyFilter=0",
-                             "HiddenFilter=0",
-                             "SystemFilter=0",
-                             "ExclDays=0",
-                             "ExclDaysDriveInt=0",
-                             "InclFile=0",
-                             "ExclFile=1",
-                             "ExclDaysString=",
-                             "ExclDaysDriveString=",
-                             "ExtString=",
-                             "FileString=",
-                             "Path1=c:\\pair1",
-                             "Path2=c:\\pair2"}) {
-        settings += std::string(line) + "\r\n";
-    }
+    const std::string settings = SettingsFileText(
+        {{"ConfirmEveryFile", "0"}, {"Path1", "c:\\pair1"}, {"Path2", "c:\\pair2"}});
     windows_.WriteFile(windows_.WindowsDir() + "/DIRSYNQR.INI", settings);
     Outcome run = RunProgram({c + "/DIRSYNQR/DIRSYN42.EXE", "/A"}, c + "/DIRSYNQR", "");
     if (run.output.find("not built yet") != std::string::npos) {

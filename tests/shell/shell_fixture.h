@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "tests/support/scripted_ui.h"
+#include "tests/support/settings_text.h"
 #include "tests/support/temp_windows.h"
 
 #include <gtest/gtest.h>
@@ -13,39 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// The settings file's keys with the built-in defaults, in the order SaveSettings writes them.
-inline std::vector<std::pair<std::string, std::string>> DefaultSettings() {
-    return {{"SynqOnly", "1"},
-            {"Add1To2", "0"},
-            {"AddBothWays", "0"},
-            {"CleanUp", "0"},
-            {"ConfirmEveryFile", "1"},
-            {"CreateBackup", "1"},
-            {"CreateNewDir", "0"},
-            {"SelectSeparate", "1"},
-            {"UseDir1", "0"},
-            {"UseDir1And", "0"},
-            {"UseSubOnly", "0"},
-            {"UseBatchFile", "0"},
-            {"IgnoreOptSyq", "0"},
-            {"UseBorDlg", "0"},
-            {"UseLongFileNames", "0"},
-            {"Incl", "0"},
-            {"Excl", "1"},
-            {"ArchiveFilter", "2"},
-            {"ReadOnlyFilter", "0"},
-            {"HiddenFilter", "0"},
-            {"SystemFilter", "0"},
-            {"ExclDays", "0"},
-            {"ExclDaysDriveInt", "0"},
-            {"InclFile", "0"},
-            {"ExclFile", "1"},
-            {"ExclDaysString", ""},
-            {"ExclDaysDriveString", ""},
-            {"ExtString", ""},
-            {"FileString", ""}};
-}
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -60,18 +28,7 @@ protected:
     // the section (batch sections).
     void WriteSettings(const std::map<std::string, std::string>& changes,
                        const std::string& more = "") {
-        std::map<std::string, std::string> left = changes;
-        std::string text = "[DIRSYNQR]\r\n";
-        for (auto [key, value] : DefaultSettings()) {
-            if (auto found = left.find(key); found != left.end()) {
-                value = found->second;
-                left.erase(found);
-            }
-            text += key + "=" + value + "\r\n";
-        }
-        for (const auto& [key, value] : left)
-            text += key + "=" + value + "\r\n";
-        windows.WriteFile(SettingsPath(), text + more);
+        windows.WriteFile(SettingsPath(), SettingsFileText(changes, more));
     }
 
     std::string SettingsPath() const { return windows.WindowsDir() + "/DIRSYNQR.INI"; }
