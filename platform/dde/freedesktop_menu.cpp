@@ -129,8 +129,10 @@ std::vector<std::string> ItemFiles(const std::string& group) {
 }
 
 std::string MenuText(const std::string& group) {
-    // Menu readers take the file without a document type; the merge folder says what it is.
-    std::string text = "<Menu>\n"
+    // Every menu file opens with the menu format's document type declaration.
+    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                       "<Menu>\n"
                        "  <Name>Applications</Name>\n"
                        "  <Menu>\n"
                        "    <Name>" +

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
@@ -129,14 +130,20 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
-// The desktop's text editor for NOTEPAD.EXE; any desktop opens a document with xdg-open.
+// Any desktop opens a document with xdg-open; empty when the system has none.
+std::string DocumentViewerProgram() {
+    return OnPath("xdg-open") ? "xdg-open" : "";
+}
+
+// The desktop's text editor for NOTEPAD.EXE, else the document viewer; empty when the system
+// has neither, so that no item names a program that is not there.
 std::string TextEditorProgram() {
     for (const char* editor : {"gnome-text-editor", "gedit", "kate", "mousepad", "xed"}) {
         if (OnPath(editor)) {
             return editor;
         }
     }
-    return "xdg-open";
+    return DocumentViewerProgram();
 }
 
 std::string FolderOf(const std::string& hostPath) {
@@ -144,33 +151,79 @@ std::string FolderOf(const std::string& hostPath) {
     return slash == std::string::npos || slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
+// The host file a DOS path names, when it is an existing file.
+std::optional<std::string> ExistingFile(std::string_view dosPath) {
+    if (!IsDosPath(dosPath)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> host = HostPathOf(dosPath);
+    std::error_code error;
+    if (!host || !std::filesystem::is_regular_file(*host, error)) {
+        return std::nullopt;
+    }
+    return host;
+}
+
+// The editor and the viewer stand in for programs the Windows directory does not hold.
+enum class StandIn { None, Editor, Viewer };
+StandIn StandInProgram(std::string_view path) {
+    std::string name = BaseName(path);
+    if (EqualsIgnoringCase(name, "NOTEPAD.EXE") || EqualsIgnoringCase(name, "NOTEPAD")) {
+        return StandIn::Editor;
+    }
+    if (EqualsIgnoringCase(name, "WRITE.EXE") || EqualsIgnoringCase(name, "WRITE")) {
+        return StandIn::Viewer;
+    }
+    return StandIn::None;
+}
+
+// Where the program ends in a command line: at the longest prefix, up to a space or the end,
+// that names an existing file or a stand-in program, since a path may hold spaces itself.
+// Without one, at the first space, as Program Manager splits.
+std::size_t ProgramLength(const std::string& line) {
+    for (std::size_t end = line.size(); end > 0;) {
+        std::string_view prefix = std::string_view(line).substr(0, end);
+        if (prefix.back() != ' ' &&
+            (StandInProgram(prefix) != StandIn::None || ExistingFile(prefix))) {
+            return end;
+        }
+        std::size_t space = line.rfind(' ', end - 1);
+        if (space == std::string::npos) {
+            break;
+        }
+        end = space;
+    }
+    std::size_t space = line.find(' ');
+    return space == std::string::npos ? line.size() : space;
+}
+
 bool AddItem(const Command& command) {
     if (CurrentGroup().empty() || command.arguments.empty()) {
         return false;
     }
     std::string line = Trim(command.arguments[0]);
-    std::size_t space = line.find(' ');
-    std::string program = line.substr(0, space);
-    std::string argument = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+    std::size_t length = ProgramLength(line);
+    std::string program = line.substr(0, length);
+    std::string argument = Trim(line.substr(length));
 
     MenuItem item;
     std::string subjectHost; // the file the item is about: its folder is the working one
-    std::string programName = StripExtension(BaseName(program));
-    if (EqualsIgnoringCase(programName, "NOTEPAD")) {
+    StandIn standIn = StandInProgram(program);
+    if (standIn == StandIn::Editor) {
         item.command.push_back(TextEditorProgram());
-    } else if (EqualsIgnoringCase(programName, "WRITE")) {
-        item.command.push_back("xdg-open");
-    } else {
-        std::optional<std::string> host = HostPathOf(program);
-        if (!host) {
-            return false;
-        }
+    } else if (standIn == StandIn::Viewer) {
+        item.command.push_back(DocumentViewerProgram());
+    } else if (std::optional<std::string> host = ExistingFile(program)) {
         item.command.push_back(*host);
         subjectHost = *host;
     }
+    // An item for a program that is not there would start nothing.
+    if (item.command.empty() || item.command[0].empty()) {
+        return false;
+    }
     if (!argument.empty()) {
         if (IsDosPath(argument)) {
-            std::optional<std::string> host = HostPathOf(argument);
+            std::optional<std::string> host = ExistingFile(argument);
             if (!host) {
                 return false;
             }

@@ -6,9 +6,11 @@
 
 // Carries out one execute string: one or more "[Command(arguments)]". CreateGroup(name) makes
 // the group's menu and makes it current; ShowGroup(name[, show]) makes it current; AddItem(
-// command line[, name, ...]) adds an item to the current group. In a command line a DOS path
-// becomes its host path and NOTEPAD.EXE / WRITE.EXE the desktop's editor and viewer. True
-// when every command was carried out.
+// command line[, name, ...]) adds an item to the current group. The program of a command line
+// is its longest prefix naming an existing file (paths may hold spaces), the rest its
+// argument; a DOS path becomes its host path and NOTEPAD.EXE / WRITE.EXE the desktop's editor
+// and viewer. An item whose program or document is not there is not made. True when every
+// command was carried out.
 bool ProgmanExecute(std::string_view commands);
 
 // True when a conversation on this service and topic reaches Program Manager: both are

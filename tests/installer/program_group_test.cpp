@@ -71,7 +71,9 @@ protected:
         InstallerTest::SetUp();
         installer_.InstallDirectory = "C:\\DIRSYNQR";
         installer_.WindowsDirectory = GetWindowsDirectory();
-        windows_.WriteFile("c:\\DIRSYNQR\\DIRSYN42.EXE", "program");
+        for (const char* name : {"DIRSYN42.EXE", "HELPFILE.WRI", "REGISTER.TXT", "README.TXT"}) {
+            windows_.WriteFile(std::string("c:\\DIRSYNQR\\") + name, name);
+        }
     }
     void TearDown() override {
         EndProgmanConversation(installer_);

@@ -3,6 +3,8 @@
 #include "tests/platform/dde/menu_home.h"
 #include "tests/support/temp_windows.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -95,6 +97,109 @@ TEST_F(DdemlTest, AddItemWithoutAGroupOrWithAnUnmappedPathIsNotCarriedOut) {
     EXPECT_FALSE(Execute(conversation, "[AddItem(Q:\\NOWHERE\\X.EXE, X)]"));
     EXPECT_FALSE(Execute(conversation, "[NoSuchCommand()]"));
     EXPECT_FALSE(Execute(conversation, "[CreateGroup(unclosed"));
+    EXPECT_FALSE(std::filesystem::exists(home_.Data() + "/applications"));
+}
+
+// PATH holding only a folder with the programs named, so that the editor an item runs is
+// known; the old PATH comes back at the end.
+class ProgramsOnPath {
+public:
+    ProgramsOnPath(const std::string& folder, std::initializer_list<const char*> programs)
+        : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        std::filesystem::create_directories(folder);
+        for (const char* program : programs) {
+            std::string path = folder + "/" + program;
+            FILE* file = std::fopen(path.c_str(), "w");
+            std::fputs("#!/bin/sh\n", file);
+            std::fclose(file);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ProgramsOnPath() { setenv("PATH", old_.c_str(), 1); }
+    ProgramsOnPath(const ProgramsOnPath&) = delete;
+    ProgramsOnPath& operator=(const ProgramsOnPath&) = delete;
+
+private:
+    std::string old_;
+};
+
+// One AddItem command line: the files that exist on C:, and the Exec line it must give
+// (empty: the item cannot be made and the command is not carried out).
+struct AddItemCase {
+    std::string name;
+    std::vector<std::string> files;
+    std::string command;
+    std::string exec; // "<c>" stands for drive C's host folder
+};
+
+void PrintTo(const AddItemCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AddItemTable : public DdemlTest, public ::testing::WithParamInterface<AddItemCase> {};
+
+TEST_P(AddItemTable, ProgramIsTheLongestPrefixNamingAFile) {
+    const AddItemCase& row = GetParam();
+    ProgramsOnPath path(windows_.Root() + "/bin", {"xdg-open"});
+    for (const std::string& file : row.files) {
+        windows_.WriteFile(file, "x");
+    }
+    HCONV conversation = Connect();
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(Execute(conversation, "[CreateGroup(\"Larkfield - DirSynqR v4.2\")]"));
+
+    EXPECT_EQ(Execute(conversation, "[AddItem(" + row.command + ", Item)]"), !row.exec.empty());
+    std::string desktop = Desktop("item");
+    if (row.exec.empty()) {
+        EXPECT_EQ(desktop, "");
+        return;
+    }
+    std::string exec = row.exec;
+    for (std::size_t at; (at = exec.find("<c>")) != std::string::npos;) {
+        exec.replace(at, 3, cRoot_);
+    }
+    EXPECT_NE(desktop.find("\nExec=" + exec + "\n"), std::string::npos) << desktop;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, AddItemTable,
+    ::testing::Values(
+        AddItemCase{"ProgramInAFolderWithASpace",
+                    {"c:\\My Apps\\DirSynqR\\DIRSYN42.EXE"},
+                    "C:\\My Apps\\DirSynqR\\DIRSYN42.EXE",
+                    "\"<c>/My Apps/DirSynqR/DIRSYN42.EXE\""},
+        AddItemCase{"DocumentInAFolderWithASpace",
+                    {"c:\\My Apps\\README.TXT"},
+                    "C:\\WIN DOWS\\NOTEPAD.EXE C:\\My Apps\\README.TXT",
+                    "xdg-open \"<c>/My Apps/README.TXT\""},
+        AddItemCase{"ShorterPrefixNamingAFileLoses",
+                    {"c:\\My", "c:\\My Apps\\DIRSYN42.EXE"},
+                    "C:\\My Apps\\DIRSYN42.EXE",
+                    "\"<c>/My Apps/DIRSYN42.EXE\""},
+        AddItemCase{"ProgramWithAnArgument",
+                    {"c:\\A B\\X.EXE", "c:\\A B\\Y Z.TXT"},
+                    "C:\\A B\\X.EXE C:\\A B\\Y Z.TXT",
+                    "\"<c>/A B/X.EXE\" \"<c>/A B/Y Z.TXT\""},
+        AddItemCase{"LongerThan120Characters",
+                    {"c:\\" + std::string(60, 'D') + "\\README.TXT"},
+                    "C:\\" + std::string(40, 'W') + "\\WRITE.EXE C:\\" + std::string(60, 'D') +
+                        "\\README.TXT",
+                    "xdg-open <c>/" + std::string(60, 'D') + "/README.TXT"},
+        AddItemCase{"MissingProgram", {}, "C:\\My Apps\\DIRSYN42.EXE", ""},
+        AddItemCase{"MissingDocument", {}, "C:\\WINDOWS\\NOTEPAD.EXE C:\\My Apps\\README.TXT", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DdemlTest, DocumentItemWithoutAnEditorOrViewerIsNotMade) {
+    ProgramsOnPath path(windows_.Root() + "/bin", {});
+    windows_.WriteFile("c:\\DIRSYNQR\\README.TXT", "readme");
+    HCONV conversation = Connect();
+    ASSERT_NE(conversation, nullptr);
+    ASSERT_TRUE(Execute(conversation, "[CreateGroup(G)]"));
+    EXPECT_FALSE(
+        Execute(conversation, "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\DIRSYNQR\\README.TXT)]"));
+    EXPECT_FALSE(
+        Execute(conversation, "[AddItem(C:\\WINDOWS\\WRITE.EXE C:\\DIRSYNQR\\README.TXT)]"));
     EXPECT_FALSE(std::filesystem::exists(home_.Data() + "/applications"));
 }
 

@@ -79,6 +79,8 @@ TEST_F(FreedesktopMenuTest, GroupAndItemsGiveTheFilesADesktopReads) {
         "Exec=xdg-open /opt/ds/README.TXT\nTerminal=false\n");
     EXPECT_EQ(
         MenuHome::Read(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"),
+        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"
