@@ -6,6 +6,7 @@
 #include "platform/dos/find.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
+#include "platform/dos/volume_kind.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -31,7 +35,48 @@ WORD DefaultStored(bool isFolder) {
 }
 
 bool NoAttributeSupport(int err) {
-    return err == ENOTSUP || err == EPERM;
+    return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == ENOSYS;
+}
+
+// A volume that holds no Unix modes (a FAT stick through FUSE) refuses chmod as a whole.
+bool NoModeSupport(int err) {
+    return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP;
+}
+
+constexpr std::uint32_t kFatBits = ATTR_RO | ATTR_HIDDEN | ATTR_SYS | ATTR_ARCH;
+
+// The kernel's vfat keeps read-only, hidden, system and archive in the directory entry, where
+// other systems read them. The entry's bits, by the folder's descriptor where there is one;
+// false when the file cannot be opened or does not answer as a FAT file.
+bool ReadFatBits(const std::string& host, std::string_view name, int folderFd,
+                 std::uint32_t& bits) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = folderFd >= 0 && !name.empty()
+                       ? openat(folderFd, std::string(name).c_str(), flags)
+                       : open(host.c_str(), flags);
+    if (fd < 0)
+        return false;
+    const bool answered = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &bits) == 0;
+    close(fd);
+    return answered;
+}
+
+// Sets the entry's four DOS bits to attr's; ENOTTY when the file is no FAT file after all.
+int WriteFatBits(const std::string& host, WORD attr) {
+    const int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::uint32_t bits = 0;
+    int err = 0;
+    if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &bits) != 0) {
+        err = errno;
+    } else {
+        bits = (bits & ~kFatBits) | (attr & kFatBits);
+        if (ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &bits) != 0)
+            err = errno;
+    }
+    close(fd);
+    return err;
 }
 
 // The stored bits of files as last read, by inode, with the change time the inode had then.
@@ -142,7 +187,13 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     WORD stored = DefaultStored(isFolder);
     if (StoredBits().Find(st, stored))
         return attr | stored;
-    const bool settled = IsSettledTime(st.st_ctim);
+    const VolumeKind kind = folderFd >= 0 ? VolumeKindOf(folderFd) : VolumeKindAt(host);
+    std::uint32_t fatBits = 0;
+    if (kind == VolumeKind::KernelFat && ReadFatBits(host, name, folderFd, fatBits))
+        return (attr & ~faReadOnly) | static_cast<WORD>(fatBits & kFatBits);
+    // Change times stand for the stored bits only where every writer's change passes this
+    // kernel; elsewhere each look asks the file.
+    const bool settled = ChangesAreReported(kind) && IsSettledTime(st.st_ctim);
     // A file server follows the text with a NUL and a binary record of its own, so the
     // value can be far longer than the text the bits are read from.
     char text[256];
@@ -165,13 +216,18 @@ int SetHostAttributes(const std::string& host, std::string_view name, WORD attr)
     struct stat st;
     if (stat(host.c_str(), &st) != 0)
         return DosErrorFromErrno(errno);
+    if (VolumeKindAt(host) == VolumeKind::KernelFat) {
+        const int err = WriteFatBits(host, attr);
+        if (err != ENOTTY && err != ENOTSUP && err != EOPNOTSUPP)
+            return err == 0 ? 0 : DosErrorFromErrno(err);
+    }
     mode_t mode = st.st_mode & 07777;
     if (attr & faReadOnly) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     } else if (!(mode & S_IWUSR)) {
         mode |= S_IWUSR;
     }
-    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0) {
+    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0 && !NoModeSupport(errno)) {
         return DosErrorFromErrno(errno);
     }
 

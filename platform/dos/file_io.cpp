@@ -6,6 +6,7 @@
 #include "platform/dos/volume.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -37,9 +38,44 @@ bool Known(DosHandle handle) {
     return Handles().count(handle) != 0;
 }
 
+// The access time is given as it is rather than omitted: file systems behind the older
+// interface of FUSE, which sets both times at once, take an omitted one for "now".
 int SetHandleTime(DosHandle handle, const struct timespec& mtime) {
-    struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
+    struct stat st;
+    if (fstat(handle, &st) != 0)
+        return DosErrorFromErrno(errno);
+    struct timespec times[2] = {st.st_atim, mtime};
     return futimens(handle, times) == 0 ? 0 : DosErrorFromErrno(errno);
+}
+
+bool RefusedByVolume(int err) {
+    return err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM || err == EACCES ||
+           err == EINVAL;
+}
+
+bool Later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// Gives the open file the time wanted, or where the volume cannot hold it (FAT keeps two
+// seconds, exFAT through FUSE one) the nearest it holds that is not later, so that a copy never
+// looks newer than its source. The time the file then has is returned in held.
+int SetNearestTime(int fd, const struct timespec& wanted, struct timespec& held) {
+    // Whole seconds, then the even second (FAT's stamps count two), then the one before it.
+    const std::time_t even = wanted.tv_sec - (wanted.tv_sec & 1);
+    const struct timespec tries[] = {wanted, {wanted.tv_sec, 0}, {even, 0}, {even - 2, 0}};
+    for (const auto& time : tries) {
+        if (int err = SetHandleTime(fd, time))
+            return err;
+        struct stat st;
+        if (fstat(fd, &st) != 0)
+            return DosErrorFromErrno(errno);
+        if (!Later(st.st_mtim, wanted)) {
+            held = time;
+            return 0;
+        }
+    }
+    return DOS_WRITE_FAULT;
 }
 
 // Runs op on the volume both paths lie on; 17 when they lie on different ones.
@@ -144,8 +180,11 @@ int CopyFTime(DosHandle source, DosHandle target) {
     struct stat st;
     if (fstat(source, &st) != 0)
         return Finish(DosErrorFromErrno(errno));
-    it->second = st.st_mtim;
-    return Finish(SetHandleTime(target, *it->second));
+    struct timespec held {};
+    int err = SetNearestTime(target, st.st_mtim, held);
+    if (err == 0)
+        it->second = held;
+    return Finish(err);
 }
 
 int CopyAccessRights(DosHandle source, DosHandle target) {
@@ -154,8 +193,10 @@ int CopyAccessRights(DosHandle source, DosHandle target) {
     struct stat st;
     if (fstat(source, &st) != 0)
         return Finish(DosErrorFromErrno(errno));
-    // The owner keeps the right to write: read-only is the attribute step's to settle.
-    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0)
+    // The owner keeps the right to write: read-only is the attribute step's to settle. A
+    // volume that holds no modes (FAT, exFAT, some network shares) refuses the call; the copy
+    // then holds what the volume can.
+    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0 && !RefusedByVolume(errno))
         return Finish(DosErrorFromErrno(errno));
     return Finish(DOS_OK);
 }
@@ -189,8 +230,26 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
 }
 
 int ReplaceFile(std::string_view tempPath, std::string_view target) {
-    return Finish(OnOneVolume(tempPath, target,
-                              [](Volume& volume, std::string_view temp, std::string_view to) {
-                                  return volume.Replace(temp, to);
-                              }));
+    return Finish(OnOneVolume(
+        tempPath, target, [](Volume& volume, std::string_view temp, std::string_view to) {
+            // Some volumes (FAT through FUSE) give a file that replaces another the time of
+            // the rename; the time is part of the copy, so it is put back.
+            VolumeEntry staged;
+            const bool known = volume.Stat(temp, staged) == 0;
+            if (int err = volume.Replace(temp, to))
+                return err;
+            VolumeEntry placed;
+            if (!known || (volume.Stat(to, placed) == 0 && placed.Mtime == staged.Mtime))
+                return 0;
+            int fd = -1;
+            if (int err = volume.Open(to, OpenAccess::Read, fd))
+                return err;
+            const int err = SetHandleTime(fd, timespec{staged.Mtime, 0});
+            close(fd);
+            if (err)
+                return err;
+            return volume.Stat(to, placed) == 0 && placed.Mtime == staged.Mtime
+                       ? 0
+                       : static_cast<int>(DOS_WRITE_FAULT);
+        }));
 }

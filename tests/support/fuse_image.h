@@ -1,0 +1,46 @@
+// FuseImage: a real FAT, exFAT or NTFS file system in an image file under a test's folder,
+// mounted through FUSE (fusefat, exfat-fuse over a loop device, ntfs-3g) for as long as the
+// object lives. Where FUSE, a loop device or a tool is missing, Mounted() is false and
+// SkipReason() says why; the test then skips with it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+class FuseImage {
+public:
+    enum class Kind { Fat, ExFat, Ntfs };
+
+    // Makes and formats <folder>/<name>.img and mounts it at <folder>/<name>.
+    FuseImage(Kind kind, const std::string& folder, const std::string& name = "");
+    ~FuseImage();
+    FuseImage(const FuseImage&) = delete;
+    FuseImage& operator=(const FuseImage&) = delete;
+
+    static const char* KindName(Kind kind);
+
+    bool Mounted() const { return daemon_ > 0; }
+    const std::string& SkipReason() const { return skipReason_; }
+    const std::string& MountPoint() const { return mountPoint_; }
+    const std::string& ImagePath() const { return image_; }
+    // The block device of an exFAT image (empty for the others).
+    const std::string& Device() const { return device_; }
+
+    // Unmounts and waits until the file system's process has written everything and ended.
+    void Unmount();
+    // Mounts the image again, read-only or read-write; false (with the reason) on failure.
+    bool Mount(bool readOnly);
+    // For FAT: the output of fsck.fat -n over the unmounted image, empty when it found
+    // nothing wrong.
+    std::string CheckFat();
+
+private:
+    bool Format();
+
+    Kind kind_;
+    std::string image_;
+    std::string mountPoint_;
+    std::string device_;
+    std::string skipReason_;
+    pid_t daemon_ = -1;
+};
