@@ -1,17 +1,24 @@
 // setwise: the installer's entry point.
 #include "installer/installer.h"
+#include "installer/usage.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_path.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/choose_backend.h"
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Answered before a display is opened or the Windows directory is made.
+    if (const std::optional<int> answered =
+            AnswerInformationSwitches(SetwiseInformation(), arguments, std::cout, std::cerr))
+        return *answered;
     // The user starts the installer from the distribution folder: that folder is the
     // current directory the installer takes its files from.
     std::error_code error;
@@ -21,5 +28,5 @@ int main(int argc, char** argv) {
     }
     SetUiBackend(ChooseUiBackend());
     Installer installer;
-    return RunSetwise(installer, std::vector<std::string>(argv + 1, argv + argc));
+    return RunSetwise(installer, arguments);
 }

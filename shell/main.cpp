@@ -3,7 +3,10 @@
 #include "platform/ui/choose_backend.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "shell/usage.h"
 
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 #ifdef DSQ_HAVE_WX
@@ -11,6 +14,11 @@
 #endif
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Answered before a display is opened or the Windows directory is made.
+    if (const std::optional<int> answered =
+            AnswerInformationSwitches(DirSynqRInformation(), arguments, std::cout, std::cerr))
+        return *answered;
 #ifdef DSQ_HAVE_WX
     SetUiBackend(ChooseUiBackend(MakeWxBackend));
 #else
@@ -18,7 +26,7 @@ int main(int argc, char** argv) {
 #endif
     RegisterProgramTemplates();
     Program program;
-    const int exitCode = RunDirSynqR(program, std::vector<std::string>(argv + 1, argv + argc));
+    const int exitCode = RunDirSynqR(program, arguments);
 #ifdef DSQ_HAVE_WX
     StopWxBackend();
 #endif

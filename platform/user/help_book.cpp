@@ -1,5 +1,5 @@
-// The book beside /proc/self/exe (or in the Windows directory), its pages read from the book
-// itself; the project file maps context numbers to pages.
+// The book beside /proc/self/exe (or installed, or in the Windows directory), its pages read from
+// the book itself; the project file maps context numbers to pages.
 #include "platform/user/help_book.h"
 
 #include "platform/dos/windows_directory.h"
@@ -159,13 +159,21 @@ std::string PageText(const std::string& html) {
 
 } // namespace
 
-std::optional<std::string> FindHelpBook(std::string_view helpFile) {
+std::vector<std::string> HelpBookFolders() {
+    std::vector<std::string> folders;
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    for (const fs::path& folder :
-         {error ? fs::path() : program.parent_path(), fs::path(WindowsDirectoryHost())}) {
-        if (folder.empty())
-            continue;
+    if (!error) {
+        folders.push_back(program.parent_path().string());
+        folders.push_back((program.parent_path().parent_path() / "share" / "dirsynqr").string());
+    }
+    if (std::string windows = WindowsDirectoryHost(); !windows.empty())
+        folders.push_back(windows);
+    return folders;
+}
+
+std::optional<std::string> FindHelpBook(std::string_view helpFile) {
+    for (const std::string& folder : HelpBookFolders()) {
         if (auto found = FindIn(folder, helpFile))
             return found->string();
     }

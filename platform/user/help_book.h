@@ -7,9 +7,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The host path of the help file: beside the running program first, then in the Windows
-// directory. Empty when neither holds it.
+// The host folders a bare help file name is looked for in, in order: beside the running
+// program (the build and a hand-made installation), the installed book in
+// share/dirsynqr beside the program's bin folder, then the Windows directory.
+std::vector<std::string> HelpBookFolders();
+
+// The host path of the help file in the first of those folders that holds it, its name
+// matched ignoring case. Empty when none holds it.
 std::optional<std::string> FindHelpBook(std::string_view helpFile);
 
 // The text of the topic HELP_INDEX (the book's default topic) or HELP_CONTEXT data (mapped

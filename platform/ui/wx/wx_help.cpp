@@ -2,9 +2,9 @@
 #include "platform/ui/wx/wx_help.h"
 
 #include "platform/dos/dos_path.h"
-#include "platform/dos/windows_directory.h"
 #include "platform/ui/wx/wx_message_box.h"
 #include "platform/user/help.h"
+#include "platform/user/help_book.h"
 #include "platform/user/message_box.h"
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/filesys.h>
@@ -39,17 +38,8 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ProgramFolder() {
-    std::vector<char> buffer(4096);
-    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
-        return {};
-    std::string path(buffer.data(), static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/'));
-}
-
-// A bare name is looked for beside the program, then in the Windows directory, as WinHelp
-// looks along the program's path; a name with a folder is a DOS path.
+// A bare name is looked for in the help book's folders, as WinHelp looks along the program's
+// path; a name with a folder is a DOS path.
 std::optional<std::string> FindBook(std::string_view helpFile) {
     const std::string name(helpFile);
     if (name.find_first_of("\\/:") != std::string::npos) {
@@ -58,9 +48,7 @@ std::optional<std::string> FindBook(std::string_view helpFile) {
             return host;
         return std::nullopt;
     }
-    for (const std::string& folder : {ProgramFolder(), WindowsDirectoryHost()}) {
-        if (folder.empty())
-            continue;
+    for (const std::string& folder : HelpBookFolders()) {
         const std::string exact = folder + "/" + name;
         if (IsFile(exact))
             return exact;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs the build into a DESTDIR and checks what a Linux system reads of it: the files in
+# their folders, the menu entry and the metainfo (validated), the icons, the manual pages, and
+# the installed programs, which answer --version and find their help book.
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+dest="$work/root"
+DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$work/install.log"
+prefix="$dest/usr/local"
+metainfo=share/metainfo/org.example.larkfield.dirsynqr.metainfo.xml
+
+for file in bin/dirsyn42 bin/setwise lib/dirsynqr/BWCC.DLL share/dirsynqr/DIRSYN42.HLP \
+    share/dirsynqr/dist/DIRSYN42.EX_ share/dirsynqr/dist/DIRSYN42.HL_ \
+    share/dirsynqr/dist/BWCC.DL_ share/dirsynqr/dist/README.TXT \
+    share/man/man1/dirsyn42.1.gz share/man/man1/setwise.1.gz \
+    share/applications/dirsynqr.desktop "$metainfo" \
+    share/icons/hicolor/scalable/apps/dirsynqr.svg share/doc/dirsynqr/README.md; do
+    [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+[ -x "$prefix/bin/dirsyn42" ] && [ -x "$prefix/bin/setwise" ] || fail "programs not executable"
+[ ! -e "$prefix/share/dirsynqr/dist/setwise" ] || fail "the dist folder carries its own setwise"
+# Nothing lands outside the prefix.
+outside="$(find "$dest" -mindepth 1 -not -path "$dest/usr" -not -path "$dest/usr/local" \
+    -not -path "$prefix/*")"
+[ -z "$outside" ] || fail "installed outside the prefix: $outside"
+
+desktop-file-validate "$prefix/share/applications/dirsynqr.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$prefix/$metainfo" || fail "metainfo"
+grep -qx "Exec=dirsyn42" "$prefix/share/applications/dirsynqr.desktop" || fail "Exec"
+grep -qx "Icon=dirsynqr" "$prefix/share/applications/dirsynqr.desktop" || fail "Icon"
+grep -q "<launchable type=\"desktop-id\">dirsynqr.desktop</launchable>" "$prefix/$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+
+# Each drawn icon is a PNG of its size (the width and height in the IHDR chunk).
+for size in 16 32 48; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/dirsynqr.png"
+    [ -f "$png" ] || fail "no ${size}x${size} icon"
+    header="$(od -An -tx1 -N24 "$png" | tr -d ' \n')"
+    [ "${header:0:16}" = "89504e470d0a1a0a" ] || fail "${size}x${size} icon is no PNG"
+    [ $((16#${header:32:8})) -eq "$size" ] && [ $((16#${header:40:8})) -eq "$size" ] ||
+        fail "${size}x${size} icon has another size"
+done
+
+# The manual pages render without a warning and name their program.
+for page in dirsyn42 setwise; do
+    file="$prefix/share/man/man1/$page.1.gz"
+    warnings="$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "$page(1): $warnings"
+    MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^       $page - " || fail "$page(1) NAME"
+done
+
+[ "$("$prefix/bin/dirsyn42" --version)" = "dirsyn42 (DirSynqR) 4.2" ] || fail "dirsyn42 --version"
+[ "$("$prefix/bin/setwise" --version)" = "setwise (DirSynqR installer) 4.2" ] ||
+    fail "setwise --version"
+
+# The installed program finds its help book in share/dirsynqr: neither its own folder nor
+# the Windows directory holds one.
+windows="$work/windows"
+mkdir -p "$windows"
+printf '[Drives]\r\nDefaults=0\r\n' >"$windows/WIN.INI"
+output="$(cd "$work" && printf 'Help...\nDone\n' |
+    DIRSYNQR_WINDIR="$windows" DIRSYNQR_UI=console "$prefix/bin/dirsyn42" 2>&1)"
+grep -qx "DirSynqR Help" <<<"$output" || fail "the installed program shows no help: $output"
+echo "installed and checked in $prefix"
