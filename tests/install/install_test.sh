@@ -16,7 +16,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$work/install.log
 prefix="$dest/usr/local"
 metainfo=share/metainfo/org.example.larkfield.dirsynqr.metainfo.xml
 
-for file in bin/dirsyn42 bin/setwise lib/dirsynqr/BWCC.DLL share/dirsynqr/DIRSYN42.HLP \
+for file in bin/dirsyn42 bin/setwise lib/dirsynqr/SYSTEM/BWCC.DLL share/dirsynqr/DIRSYN42.HLP \
     share/dirsynqr/dist/DIRSYN42.EX_ share/dirsynqr/dist/DIRSYN42.HL_ \
     share/dirsynqr/dist/BWCC.DL_ share/dirsynqr/dist/README.TXT \
     share/man/man1/dirsyn42.1.gz share/man/man1/setwise.1.gz \

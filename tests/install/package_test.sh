@@ -33,7 +33,7 @@ for package in $(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/|.*//' | tr -d ' '
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
-for file in ./usr/bin/dirsyn42 ./usr/bin/setwise ./usr/lib/dirsynqr/BWCC.DLL \
+for file in ./usr/bin/dirsyn42 ./usr/bin/setwise ./usr/lib/dirsynqr/SYSTEM/BWCC.DLL \
     ./usr/share/dirsynqr/DIRSYN42.HLP ./usr/share/dirsynqr/dist/DIRSYN42.EX_ \
     ./usr/share/man/man1/dirsyn42.1.gz ./usr/share/man/man1/setwise.1.gz \
     ./usr/share/applications/dirsynqr.desktop \
@@ -45,6 +45,12 @@ done
 if grep -v '^\./usr/' "$work/contents" | grep -qvx '\./'; then
     fail "files outside /usr: $(grep -v '^\./usr/' "$work/contents")"
 fi
+
+# A module loaded by name needs no ldconfig: no maintainer scripts, so a removal is complete.
+dpkg-deb -e "$deb" "$work/control"
+for script in preinst postinst prerm postrm; do
+    [ ! -e "$work/control/$script" ] || fail "the package runs a $script script"
+done
 
 dpkg-deb -x "$deb" "$work/unpacked"
 [ "$("$work/unpacked/usr/bin/dirsyn42" --version)" = "dirsyn42 (DirSynqR) 4.2" ] ||
