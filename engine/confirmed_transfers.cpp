@@ -2,6 +2,7 @@
 #include "engine/describe_file.h"
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
+#include "fileops/backup.h"
 #include "fileops/transfer.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -80,6 +81,14 @@ void CarryOut(Program& program, const ConfirmLoop& loop) {
     }
 }
 
+// The file the loop's action would overwrite or erase.
+const std::string& TargetOf(const Program& program, const ConfirmLoop& loop) {
+    const PairState& pair = program.pair;
+    if (loop.kind == LoopKind::Transfer && loop.source == PairSide::Dir2)
+        return pair.Dir1File;
+    return pair.Dir2File;
+}
+
 // The confirmation step for the entry whose paths are built.
 Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
@@ -132,6 +141,9 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
             pair.StatusPending = 1;
             pair.ConfirmResult = 1;
         }
+        // Nothing is asked about a file the pair leaves as it is.
+        if (!MayOverwrite(program, TargetOf(program, loop)))
+            continue;
         firstDeletion = false;
         Describe(program, loop);
         if (ConfirmAndAct(program, loop) == Flow::EndPair)

@@ -98,10 +98,9 @@ bool CheckFreeSpace(Program& program) {
     return false;
 }
 
-// Step 7: every target is moved to its backup name before anything is copied.
+// Step 7: every target is backed up before anything is copied; it keeps its own name.
 void MakeBackups(Program& program) {
     PairState& pair = program.pair;
-    pair.BackupPaths.clear();
     OpenBackupStatus(program);
     for (int i = 0; i < pair.Files1.Count; ++i) {
         if (pair.Files1.Actions[i] != CopyTarget)
@@ -115,7 +114,6 @@ void MakeBackups(Program& program) {
         pair.Dir2File = DirPlusName(pair.Dir2Path, pair.Files2.Names[i]);
         BackUpFile(program, pair.Dir2File);
     }
-    pair.BackupPaths.clear();
     CloseStatus(program);
 }
 
@@ -138,6 +136,8 @@ void TransferAll(Program& program, const FileTable& table, ActionCode code, Pair
         BuildPairPaths(program, table.Names[i]);
         const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
+        if (!MayOverwrite(program, targetFile))
+            continue;
         DescribeForTransfer(program, code, source);
         ShowTransferStatus(program, source);
         TransferFile(program, sourceFile, targetFile);
@@ -206,22 +206,15 @@ void BuildPairPaths(Program& program, const std::string& name) {
     program.pair.Dir2File = DirPlusName(program.pair.Dir2Path, name);
 }
 
-bool BackupsMade(const Program& program) {
-    return program.options.CreateBackup && !program.options.CleanUp;
-}
-
 void DescribeForTransfer(Program& program, ActionCode code, PairSide source) {
     const PairState& pair = program.pair;
-    const bool backups = BackupsMade(program);
     if (code == Unmatched) {
         const std::string& file = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         DescribeFile(program, file, InfoSlot::A);
         DescribeFile(program, file, InfoSlot::B);
-    } else if (source == PairSide::Dir1) {
-        DescribeFile(program, pair.Dir1File, InfoSlot::A);
-        DescribeFile(program, backups ? pair.Dir1File : pair.Dir2File, InfoSlot::B);
     } else {
-        DescribeFile(program, backups ? pair.Dir2File : pair.Dir1File, InfoSlot::A);
+        // A backup leaves the target under its own name, so it is described as it is.
+        DescribeFile(program, pair.Dir1File, InfoSlot::A);
         DescribeFile(program, pair.Dir2File, InfoSlot::B);
     }
 }
@@ -238,6 +231,8 @@ void ShowTransferStatus(Program& program, PairSide source) {
 void RunPair(Program& program) {
     PairState& pair = program.pair;
     pair.Need1 = pair.Need2 = 0;
+    pair.BackupPaths.clear();
+    pair.NotBackedUp.clear();
     program.run.AbortPair = 0;
     LoadDirectoryOptions(program);
     DebugAlert(program, RightAligned(program.options.NumExtensions, 3), "NumExtensions");

@@ -10,11 +10,7 @@ struct Program;
 // Sets Dir1File and Dir2File to name inside the two directories.
 void BuildPairPaths(Program& program, const std::string& name);
 
-// True when backups were made in this pair, so the targets now live under backup names.
-bool BackupsMade(const Program& program);
-
-// InfoA and InfoB for a copy from source of an entry with code (the targets of updates live
-// under their backup names once backups were made).
+// InfoA and InfoB for a copy from source of an entry with code.
 void DescribeForTransfer(Program& program, ActionCode code, PairSide source);
 
 // The four status texts, source first.

@@ -63,8 +63,11 @@ struct PairState {
     std::int64_t NewBytes2 = 0;
 
     // The backups made in this pair's backup phase. Names that differ only in their last
-    // character share one backup name, and a backup made moments before is not an older one.
+    // character share one backup name, and a backup made moments before is not an older one;
+    // nor is it overwritten by the other side's backup of the same name.
     std::vector<std::string> BackupPaths;
+    // The files whose backup could not be made; they are not overwritten in this pair.
+    std::vector<std::string> NotBackedUp;
 
     std::string Dir1File; // the file being handled on each side, full path
     std::string Dir2File;

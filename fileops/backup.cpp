@@ -1,8 +1,10 @@
 #include "fileops/backup.h"
 
+#include "fileops/file_step_hook.h"
 #include "fileops/long_names.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/staged_write.h"
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -10,8 +12,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr std::size_t kBackupCopyBlock = 64 * 1024;
 
 // The extension of a DOS path: from the first period of its last component, period included.
 // It is not cut to DOS's four characters, so that "notes.bakery" is no backup.
@@ -61,12 +66,7 @@ bool IsBackupName(std::string_view path) {
     return EqualsIgnoringCase(extension, ".bak") || extension.starts_with(".~");
 }
 
-void ReportCannotBackUp() {
-    PlainMessage(nullptr, "Cannot Back Up File", "Error", MB_OK | MB_ICONEXCLAMATION);
-}
-
-// The short-name rule: the last three characters XYZ become ~XY, and the file is renamed.
-bool MadeInThisPair(const Program& program, const std::string& backup) {
+bool MadeInThisPair(const Program& program, std::string_view backup) {
     for (const std::string& made : program.pair.BackupPaths) {
         if (EqualsIgnoringCase(made, backup)) {
             return true;
@@ -75,12 +75,56 @@ bool MadeInThisPair(const Program& program, const std::string& backup) {
     return false;
 }
 
+// Where the volume keeps one name per file, the backup is a whole copy of the file, staged
+// beside it and renamed into place only when complete; the file itself is not touched.
+int StageBackupCopy(std::string_view path, std::string_view backup) {
+    DosHandle source = kNoHandle;
+    if (int err = DosOpen(path, OpenAccess::Read, source)) {
+        return err;
+    }
+    std::string tempPath;
+    DosHandle temp = kNoHandle;
+    int err = CreateTempBeside(backup, tempPath, temp);
+    if (err == DOS_OK) {
+        std::vector<char> buffer(kBackupCopyBlock);
+        for (;;) {
+            std::size_t got = 0, put = 0;
+            err = DosRead(source, buffer.data(), buffer.size(), got);
+            if (err != DOS_OK || got == 0) {
+                break;
+            }
+            err = DosWrite(temp, buffer.data(), got, put);
+            if (err != DOS_OK) {
+                break;
+            }
+        }
+        if (err == DOS_OK) {
+            err = CopyFTime(source, temp);
+        }
+        if (err == DOS_OK) {
+            err = DosCommit(temp);
+        }
+        const int closed = DosClose(temp);
+        err = err != DOS_OK ? err : closed;
+        if (err == DOS_OK) {
+            err = ReplaceFile(tempPath, backup);
+        }
+        if (err != DOS_OK) {
+            DosErase(tempPath);
+        }
+    }
+    DosClose(source);
+    return err;
+}
+
+// The short-name rule: the last three characters XYZ become ~XY. The backup is a second name
+// of the file (or a copy of it), so that the file's own name always holds it whole.
 void BackUpUnderShortName(Program& program, std::string_view path) {
     // A name of fewer than three characters would make the rule reach into the directory part
-    // and move the file into another folder.
+    // and put the backup into another folder.
     const auto last = LastThreeCharacters(path);
     if (!last) {
-        ReportCannotBackUp();
+        ReportBackupNotMade(program, path);
         return;
     }
     const std::size_t tail = (*last)[0];
@@ -90,29 +134,42 @@ void BackUpUnderShortName(Program& program, std::string_view path) {
     std::string backup(path.substr(0, tail));
     backup += '~';
     backup += path.substr(tail, (*last)[2] - tail);
-    // That backup keeps another file of this pair; deleting it would lose that file's old
+    // That backup keeps another file of this pair; replacing it would lose that file's old
     // contents without a word.
     if (MadeInThisPair(program, backup)) {
-        ReportCannotBackUp();
+        ReportBackupNotMade(program, path);
         return;
     }
-
-    bool failed = false;
-    if (CanOpenForReading(backup) && DosErase(backup) != DOS_OK) {
-        failed = true;
-    }
-    if (DosRename(path, backup) != DOS_OK) {
-        failed = true;
+    int err = DosLinkOver(path, backup);
+    if (err == DOS_INVALID_FUNCTION) {
+        err = StageBackupCopy(path, backup);
     }
     SetDosError(DOS_OK);
-    if (failed) {
-        ReportCannotBackUp();
-    } else {
-        program.pair.BackupPaths.push_back(backup);
+    if (err != DOS_OK) {
+        ReportBackupNotMade(program, path);
+        return;
     }
+    program.pair.BackupPaths.push_back(backup);
+    RunFileStepHook();
 }
 
 } // namespace
+
+void ReportBackupNotMade(Program& program, std::string_view path) {
+    program.pair.NotBackedUp.emplace_back(path);
+    PlainMessage(nullptr,
+                 "Cannot Back Up File " + std::string(path) + ".  The File Is Left As It Is.",
+                 "Error", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool MayOverwrite(const Program& program, std::string_view target) {
+    for (const std::string& kept : program.pair.NotBackedUp) {
+        if (EqualsIgnoringCase(kept, target)) {
+            return false;
+        }
+    }
+    return !MadeInThisPair(program, target);
+}
 
 void BackUpFile(Program& program, std::string_view path) {
     PumpMessages(program);

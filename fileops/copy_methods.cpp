@@ -1,6 +1,7 @@
 #include "fileops/copy_methods.h"
 
 #include "engine/describe_file.h"
+#include "fileops/file_step_hook.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
@@ -81,6 +82,7 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
             ok = false;
         }
         copied += static_cast<std::int64_t>(put);
+        RunFileStepHook();
     }
     ok = ok && SourceUnchanged(sourceHandle, source, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;

@@ -1,6 +1,7 @@
 // The long-name rule of a backup: a copy of the file under a long backup name that keeps the
 // file's alias number; the file itself stays in place.
 #include "fileops/alias_creation.h"
+#include "fileops/backup.h"
 #include "fileops/long_names.h"
 #include "fileops/win32_functions.h"
 #include "platform/user/message_box.h"
@@ -72,9 +73,11 @@ void BackUpUnderLongName(Program& program, std::string_view path, std::string_vi
         scheme.create = create;
         CreateWithAlias(program, wanted, scheme);
     }
-    // The short-name rule reports a backup it could not make; so does this one, so that the
-    // user knows the file is about to be overwritten without one.
+    // The short-name rule reports a backup it could not make; so does this one, and the file
+    // is then not overwritten without the backup the user asked for.
     if (!copied) {
-        PlainMessage(nullptr, "Cannot Back Up File", "Error", MB_OK | MB_ICONEXCLAMATION);
+        ReportBackupNotMade(program, path);
+    } else {
+        program.pair.BackupPaths.push_back(backupPath);
     }
 }

@@ -4,6 +4,7 @@
 // The DOS error codes the layer reports.
 enum : int {
     DOS_OK = 0,
+    DOS_INVALID_FUNCTION = 1, // a service the volume does not offer
     DOS_FILE_NOT_FOUND = 2,
     DOS_PATH_NOT_FOUND = 3,
     DOS_TOO_MANY_OPEN_FILES = 4,

@@ -56,6 +56,13 @@ public:
     virtual int RemoveDir(std::string_view path) = 0;
     virtual int SetMtime(std::string_view path, std::time_t mtime) = 0;
     virtual std::int64_t FreeBytes() = 0; // -1 when the root is missing
+
+    // Makes linkPath a second name of the existing file at path (a hard link), in one step
+    // replacing a file of that name (not a read-only one, nor a folder), so that a backup
+    // takes nothing from the file's own name. 1 where the volume has no hard links.
+    virtual int LinkOver(std::string_view path, std::string_view linkPath) = 0;
+    // Writes everything the volume holds in memory to its medium (syncfs).
+    virtual int Flush() = 0;
 };
 
 // A Linux folder with the DOS rules of the layer: names resolved ignoring ASCII case,
@@ -79,6 +86,8 @@ public:
     int RemoveDir(std::string_view path) override;
     int SetMtime(std::string_view path, std::time_t mtime) override;
     std::int64_t FreeBytes() override;
+    int LinkOver(std::string_view path, std::string_view linkPath) override;
+    int Flush() override;
 
 protected:
     // The entry of an existing host path; false when it is invisible or missing.

@@ -250,39 +250,74 @@ TEST_F(PairRun, CancelInTheFreeSpaceMessageStopsTheBatch) {
     EXPECT_FALSE(windows.Exists("c:\\work\\f.txt"));
 }
 
-// Backups come first, also for a pair the user then skips.
-TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAlsoForSkippedPairs) {
+// Backups come first, also for a pair the user then skips; every target keeps its name and
+// its old contents until its copy replaces it whole.
+TEST_F(PairRun, BackupsAreMadeBeforeAnyCopyAndLeaveEveryTargetInPlace) {
     program.options.CreateBackup = 1;
     program.options.ConfirmEveryFile = 1;
     ArrangeTwoUpdates();
     ui.ExpectDialog("DIALOG_TRANSFERCONF", [this](DialogDriver& dialog) {
-        // Both targets are already kept under their backup names.
-        EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
-        EXPECT_FALSE(windows.Exists("c:\\work\\b.txt"));
+        EXPECT_EQ(Contents("c:\\work\\a.~tx"), "old a");
+        EXPECT_EQ(Contents("c:\\work\\b.~tx"), "old b");
+        EXPECT_EQ(Contents("c:\\work\\a.txt"), "old a");
+        EXPECT_EQ(Contents("c:\\work\\b.txt"), "old b");
         dialog.Press(ConfirmNextFile);
     });
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOk));
     RunPairNow();
-    EXPECT_FALSE(windows.Exists("c:\\work\\a.txt"));
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), "old a");
     EXPECT_EQ(Contents("c:\\work\\a.~tx"), "old a");
     EXPECT_EQ(Contents("c:\\work\\b.~tx"), "old b");
     EXPECT_EQ(Contents("c:\\work\\b.txt"), "new b");
 }
 
 // Names that differ only in their last character share one backup name. The second backup
-// must not delete the first one, made moments before in the same pair: it is reported as not
-// made instead.
+// must not replace the first one, made moments before in the same pair, and the second file
+// is not overwritten without the backup the user asked for: it is named and left as it is.
 TEST_F(PairRun, ABackupNameTakenInThisPairIsNotReplaced) {
     program.options.CreateBackup = 1;
+    AllowStatusDialogs();
     windows.WriteFile("a:\\work\\chapter1", "new 1", Newer());
     windows.WriteFile("c:\\work\\chapter1", "old 1", Older());
     windows.WriteFile("a:\\work\\chapter2", "new 2", Newer());
     windows.WriteFile("c:\\work\\chapter2", "old 2", Older());
-    ui.ExpectMessage("Error", "Cannot Back Up File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ui.ExpectMessage("Error", "Cannot Back Up File c:\\work\\chapter2.  The File Is Left As It Is.",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\chapt~er"), "old 1");
     EXPECT_EQ(Contents("c:\\work\\chapter1"), "new 1");
-    EXPECT_EQ(Contents("c:\\work\\chapter2"), "new 2");
+    EXPECT_EQ(Contents("c:\\work\\chapter2"), "old 2");
+    EXPECT_EQ(Contents("a:\\work\\chapter2"), "new 2");
+}
+
+// With Add both ways and backups, from the second run on each side has a backup of the same
+// name. The backup made in this pair is never overwritten by the other side's backup file:
+// each side keeps its own.
+TEST_F(PairRun, AFreshBackupIsNotOverwrittenByTheOtherSidesBackup) {
+    program.options.CreateBackup = 1;
+    AllowStatusDialogs();
+    SetMode(SynqMode::AddBothWays);
+    windows.WriteFile("a:\\work\\report.doc", "version 1", Older());
+    windows.WriteFile("c:\\work\\report.doc", "version 0", Older() - 60);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\report.doc"), "version 1");
+    EXPECT_EQ(Contents("c:\\work\\report.~do"), "version 0");
+    EXPECT_FALSE(windows.Exists("a:\\work\\report.~do"));
+
+    // Dir2's copy is edited; the next run backs up Dir1's file and brings the edit over.
+    windows.WriteFile("c:\\work\\report.doc", "version 2", Newer());
+    RunPairNow();
+    EXPECT_EQ(Contents("a:\\work\\report.doc"), "version 2");
+    EXPECT_EQ(Contents("a:\\work\\report.~do"), "version 1");
+    EXPECT_EQ(Contents("c:\\work\\report.~do"), "version 0");
+
+    // Dir1's copy is edited: Dir2's file is backed up again, and Dir1's own backup, unmatched
+    // or older, never lands on the backup just made.
+    windows.WriteFile("a:\\work\\report.doc", "version 3", Newer() + 60);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\report.doc"), "version 3");
+    EXPECT_EQ(Contents("c:\\work\\report.~do"), "version 2");
+    EXPECT_EQ(Contents("a:\\work\\report.~do"), "version 1");
 }
 
 class UnattendedStatus : public ::testing::Test, public EngineScenario {};

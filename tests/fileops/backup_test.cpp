@@ -1,5 +1,5 @@
 // BackUpFile's short-name rule on real files: the backup name, the older backup replaced,
-// backups not backed up again, and the one message.
+// backups not backed up again, the file left whole under its own name, and the message.
 #include "fileops/backup.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/find.h"
@@ -28,7 +28,7 @@ protected:
     Program program;
 };
 
-TEST_P(BackupRuleTest, MovesTheFileToItsBackupName) {
+TEST_P(BackupRuleTest, KeepsTheFileAndGivesItsContentsTheBackupName) {
     const BackupCase& row = GetParam();
     std::string file = std::string("c:\\work\\") + row.file;
     std::string expected = std::string("c:\\work\\") + row.expected;
@@ -41,7 +41,7 @@ TEST_P(BackupRuleTest, MovesTheFileToItsBackupName) {
     BackUpFile(program, file);
 
     EXPECT_EQ(windows.ReadFile(expected), "the file");
-    EXPECT_EQ(windows.Exists(file), file == expected);
+    EXPECT_EQ(windows.ReadFile(file), "the file");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,8 +64,9 @@ class BackupFailureTest : public ::testing::Test {
 protected:
     void SetUp() override { windows.MapDrive('c'); }
 
-    void ExpectCannotBackUp(ScriptedUi& ui) {
-        ui.ExpectMessage("Error", "Cannot Back Up File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    void ExpectCannotBackUp(ScriptedUi& ui, const std::string& path) {
+        ui.ExpectMessage("Error", "Cannot Back Up File " + path + ".  The File Is Left As It Is.",
+                         MB_OK | MB_ICONEXCLAMATION, IDOK);
     }
 
     TempWindows windows;
@@ -75,7 +76,7 @@ protected:
 TEST_F(BackupFailureTest, MissingFileIsReported) {
     windows.MakeDir("c:\\work");
     ScriptedUi ui;
-    ExpectCannotBackUp(ui);
+    ExpectCannotBackUp(ui, "c:\\work\\gone.doc");
     BackUpFile(program, "c:\\work\\gone.doc");
     EXPECT_EQ(program.run.AbortPair, 0);
 }
@@ -85,7 +86,7 @@ TEST_F(BackupFailureTest, ReadOnlyOlderBackupKeepsTheFileInPlace) {
     windows.WriteFile("c:\\work\\report.~do", "older backup");
     ASSERT_EQ(SetFAttr("c:\\work\\report.~do", faReadOnly | faArchive), 0);
     ScriptedUi ui;
-    ExpectCannotBackUp(ui);
+    ExpectCannotBackUp(ui, "c:\\work\\report.doc");
 
     BackUpFile(program, "c:\\work\\report.doc");
 
@@ -100,7 +101,7 @@ TEST_F(BackupFailureTest, NameShorterThanThreeCharactersStaysPut) {
         windows.WriteFile("c:\\work\\" + name, "the file");
         windows.MakeDir("c:\\work~");
         ScriptedUi ui;
-        ExpectCannotBackUp(ui);
+        ExpectCannotBackUp(ui, "c:\\work\\" + name);
 
         BackUpFile(program, "c:\\work\\" + name);
 

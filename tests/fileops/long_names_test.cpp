@@ -339,7 +339,9 @@ TEST_F(LongNamesTest, ABackupThatCannotBeMadeIsReported) {
     windows.WriteFile("d:\\work\\My Report.doc", "the file");
     windows.WriteFile("d:\\work\\My Report.~do", "older backup");
     ASSERT_EQ(SetFAttr("d:\\work\\myrepo~1.~do", faReadOnly | faArchive), 0);
-    ui.ExpectMessage("Error", "Cannot Back Up File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ui.ExpectMessage("Error",
+                     "Cannot Back Up File d:\\work\\myrepo~1.doc.  The File Is Left As It Is.",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
 
     BackUpFile(program, "d:\\work\\myrepo~1.doc");
 
@@ -353,7 +355,7 @@ TEST_F(LongNamesTest, AShortNamedFileFollowsTheShortNameRule) {
 
     BackUpFile(program, "d:\\work\\report.doc");
 
-    EXPECT_EQ(Names("d:\\work"), Names_t{"report.~do"});
+    EXPECT_EQ(Names("d:\\work"), (Names_t{"REPORT.DOC", "report.~do"}));
 }
 
 // Windows 3.1 reports 3.10: with the option on, a transfer and a backup of long-named files
