@@ -29,8 +29,10 @@ constexpr std::array<std::pair<const char*, const char*>, 8> kFileTable = {{
     {"DIRSYN42.HL_", "DIRSYN42.HLP"},
 }};
 
-void CannotCopy() {
-    MessageBox(nullptr, "Cannot Copy File", "Error", MB_OK | MB_ICONEXCLAMATION);
+// Names both files, so that the user knows which one is missing and where it should be.
+void CannotCopy(const std::string& source, const std::string& target) {
+    MessageBox(nullptr, "Cannot Copy File " + source + " To " + target, "Error",
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool ReadStamp(const std::string& path, DateTime& stamp) {
@@ -75,7 +77,9 @@ void ProvideBwcc(Installer& installer) {
     if (available) {
         // A fresh Windows directory has no SYSTEM folder yet.
         MkDir(systemDirectory);
-        ExpandFile(distributionPath, installedPath);
+        if (!ExpandFile(distributionPath, installedPath)) {
+            installer.MissingFiles.push_back(installedPath);
+        }
         return;
     }
     TextBuilder text(500);
@@ -96,6 +100,7 @@ void ProvideBwcc(Installer& installer) {
 
 void ExpandDistribution(Installer& installer) {
     InstallerDebug(installer, "Starting UnZip");
+    installer.MissingFiles.clear();
     HWND wait = CreateDialog(nullptr, "DIALOG_WAITUNZIP",
                              [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
     ProvideBwcc(installer);
@@ -105,7 +110,9 @@ void ExpandDistribution(Installer& installer) {
         std::string target = JoinPath(installer.InstallDirectory, installedName);
         InstallerDebug(installer, source);
         InstallerDebug(installer, target);
-        ExpandFile(source, target);
+        if (!ExpandFile(source, target)) {
+            installer.MissingFiles.push_back(target);
+        }
     }
     if (wait != nullptr) {
         DestroyWindow(wait);
@@ -120,15 +127,15 @@ bool ExpandFile(const std::string& source, const std::string& target) {
     OFSTRUCT targetInfo;
     HFILE in = LZOpenFile(source, sourceInfo, OF_READ);
     if (in < 0) {
-        CannotCopy();
+        CannotCopy(source, target);
     } else {
         HFILE out = LZOpenFile(target, targetInfo, OF_CREATE);
         if (out < 0) {
-            CannotCopy();
+            CannotCopy(source, target);
         } else {
             copied = CopyLZFile(in, out) >= 0;
             if (!copied) {
-                CannotCopy();
+                CannotCopy(source, target);
             }
             LZClose(out);
         }
@@ -137,6 +144,16 @@ bool ExpandFile(const std::string& source, const std::string& target) {
     LZDone();
     SetCursor(previous);
     return copied;
+}
+
+void ReportMissingFiles(const Installer& installer) {
+    std::string text = "These Files Of " + std::string(ProductName) + " Could Not Be Placed: ";
+    for (std::size_t i = 0; i < installer.MissingFiles.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + installer.MissingFiles[i];
+    }
+    text += ".  No Program Manager Group Was Created.";
+    MessageBox(installer.Welcome, text, "Setwise Cannot Complete Installation",
+               MB_OK | MB_ICONSTOP);
 }
 
 bool FileExists(const std::string& path) {

@@ -16,7 +16,9 @@
 #include "platform/user/version.h"
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -33,17 +35,19 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// The same host folder, however it is named: two drives may map it, and a link may lead to it.
 bool SameDirectory(const std::string& a, const std::string& b) {
-    std::optional<std::string> first = FullDosPath(a);
-    std::optional<std::string> second = FullDosPath(b);
-    return first && second && Upper(*first) == Upper(*second);
+    std::optional<std::string> first = HostPathOf(a);
+    std::optional<std::string> second = HostPathOf(b);
+    std::error_code error;
+    return first && second && std::filesystem::equivalent(*first, *second, error);
 }
 
-// Creates the probe file in the drive's root and removes it again. A file that already bears
-// the probe's name belongs to the user: it is neither emptied nor deleted, and a temporary
-// file beside it does the probing instead.
-bool CanWriteToDrive(const std::string& root) {
-    std::string probe = root + kProbeName;
+// Creates the probe file in folder and removes it again. A file that already bears the
+// probe's name belongs to the user: it is neither emptied nor deleted, and a temporary file
+// beside it does the probing instead.
+bool CanWriteIn(const std::string& folder) {
+    std::string probe = JoinPath(folder, kProbeName);
     SearchRec rec;
     FindFirst(probe, faReadOnly | faHidden | faSysFile | faArchive, rec);
     bool taken = DosError() == DOS_OK;
@@ -95,23 +99,29 @@ void CheckInstallDirectory(Installer& installer, HWND dialog) {
                    "Error", MB_OK | MB_ICONSTOP);
         installer.DirectoryRejected = true;
     } else {
-        SetErrorMode(SEM_FAILCRITICALERRORS);
-        bool writable = CanWriteToDrive(installer.InstallDirectory.substr(0, 3));
-        SetErrorMode(0);
-        if (!writable) {
-            installer.DirectoryRejected = true;
-            TextBuilder text(300);
-            text.AppendText("The Path ");
-            text.AppendText(installer.InstallDirectory.c_str());
-            text.AppendText(" Points To A Write-Protected Or Read-Only Disk (Perhaps a CDROM).");
-            text.AppendText(" The Program Cannot Be Installed Here.  Please Select Another Path");
-            text.AppendText(" For Installing ");
-            text.AppendText(ProductName);
-            text.AppendText(".");
-            MessageBox(dialog, text.Text(), "Read-Only Disk Warning", MB_OK | MB_ICONSTOP);
-        }
+        installer.DirectoryRejected =
+            !CanInstallInto(installer, installer.InstallDirectory.substr(0, 3), dialog);
     }
     EndDialog(dialog, IDOK);
+}
+
+bool CanInstallInto(const Installer& installer, const std::string& folder, HWND owner) {
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    bool writable = CanWriteIn(folder);
+    SetErrorMode(0);
+    if (writable) {
+        return true;
+    }
+    TextBuilder text(300);
+    text.AppendText("The Path ");
+    text.AppendText(installer.InstallDirectory.c_str());
+    text.AppendText(" Points To A Write-Protected Or Read-Only Disk (Perhaps a CDROM).");
+    text.AppendText(" The Program Cannot Be Installed Here.  Please Select Another Path");
+    text.AppendText(" For Installing ");
+    text.AppendText(ProductName);
+    text.AppendText(".");
+    MessageBox(owner, text.Text(), "Read-Only Disk Warning", MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 bool HasEnoughSpace(const Installer& installer) {
@@ -139,6 +149,8 @@ void PrepareInstallDirectory(Installer& installer, const std::string& path) {
                        "Cannot Create Directory - Please Verify That The Name Is A Legal "
                        "Directory Name",
                        "Error", MB_OK | MB_ICONSTOP);
+        } else {
+            installer.DirectoryReady = CanInstallInto(installer, upper, nullptr);
         }
         return;
     }
@@ -147,6 +159,12 @@ void PrepareInstallDirectory(Installer& installer, const std::string& path) {
         text.AppendText("Setwise Cannot Install To The Same Directory In Which It Is Located -");
         text.AppendText(" Please Select A Different Directory In Which To Install");
         MessageBox(nullptr, text.Text(), "Error", MB_OK | MB_ICONSTOP);
+        installer.DirectoryReady = false;
+        return;
+    }
+    // The drive's root may take files while this directory, a read-only mount or a folder
+    // without write permission, does not.
+    if (!CanInstallInto(installer, upper, nullptr)) {
         installer.DirectoryReady = false;
         return;
     }

@@ -39,6 +39,11 @@ void RunInstallation(Installer& installer) {
     ExpandDistribution(installer);
     installer.ExpandingFiles = false;
     EnableWindow(installer.Welcome, TRUE);
+    // A group would offer items for files that are not there.
+    if (!installer.MissingFiles.empty()) {
+        ReportMissingFiles(installer);
+        return;
+    }
     if (installer.DirectoryReady && installer.InstallComplete) {
         AskForProgramGroup(installer);
     }

@@ -37,6 +37,8 @@ struct Installer {
     bool InstallComplete = true;
     bool ExpandingFiles = false;
     bool DebugMode = false;
+    // The files the last run could not place, as their target paths.
+    std::vector<std::string> MissingFiles;
     HWND Welcome = nullptr;
     ProgmanConversation Progman;
 };
@@ -62,8 +64,14 @@ bool HasEnoughSpace(const Installer& installer);
 void PrepareInstallDirectory(Installer& installer, const std::string& path);
 void CreateDirectoryPath(Installer& installer, const std::string& path);
 
+// Probes folder for writing; on failure shows the "Read-Only Disk Warning" for the installation
+// directory, with owner (null: none) as its owner.
+bool CanInstallInto(const Installer& installer, const std::string& folder, HWND owner);
+
 // File expansion and the system-file update (expansion.cpp).
 void ExpandDistribution(Installer& installer);
+// Tells which files the last run did not place; no group is offered then.
+void ReportMissingFiles(const Installer& installer);
 bool ExpandFile(const std::string& source, const std::string& target);
 bool FileExists(const std::string& path);
 // 1: the first file's stamp is the later; 0: the earlier; 2: equal; 3: a stamp cannot be read.
@@ -74,6 +82,11 @@ void OfferSystemFileUpdate(Installer& installer, const std::string& distribution
 
 // The Program Manager group (program_group.cpp).
 void AskForProgramGroup(Installer& installer);
-std::vector<std::string> ProgramGroupCommands(const Installer& installer);
+// One execute command: its text, and for an AddItem the title of the item it makes.
+struct GroupCommand {
+    std::string text;
+    std::string item;
+};
+std::vector<GroupCommand> ProgramGroupCommands(const Installer& installer);
 void CreateProgramGroup(Installer& installer);
 void EndProgmanConversation(Installer& installer);

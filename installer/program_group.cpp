@@ -5,13 +5,15 @@
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr std::uint16_t kCommandCapacity = 120;
-constexpr DWORD kCommandBytes = 122;
+// Commands go out in buffers of at least this many bytes; a longer one goes out whole, since a
+// cut command loses its closing brackets and is ignored.
+constexpr std::size_t kCommandBytes = 122;
 
 // Program Manager ending the conversation ends the installer.
 HDDEDATA ProgmanCallback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWORD) {
@@ -22,11 +24,24 @@ HDDEDATA ProgmanCallback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, DWORD, DWOR
 }
 
 std::string Command(std::initializer_list<std::string> pieces) {
-    TextBuilder text(kCommandCapacity);
+    std::size_t length = 0;
+    for (const std::string& piece : pieces) {
+        length += piece.size();
+    }
+    TextBuilder text(static_cast<std::uint16_t>(std::min<std::size_t>(length, UINT16_MAX)));
     for (const std::string& piece : pieces) {
         text.AppendText(piece.c_str());
     }
     return text.Text();
+}
+
+void ReportItemsNotMade(const Installer& installer, const std::vector<std::string>& items) {
+    std::string text = "Program Manager Could Not Make These Items Of The Group " +
+                       std::string(MakerName) + " - " + ProductName + ": ";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + items[i];
+    }
+    MessageBox(installer.Welcome, text, "Group Not Complete", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void GiveUp(const Installer& installer, const char* text) {
@@ -58,17 +73,20 @@ void AskForProgramGroup(Installer& installer) {
                MB_OK | MB_ICONINFORMATION);
 }
 
-std::vector<std::string> ProgramGroupCommands(const Installer& installer) {
+std::vector<GroupCommand> ProgramGroupCommands(const Installer& installer) {
     const std::string group = std::string("\"") + MakerName + " - " + ProductName + "\"";
     const std::string dir = JoinPath(installer.InstallDirectory, "");
     const std::string& windows = installer.WindowsDirectory;
     return {
-        Command({"[CreateGroup(", group, ")]"}),
-        Command({"[ShowGroup(", group, ")]"}),
-        Command({"[AddItem(", dir, "DIRSYN42", ".EXE, ", ProductName, ")]"}),
-        Command({"[AddItem(", windows, "\\WRITE.EXE ", dir, "HELPFILE.WRI, helpfile.wri)]"}),
-        Command({"[AddItem(", windows, "\\NOTEPAD.EXE ", dir, "REGISTER.TXT, register.txt)]"}),
-        Command({"[AddItem(", windows, "\\NOTEPAD.EXE ", dir, "README.TXT, readme.txt)]"}),
+        {Command({"[CreateGroup(", group, ")]"}), ""},
+        {Command({"[ShowGroup(", group, ")]"}), ""},
+        {Command({"[AddItem(", dir, "DIRSYN42", ".EXE, ", ProductName, ")]"}), ProductName},
+        {Command({"[AddItem(", windows, "\\WRITE.EXE ", dir, "HELPFILE.WRI, helpfile.wri)]"}),
+         "helpfile.wri"},
+        {Command({"[AddItem(", windows, "\\NOTEPAD.EXE ", dir, "REGISTER.TXT, register.txt)]"}),
+         "register.txt"},
+        {Command({"[AddItem(", windows, "\\NOTEPAD.EXE ", dir, "README.TXT, readme.txt)]"}),
+         "readme.txt"},
     };
 }
 
@@ -98,11 +116,21 @@ void CreateProgramGroup(Installer& installer) {
         GiveUp(installer, "Can't start conversation!");
         return;
     }
-    for (const std::string& command : ProgramGroupCommands(installer)) {
-        BYTE buffer[kCommandBytes] = {};
-        std::memcpy(buffer, command.data(), command.size());
-        DdeClientTransaction(buffer, kCommandBytes, progman.conversation, nullptr, CF_TEXT,
-                             XTYP_EXECUTE, 1000, nullptr);
+    // Program Manager's answer tells which items it could not make, so none is missing in
+    // silence.
+    std::vector<std::string> notMade;
+    for (const GroupCommand& command : ProgramGroupCommands(installer)) {
+        std::vector<BYTE> buffer(std::max(kCommandBytes, command.text.size() + 1), 0);
+        std::memcpy(buffer.data(), command.text.data(), command.text.size());
+        HDDEDATA done = DdeClientTransaction(buffer.data(), static_cast<DWORD>(buffer.size()),
+                                             progman.conversation, nullptr, CF_TEXT, XTYP_EXECUTE,
+                                             1000, nullptr);
+        if (done == nullptr && !command.item.empty()) {
+            notMade.push_back(command.item);
+        }
+    }
+    if (!notMade.empty()) {
+        ReportItemsNotMade(installer, notMade);
     }
 }
 

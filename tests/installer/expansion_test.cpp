@@ -52,8 +52,9 @@ TEST_F(ExpansionTest, UncompressedFileIsCopiedWithItsTime) {
 TEST_F(ExpansionTest, MissingFileIsReportedAloneAndTheOthersFollow) {
     WriteDistribution();
     std::filesystem::remove(windows_.Host("a:\\REGISTER.TX_"));
-    ExpectCannotCopy();
+    ExpectCannotCopy("REGISTER.TXT");
     Install();
+    EXPECT_EQ(installer_.MissingFiles, std::vector<std::string>{"C:\\DIRSYNQR\\REGISTER.TXT"});
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_EQ(InstalledNames().size(), 7u);
     EXPECT_FALSE(windows_.Exists("c:\\DIRSYNQR\\REGISTER.TXT"));
@@ -64,7 +65,7 @@ TEST_F(ExpansionTest, TruncatedCompressedFileLeavesNoPartialTarget) {
     WriteDistribution();
     std::string packed = windows_.ReadFile("a:\\DIRSYN42.EX_");
     windows_.WriteFile("a:\\DIRSYN42.EX_", packed.substr(0, packed.size() / 2));
-    ExpectCannotCopy();
+    ExpectCannotCopy("DIRSYN42.EXE");
     Install();
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_EQ(InstalledNames(),

@@ -1,6 +1,9 @@
 // The directory dialog's checks, in their order, and the directory's creation.
 #include "tests/installer/installer_fixture.h"
+#include "tests/installer/test_mounts.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -173,6 +176,68 @@ TEST_F(InstallerTest, ExistingProbeFileOfTheUserIsKept) {
     ExpectEmptyDistribution();
     RunInstallation(installer_);
     EXPECT_EQ(windows_.ReadFile("c:\\X2Y3Z1A4.ZZZ"), "the user's own file");
+}
+
+TEST_F(InstallerTest, ReadOnlyInstallationDirectoryOnAWritableDriveIsRefused) {
+    windows_.MakeDir("c:\\ROINST");
+    TestMount mount = TestMount::ReadOnlyBind(windows_.Host("c:\\ROINST"));
+    if (!mount.Ready()) {
+        GTEST_SKIP() << mount.Why();
+    }
+    WriteDistribution();
+    ExpectDirectoryDialog("C:\\ROINST");
+    ui_.ExpectMessage("Read-Only Disk Warning",
+                      "The Path C:\\ROINST Points To A Write-Protected Or Read-Only Disk (Perhaps "
+                      "a CDROM). The Program Cannot Be Installed Here.  Please Select Another Path "
+                      "For Installing DirSynqR v4.2.",
+                      MB_ICONSTOP, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_FALSE(installer_.DirectoryReady);
+    EXPECT_TRUE(std::filesystem::is_empty(windows_.Host("c:\\ROINST")));
+}
+
+TEST_F(InstallerTest, InstallersOwnFolderThroughAnotherDriveIsRefused) {
+    std::string typed = "Z:" + distRoot_;
+    std::replace(typed.begin(), typed.end(), '/', '\\');
+    ExpectDirectoryDialog(typed);
+    ui_.ExpectMessage("Error",
+                      "Setwise Cannot Install To The Same Directory In Which It Is Located - "
+                      "Please Select A Different Directory In Which To Install",
+                      MB_ICONSTOP, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_FALSE(installer_.DirectoryReady);
+}
+
+TEST_F(InstallerTest, FileThatCannotBePlacedIsNamedAndNoGroupIsOffered) {
+    WriteDistribution();
+    windows_.WriteFile("c:\\DIRSYNQR\\README.TXT", "an old copy the user made read-only");
+    std::filesystem::permissions(windows_.Host("c:\\DIRSYNQR\\README.TXT"),
+                                 std::filesystem::perms::owner_read);
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    ExpectCannotCopy("README.TXT");
+    ExpectMissingFiles({"README.TXT"});
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_TRUE(dde_test::ExecutedCommands().empty());
+    EXPECT_EQ(windows_.ReadFile("c:\\DIRSYNQR\\README.TXT"), "an old copy the user made read-only");
+    EXPECT_TRUE(windows_.Exists("c:\\DIRSYNQR\\DIRSYN42.EXE"));
+}
+
+TEST_F(InstallerTest, RunThatPlacesEveryFileOffersTheGroup) {
+    WriteDistribution();
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    ExpectGroupQuestion(IDNO);
+    ui_.ExpectMessage("Windows Group Not Created",
+                      "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
+                      "Directory.  You May Install The Program Manually Using The Standard "
+                      "Windows Procedures - See Your Windows Users Guide For More Detailed "
+                      "Information.",
+                      MB_ICONINFORMATION, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_TRUE(installer_.MissingFiles.empty());
 }
 
 } // namespace

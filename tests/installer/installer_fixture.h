@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 class InstallerTest : public ::testing::Test {
 public:
@@ -102,15 +103,41 @@ protected:
                           MB_YESNO | MB_ICONQUESTION, answer);
     }
 
-    void ExpectCannotCopy() {
-        ui_.ExpectMessage("Error", "Cannot Copy File", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    // The installed names in the order the file table copies them.
+    static const std::vector<std::string>& InstalledOrder() {
+        static const std::vector<std::string> names = {"FILE_ID.DIZ",  "HELPFILE.WRI", "README.TXT",
+                                                       "REGISTER.TXT", "VENDINFO.DIZ", "VENDOR.TXT",
+                                                       "DIRSYN42.EXE", "DIRSYN42.HLP"};
+        return names;
     }
 
-    // An empty distribution: no BWCC.DLL anywhere, then each product file missing.
+    // The message for one product file of the distribution on A: bound for C:\DIRSYNQR.
+    void ExpectCannotCopy(const std::string& installed) {
+        ui_.ExpectMessage("Error",
+                          "Cannot Copy File a:\\" + DistributionName(installed) +
+                              " To C:\\DIRSYNQR\\" + installed,
+                          MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
+
+    // The closing message of a run that could not place these files of C:\DIRSYNQR.
+    void ExpectMissingFiles(const std::vector<std::string>& installed) {
+        std::string list;
+        for (const std::string& name : installed) {
+            list += (list.empty() ? "" : ", ") + std::string("C:\\DIRSYNQR\\") + name;
+        }
+        ui_.ExpectMessage("Setwise Cannot Complete Installation",
+                          "These Files Of DirSynqR v4.2 Could Not Be Placed: " + list +
+                              ".  No Program Manager Group Was Created.",
+                          MB_OK | MB_ICONSTOP, IDOK);
+    }
+
+    // An empty distribution: no BWCC.DLL anywhere, then each product file missing, and the
+    // closing message naming them all.
     void ExpectEmptyDistribution() {
         ui_.ExpectMessage("Setwise Cannot Complete Installation", kBwccMissing, MB_ICONSTOP, IDOK);
-        for (int i = 0; i < 8; ++i)
-            ExpectCannotCopy();
+        for (const std::string& name : InstalledOrder())
+            ExpectCannotCopy(name);
+        ExpectMissingFiles(InstalledOrder());
     }
 
     static constexpr const char* kBwccMissing =

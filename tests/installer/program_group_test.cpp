@@ -2,6 +2,8 @@
 #include "platform/profile/profile.h"
 #include "tests/installer/installer_fixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +25,11 @@ TEST_P(ProgramGroupCommandsTable, CommandsReadAsProgramManagerTakesThem) {
     Installer installer;
     installer.InstallDirectory = GetParam().installDirectory;
     installer.WindowsDirectory = GetParam().windowsDirectory;
-    EXPECT_EQ(ProgramGroupCommands(installer), GetParam().expected);
+    std::vector<std::string> texts;
+    for (const GroupCommand& command : ProgramGroupCommands(installer)) {
+        texts.push_back(command.text);
+    }
+    EXPECT_EQ(texts, GetParam().expected);
 }
 
 const std::string kCreate = "[CreateGroup(\"Larkfield - DirSynqR v4.2\")]";
@@ -49,20 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "[AddItem(C:\\WINDOWS\\WRITE.EXE C:\\HELPFILE.WRI, helpfile.wri)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\REGISTER.TXT, register.txt)]",
                       "[AddItem(C:\\WINDOWS\\NOTEPAD.EXE C:\\README.TXT, readme.txt)]"}},
-        CommandsCase{"LongDirectoriesCutAt120",
+        CommandsCase{"LongDirectoriesAreNotCut",
                      kLongInstall,
                      kLongWindows,
                      {kCreate, kShow,
                       "[AddItem(" + kLongInstall + "\\DIRSYN42.EXE, DirSynqR v4.2)]",
-                      ("[AddItem(" + kLongWindows + "\\WRITE.EXE " + kLongInstall +
-                       "\\HELPFILE.WRI, helpfile.wri)]")
-                          .substr(0, 120),
-                      ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
-                       "\\REGISTER.TXT, register.txt)]")
-                          .substr(0, 120),
-                      ("[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
-                       "\\README.TXT, readme.txt)]")
-                          .substr(0, 120)}}),
+                      "[AddItem(" + kLongWindows + "\\WRITE.EXE " + kLongInstall +
+                          "\\HELPFILE.WRI, helpfile.wri)]",
+                      "[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
+                          "\\REGISTER.TXT, register.txt)]",
+                      "[AddItem(" + kLongWindows + "\\NOTEPAD.EXE " + kLongInstall +
+                          "\\README.TXT, readme.txt)]"}}),
     [](const auto& info) { return info.param.name; });
 
 class ProgramGroupTest : public InstallerTest {
@@ -100,7 +103,11 @@ TEST_F(ProgramGroupTest, YesSendsTheSixCommandsAsBuffersOf122Bytes) {
         EXPECT_EQ(command.length, 122u);
         texts.push_back(command.text);
     }
-    EXPECT_EQ(texts, ProgramGroupCommands(installer_));
+    std::vector<std::string> expected;
+    for (const GroupCommand& command : ProgramGroupCommands(installer_)) {
+        expected.push_back(command.text);
+    }
+    EXPECT_EQ(texts, expected);
     EXPECT_FALSE(QuitPosted());
 
     // The menu a desktop reads: the group and the program item at its host path.
@@ -176,6 +183,43 @@ TEST_F(ProgramGroupTest, CleanUpFreesTheConversation) {
     EndProgmanConversation(installer_);
     EXPECT_EQ(installer_.Progman.instance, 0u);
     EXPECT_FALSE(DdeUninitialize(instance)); // already gone
+}
+
+TEST_F(ProgramGroupTest, ItemThatCannotBeMadeIsReportedByName) {
+    std::filesystem::remove(windows_.Host("c:\\DIRSYNQR\\README.TXT"));
+    ExpectGroupQuestion(IDYES);
+    ui_.ExpectMessage("Group Not Complete",
+                      "Program Manager Could Not Make These Items Of The Group Larkfield - "
+                      "DirSynqR v4.2: readme.txt",
+                      MB_ICONEXCLAMATION, IDOK);
+    AskForProgramGroup(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_TRUE(std::filesystem::exists(
+        home_.Data() + "/applications/larkfield-dirsynqr-v4-2-register-txt.desktop"));
+}
+
+TEST_F(ProgramGroupTest, CommandsLongerThan120CharactersGoOutWholeAndEveryItemIsMade) {
+    installer_.InstallDirectory = "C:\\" + std::string(57, 'L');
+    ASSERT_EQ(installer_.InstallDirectory.size(), 60u);
+    for (const char* name : {"DIRSYN42.EXE", "HELPFILE.WRI", "REGISTER.TXT", "README.TXT"}) {
+        windows_.WriteFile(installer_.InstallDirectory + "\\" + name, name);
+    }
+    ExpectGroupQuestion(IDYES);
+    AskForProgramGroup(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+
+    std::size_t longest = 0;
+    for (const auto& command : dde_test::ExecutedCommands()) {
+        EXPECT_EQ(command.text.substr(command.text.size() - 2), ")]") << command.text;
+        EXPECT_GE(command.length, std::max<std::size_t>(122, command.text.size() + 1));
+        longest = std::max(longest, command.text.size());
+    }
+    EXPECT_GT(longest, 120u);
+    for (const char* item : {"dirsynqr-v4-2", "helpfile-wri", "register-txt", "readme-txt"}) {
+        EXPECT_TRUE(std::filesystem::exists(
+            home_.Data() + "/applications/larkfield-dirsynqr-v4-2-" + item + ".desktop"))
+            << item;
+    }
 }
 
 } // namespace
