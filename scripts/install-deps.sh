@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libwxgtk3.2-dev libmspack-dev zlib1g-dev mscompress
           libgtest-dev libgmock-dev xvfb xauth attr
           desktop-file-utils gir1.2-gmenu-3.0 gnome-menus python3-gi xdg-utils
-          fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g mount
+          fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g bindfs mount
           appstream dpkg-dev file man-db librsvg2-bin)
 
 missing=()

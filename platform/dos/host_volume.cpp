@@ -3,6 +3,7 @@
 #include "platform/dos/find.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/volume.h"
+#include "platform/dos/volume_kind.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -269,7 +270,8 @@ bool ReadNames(const std::string& folder, std::vector<std::string>& names) {
             names = cached->names;
             return true;
         }
-        watch = listings.Watch(folder);
+        if (ChangesAreReported(VolumeKindAt(folder)))
+            watch = listings.Watch(folder);
     }
     DIR* dir = opendir(folder.c_str());
     if (!dir)

@@ -71,6 +71,49 @@ bool FuseUsable(std::string& reason) {
     return true;
 }
 
+// Starts a FUSE file system's process in the foreground with args and waits until it has
+// mounted at mountPoint: the process, or -1 with the reason.
+pid_t StartFuse(std::vector<std::string> args, const std::string& mountPoint, std::string& reason) {
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0) {
+        reason = "cannot start the file system's process";
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!IsMountPoint(mountPoint)) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child ||
+            std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGTERM);
+            waitpid(child, &status, 0);
+            reason = std::string(args[0]) + " could not mount " + mountPoint;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return child;
+}
+
+// Unmounts a FUSE mount and waits for its process to end.
+void StopFuse(const std::string& mountPoint, pid_t daemon) {
+    // A file another process still holds open keeps the mount busy for a moment.
+    for (int attempt = 0; attempt < 100 && umount2(mountPoint.c_str(), 0) != 0; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int status = 0;
+    waitpid(daemon, &status, 0);
+}
+
 } // namespace
 
 const char* FuseImage::KindName(Kind kind) {
@@ -160,46 +203,14 @@ bool FuseImage::Mount(bool readOnly) {
         args = {"ntfs-3g", "-o", readOnly ? "ro,no_detach" : "no_detach", image_, mountPoint_};
         break;
     }
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    if (child < 0) {
-        skipReason_ = "cannot start the file system's process";
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!IsMountPoint(mountPoint_)) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child ||
-            std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGTERM);
-            waitpid(child, &status, 0);
-            skipReason_ = std::string(args[0]) + " could not mount " + image_;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    daemon_ = child;
-    return true;
+    daemon_ = StartFuse(args, mountPoint_, skipReason_);
+    return Mounted();
 }
 
 void FuseImage::Unmount() {
     if (!Mounted())
         return;
-    // A file another process still holds open keeps the mount busy for a moment.
-    for (int attempt = 0; attempt < 100 && umount2(mountPoint_.c_str(), 0) != 0; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    int status = 0;
-    waitpid(daemon_, &status, 0);
+    StopFuse(mountPoint_, daemon_);
     daemon_ = -1;
 }
 
@@ -209,4 +220,24 @@ std::string FuseImage::CheckFat() {
     if (Run("fsck.fat -n " + Quoted(image_), &output))
         return "";
     return output.empty() ? "fsck.fat -n failed" : output;
+}
+
+FuseMirror::FuseMirror(const std::string& folder) {
+    source_ = folder + "/mirrored";
+    mountPoint_ = folder + "/mirror";
+    if (!FuseUsable(skipReason_))
+        return;
+    if (!HasTool("bindfs")) {
+        skipReason_ = "bindfs is not installed (scripts/install-deps.sh)";
+        return;
+    }
+    mkdir(source_.c_str(), 0755);
+    mkdir(mountPoint_.c_str(), 0755);
+    daemon_ = StartFuse({"bindfs", "-f", source_, mountPoint_}, mountPoint_, skipReason_);
+}
+
+FuseMirror::~FuseMirror() {
+    if (daemon_ > 0)
+        StopFuse(mountPoint_, daemon_);
+    rmdir(mountPoint_.c_str());
 }

@@ -44,3 +44,25 @@ private:
     std::string skipReason_;
     pid_t daemon_ = -1;
 };
+
+// FuseMirror: <folder>/mirrored seen through bindfs at <folder>/mirror, a FUSE file system whose
+// files another writer changes behind its back, as on a network share: changes made in the
+// mirrored folder reach the mirror without this kernel reporting them there.
+class FuseMirror {
+public:
+    explicit FuseMirror(const std::string& folder);
+    ~FuseMirror();
+    FuseMirror(const FuseMirror&) = delete;
+    FuseMirror& operator=(const FuseMirror&) = delete;
+
+    bool Mounted() const { return daemon_ > 0; }
+    const std::string& SkipReason() const { return skipReason_; }
+    const std::string& Source() const { return source_; }
+    const std::string& MountPoint() const { return mountPoint_; }
+
+private:
+    std::string source_;
+    std::string mountPoint_;
+    std::string skipReason_;
+    pid_t daemon_ = -1;
+};
