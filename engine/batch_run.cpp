@@ -1,6 +1,7 @@
 #include "engine/batch_run.h"
 
 #include "engine/pair_run.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "engine/synq_run.h"
 #include "platform/user/list_box.h"
@@ -55,6 +56,7 @@ void RunBatch(Program& program) {
             texts.Dir1Text = ToLowerAscii(texts.Dir1Text);
             texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
             ReportBadEntry(texts, paths.Valid1, paths.Valid2, i);
+            NoteFailed(program, entry, "The DirPair Names A Directory That Does Not Exist");
         }
         if (program.run.StopBatch)
             break;

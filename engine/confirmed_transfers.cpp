@@ -2,6 +2,7 @@
 #include "engine/describe_file.h"
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
+#include "engine/run_outcome.h"
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
 #include "shell/messages.h"
@@ -89,6 +90,16 @@ const std::string& TargetOf(const Program& program, const ConfirmLoop& loop) {
     return pair.Dir2File;
 }
 
+// What the loop's action would touch, for the run's record.
+std::string Subject(const Program& program, const ConfirmLoop& loop) {
+    const PairState& pair = program.pair;
+    if (loop.kind == LoopKind::Delete)
+        return pair.Dir2File;
+    if (loop.source == PairSide::Dir2 && loop.kind == LoopKind::Transfer)
+        return PathPair(pair.Dir2File, pair.Dir1File);
+    return PathPair(pair.Dir1File, pair.Dir2File);
+}
+
 // The confirmation step for the entry whose paths are built.
 Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
@@ -97,8 +108,10 @@ Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
         pair.ConfirmResult = static_cast<std::int16_t>(Ask(program, loop));
 
     const int result = pair.ConfirmResult;
-    if (result == ConfirmNextDirectory)
+    if (result == ConfirmNextDirectory) {
+        NoteLeftAsItWas(program, Subject(program, loop), "Next Directory");
         return Flow::EndPair;
+    }
     if (result == ConfirmOk) {
         if (loop.kind != LoopKind::Delete)
             PumpMessages(program);
@@ -121,6 +134,9 @@ Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     if (result == okToAll) {
         ShowStatus(program, loop);
         CarryOut(program, loop);
+    } else if (result != ConfirmOk && result != ConfirmCancel &&
+               !(result == ConfirmDeletePair && loop.kind == LoopKind::Transfer)) {
+        NoteLeftAsItWas(program, Subject(program, loop), "Next File");
     }
     DrainAfterFile(program);
     return Flow::Go;

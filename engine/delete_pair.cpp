@@ -1,6 +1,7 @@
 // The Delete Pair action and the report of an erase that failed.
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
+#include "engine/run_outcome.h"
 #include "platform/dos/file_io.h"
 #include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
@@ -19,10 +20,17 @@ void OfferErase(Program& program, const std::string& path) {
     const int answer = PlainMessage(nullptr, "Erase The File " + path + " ?", "Delete Confirmation",
                                     MB_YESNO | MB_ICONQUESTION);
     DebugAlert(program, path, "ThisPassPath");
-    if (answer != IDYES)
+    if (answer != IDYES) {
+        NoteLeftAsItWas(program, path, "Delete Pair, Not Confirmed");
         return;
+    }
     DosErase(path);
     ReportFileNotErased(program, path);
+    if (CanOpenForReading(path)) {
+        NoteFailed(program, path, "The File Could Not Be Erased");
+    } else {
+        NoteDeleted(program, path, "Delete Pair");
+    }
     DebugAlert(program, path, "ThisPassPath");
 }
 

@@ -1,6 +1,7 @@
 #include "engine/directory_check.h"
 
 #include "common/text_builder.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "fileops/long_directories.h"
 #include "fileops/long_names.h"
@@ -79,7 +80,9 @@ void VerifyDirectory(Program& program, std::string_view path) {
             return;
         }
         PlainMessage(nullptr, "Cannot Create Directory", "Error", MB_OK | MB_ICONEXCLAMATION);
+        NoteFailed(program, path, "Cannot Create Directory");
     } else if (answer == IDNO) {
+        NoteLeftAsItWas(program, path, "The Directory Does Not Exist And Was Not Created");
         PlainMessage(nullptr,
                      "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
                      kInvalidCaption, MB_OK | MB_ICONINFORMATION);

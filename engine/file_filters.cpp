@@ -1,5 +1,6 @@
 #include "engine/file_filters.h"
 
+#include "engine/run_outcome.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
@@ -112,9 +113,10 @@ void OfferAgedDeletion(Program& program, std::string_view dir, std::string_view 
                                  ".  Press OK To Delete - Cancel To Prevent Deletion.";
     if (PlainMessage(nullptr, question, "Deleting Old File", MB_OKCANCEL | MB_ICONINFORMATION) !=
         IDOK) {
+        NoteLeftAsItWas(program, path, "Older Than " + o.ExclDaysString + " Days, Kept");
         return;
     }
-    DeleteCleanUpFile(program, path);
+    DeleteCleanUpFile(program, path, "Older Than " + o.ExclDaysString + " Days");
     // A file that survives its erase must not pass for deleted.
     if (CanOpenForReading(path)) {
         PlainMessage(nullptr, "The File " + path + " Could Not Be Erased", "Error",
@@ -190,7 +192,7 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
     return include;
 }
 
-void DeleteCleanUpFile(Program& program, std::string_view path) {
+void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why) {
     const bool showBusy = program.options.ConfirmEveryFile == 1;
     HCURSOR previous = nullptr;
     if (showBusy) {
@@ -201,8 +203,14 @@ void DeleteCleanUpFile(Program& program, std::string_view path) {
     if (!CanOpenForReading(path)) {
         PlainMessage(nullptr, "The File " + std::string(path) + " Cannot Be Located", "Error",
                      MB_OK | MB_ICONINFORMATION);
+        NoteFailed(program, path, "The File Cannot Be Located");
     } else {
         DosErase(path);
+        if (CanOpenForReading(path)) {
+            NoteFailed(program, path, "The File Could Not Be Erased");
+        } else {
+            NoteDeleted(program, path, why);
+        }
     }
     if (showBusy) {
         SetCursor(previous);

@@ -31,5 +31,6 @@ std::string DirPlusName(std::string_view dir, std::string_view name);
 bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
                  const SearchRec& record);
 
-// Deletes one file whatever its attributes; says so when it cannot be found.
-void DeleteCleanUpFile(Program& program, std::string_view path);
+// Deletes one file whatever its attributes; says so when it cannot be found. why tells the
+// run's record what the deletion was for.
+void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why = "CleanUp");

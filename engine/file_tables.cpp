@@ -2,6 +2,7 @@
 
 #include "engine/directory_check.h"
 #include "engine/file_filters.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
@@ -64,6 +65,7 @@ void CountAndAllocate(Program& program, PairSide side, const std::string& patter
         }
         if (n > kMaxTableEntries) {
             ReportCapacityExceeded(program);
+            NoteFailed(program, pattern, "More Than 300 Files");
             return;
         }
         DebugAlert(program, RightAligned(n, 4), CountCaptionOf(side));
@@ -72,6 +74,7 @@ void CountAndAllocate(Program& program, PairSide side, const std::string& patter
     }
     if (DosError() == DOS_PATH_NOT_FOUND) {
         ReportInvalidPath(side);
+        NoteFailed(program, pattern, "The Directory Cannot Be Read");
         program.run.AbortPair = 1;
         return;
     }
@@ -92,9 +95,15 @@ void LoadEntries(Program& program, const std::string& dir, const std::string& pa
         // out of the table would pass for missing, to be overwritten by its older counterpart.
         if (++entries > kMaxTableEntries) {
             ReportCapacityExceeded(program);
+            NoteFailed(program, pattern, "More Than 300 Files");
             break;
         }
-        if (IncludeFile(program, dir, rec.Name, rec)) {
+        const int deletedBefore = program.outcome.Pair.Deleted;
+        if (!IncludeFile(program, dir, rec.Name, rec)) {
+            // A name deleted as aged is counted among the deletions, not the names left out.
+            if (program.outcome.Pair.Deleted == deletedBefore)
+                NoteNamesLeftOut(program, 1);
+        } else {
             if (k == static_cast<int>(table.Names.size()) && !Grow(table)) {
                 ReportNoMemory(program);
                 break;

@@ -1,5 +1,6 @@
 #include "engine/pair_matching.h"
 
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/file_time.h"
 #include "platform/user/message_box.h"
@@ -40,6 +41,8 @@ void PlanUpdate(Program& program, FileTable& newer, int newIndex, FileTable& old
     if (MuchSmaller(newSize, oldSize) && BypassAfterWarning(newer.Names[newIndex])) {
         newer.Actions[newIndex] = InStep;
         older.Actions[oldIndex] = InStep;
+        NoteLeftAsItWas(program, newer.Names[newIndex],
+                        "Bypassed: The New Version Is More Than A Factor Of 10 Smaller");
         return;
     }
     newer.Actions[newIndex] = CopySource;

@@ -5,6 +5,7 @@
 #include "engine/file_tables.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run_steps.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
@@ -83,6 +84,7 @@ bool CheckFreeSpace(Program& program) {
         return true;
 
     program.run.AbortPair = 1;
+    NoteFailed(program, PathPair(pair.Dir1Path, pair.Dir2Path), "Insufficient Disk Space");
     const std::string& letterPath = fits1 ? pair.Dir2Path : pair.Dir1Path;
     const std::string& namedPath = fits1 ? pair.Dir1Path : pair.Dir2Path;
     const std::string text =
@@ -234,6 +236,7 @@ void RunPair(Program& program) {
     pair.BackupPaths.clear();
     pair.NotBackedUp.clear();
     program.run.AbortPair = 0;
+    BeginPairOutcome(program);
     LoadDirectoryOptions(program);
     DebugAlert(program, RightAligned(program.options.NumExtensions, 3), "NumExtensions");
     pair.InfoA.clear();
@@ -246,6 +249,7 @@ void RunPair(Program& program) {
 
     PlanAndCarryOut(program);
     ReleaseFileTables(program);
+    EndPairOutcome(program);
 }
 
 void DrainAfterFile(Program&) {

@@ -3,6 +3,7 @@
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/pair_run.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
@@ -122,6 +123,7 @@ void AcquireSubdirs(Program& program, int entry) {
             if (pair.SubdirCount > SubdirLimit) {
                 PlainMessage(nullptr, "SynqR Cannot Handle More Than 20 SubDirectories Per Synq",
                              "Capacity Exceeded", MB_OK | MB_ICONSTOP);
+                NoteFailed(program, pair.SubdirList[0], "More Than 20 SubDirectories");
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "engine/batch_run.h"
 #include "engine/file_tables.h"
 #include "engine/pair_run.h"
+#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "engine/subdir_walk.h"
 #include "fileops/long_names.h"
@@ -36,10 +37,14 @@ bool ReadTypedPaths(Program& program) {
 
     const bool valid1 = paths.Valid1;
     const bool valid2 = paths.Valid2;
-    if (!valid1)
+    if (!valid1) {
         ReportInvalidPath(PairSide::Dir1);
-    if (!valid2)
+        NoteFailed(program, dir1Text, "Directory Path 1 Is Invalid");
+    }
+    if (!valid2) {
         ReportInvalidPath(PairSide::Dir2);
+        NoteFailed(program, dir2Text, "Directory Path 2 Is Invalid");
+    }
     return valid1 && valid2;
 }
 
@@ -87,6 +92,7 @@ void RunSynq(Program& program) {
     pair.Dir1Path.clear();
     pair.Dir2Path.clear();
     pair.Dir2Spelling.clear();
+    BeginSynqRun(program);
     const bool valid = options.UseBatchFile ? true : ReadTypedPaths(program);
 
     if ((options.SelectSeparate || options.UseDir1) && !options.UseBatchFile) {
@@ -106,6 +112,7 @@ void RunSynq(Program& program) {
                !options.UseSubOnly) {
         RunBatch(program);
     }
+    EndSynqRun(program);
 
     if (program.flags.AutoStart) {
         PostMessage(program.mainWindow, WM_CLOSE, 0, 0);

@@ -1,5 +1,6 @@
 #include "fileops/backup.h"
 
+#include "engine/run_outcome.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/long_names.h"
 #include "platform/dos/dos_error.h"
@@ -150,6 +151,7 @@ void BackUpUnderShortName(Program& program, std::string_view path) {
         return;
     }
     program.pair.BackupPaths.push_back(backup);
+    NoteBackupMade(program, path, backup);
     RunFileStepHook();
 }
 
@@ -160,6 +162,7 @@ void ReportBackupNotMade(Program& program, std::string_view path) {
     PlainMessage(nullptr,
                  "Cannot Back Up File " + std::string(path) + ".  The File Is Left As It Is.",
                  "Error", MB_OK | MB_ICONEXCLAMATION);
+    NoteFailed(program, path, "Cannot Back Up File");
 }
 
 bool MayOverwrite(const Program& program, std::string_view target) {

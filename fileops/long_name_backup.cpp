@@ -1,5 +1,6 @@
 // The long-name rule of a backup: a copy of the file under a long backup name that keeps the
 // file's alias number; the file itself stays in place.
+#include "engine/run_outcome.h"
 #include "fileops/alias_creation.h"
 #include "fileops/backup.h"
 #include "fileops/long_names.h"
@@ -79,5 +80,6 @@ void BackUpUnderLongName(Program& program, std::string_view path, std::string_vi
         ReportBackupNotMade(program, path);
     } else {
         program.pair.BackupPaths.push_back(backupPath);
+        NoteBackupMade(program, path, backupPath);
     }
 }

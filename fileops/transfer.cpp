@@ -1,5 +1,6 @@
 #include "fileops/transfer.h"
 
+#include "engine/run_outcome.h"
 #include "fileops/copy_methods.h"
 #include "fileops/long_names.h"
 #include "fileops/transfer_messages.h"
@@ -82,6 +83,28 @@ private:
     bool shown_ = false;
 };
 
+// The run's record of one transfer: a copy, a refusal that leaves the target as it was, or a
+// failure with its reason.
+void NoteTransfer(Program& program, std::string_view source, std::string_view target,
+                  const TransferState& state) {
+    const std::string files = PathPair(source, target);
+    if (state.Copied()) {
+        NoteCopied(program, source, target, state.TargetExisted ? "Replaced" : "New");
+    } else if (state.LongNamesDiffer || state.LongNameRefused) {
+        NoteLeftAsItWas(program, files, "The Long Names Differ");
+    } else if (state.WriteFailed && state.TargetExisted && (state.TargetAttr & faReadOnly) != 0) {
+        NoteLeftAsItWas(program, files, "The Target Is Read-Only");
+    } else if (state.ReadFailed) {
+        NoteFailed(program, files, "Cannot Open The Source For Reading");
+    } else if (state.WriteFailed) {
+        NoteFailed(program, files, "Cannot Open The Target For Writing");
+    } else if (state.CopyFailed) {
+        NoteFailed(program, files, "The Copy Could Not Be Completed");
+    } else {
+        NoteLeftAsItWas(program, files, "No Way To Copy It");
+    }
+}
+
 } // namespace
 
 void TransferFile(Program& program, std::string_view source, std::string_view target) {
@@ -136,4 +159,5 @@ void TransferFile(Program& program, std::string_view source, std::string_view ta
         SetFAttr(target, state.TargetAttr);
         SetDosError(DOS_OK);
     }
+    NoteTransfer(program, source, target, state);
 }

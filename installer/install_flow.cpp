@@ -24,6 +24,7 @@ void InstallerDebug(const Installer& installer, const std::string& text) {
 void RunInstallation(Installer& installer) {
     installer.WindowsDirectory = GetWindowsDirectory();
     bool continued = SelectInstallDirectory(installer);
+    installer.Ending = continued ? 2 : 3;
     if (!continued || installer.WindowsDirectory.empty() || installer.DirectoryRejected) {
         return;
     }
@@ -39,6 +40,7 @@ void RunInstallation(Installer& installer) {
     ExpandDistribution(installer);
     installer.ExpandingFiles = false;
     EnableWindow(installer.Welcome, TRUE);
+    installer.Ending = installer.InstallComplete && installer.MissingFiles.empty() ? 0 : 2;
     // A group would offer items for files that are not there.
     if (!installer.MissingFiles.empty()) {
         ReportMissingFiles(installer);
@@ -109,5 +111,5 @@ int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) 
         ServeOtherCopies();
     }
     PublishWindow(nullptr, "");
-    return static_cast<int>(msg.wParam);
+    return msg.wParam != 0 ? static_cast<int>(msg.wParam) : installer.Ending;
 }

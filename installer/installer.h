@@ -36,6 +36,9 @@ struct Installer {
     bool DirectoryReady = false;
     bool InstallComplete = true;
     bool ExpandingFiles = false;
+    // The exit code the latest installation earns, as the synchroniser's unattended run has
+    // them: 0 done (or none tried), 2 something failed, 3 ended by Exit in the directory dialog.
+    int Ending = 0;
     bool DebugMode = false;
     // The files the last run could not place, as their target paths.
     std::vector<std::string> MissingFiles;

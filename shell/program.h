@@ -5,6 +5,7 @@
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/pair_state.h"
+#include "engine/run_outcome.h"
 #include "fileops/win32_bridge.h"
 #include "fileops/win32_functions.h"
 #include "platform/types.h"
@@ -20,6 +21,8 @@ struct ProcessFlags {
     std::int16_t DebugMode = 0;       // /D
     std::int16_t QuietMode = 0;       // /Q or /A
     std::int16_t AutoStart = 0;       // /A, first pass only
+    std::int16_t AutoStartSwitch = 0; // /A was given: the run's ending is the exit code
+    std::int16_t ListOnly = 0;        // /L: the plan is listed, nothing is written
     std::int16_t OverwriteSwitch = 0; // /O
     std::int16_t BwccPresent = 0;     // BWCC.DLL found and loaded
     std::int16_t IsWin95 = 0;         // the system reports version 3.95
@@ -51,6 +54,7 @@ struct Program {
     RunState run;
     OptionSet options;
     PairState pair;         // the pair run and the walk around it
+    RunOutcome outcome;     // what the latest Synq run did
     FilterState filters;    // the filters' state for the directory being read
     DescriptionFormat intl; // WIN.INI [intl], read by LoadSettings
     BatchState batch;       // the batch layout's chosen list and its pairs

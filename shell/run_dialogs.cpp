@@ -1,5 +1,6 @@
 #include "shell/run_dialogs.h"
 
+#include "engine/run_outcome.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
@@ -161,8 +162,10 @@ void CloseStatus(Program& program) {
 }
 
 void ShowDone(Program& program, HWND parent) {
-    DialogProc proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+    const std::string figures = DoneFiguresText(program);
+    DialogProc proc = [figures](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) {
+            SetDlgItemText(dialog, DoneFigures, figures);
             return TRUE;
         }
         int id = message == WM_COMMAND ? LOWORD(wParam) : 0;

@@ -28,7 +28,8 @@ enum : int {
     StatusSource = 161,
     StatusSourceInfo = 162,
     StatusTarget = 163,
-    StatusTargetInfo = 164
+    StatusTargetInfo = 164,
+    DoneFigures = 165 // the Done dialog's line with the run's figures
 };
 
 // The record the confirmation dialogs show, four fixed fields with their terminators. Paths

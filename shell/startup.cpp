@@ -1,8 +1,10 @@
 #include "shell/startup.h"
 
 #include "common/text_builder.h"
+#include "engine/run_outcome.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
+#include "platform/report/standard_output.h"
 #include "platform/user/instance.h"
 #include "platform/user/library.h"
 #include "platform/user/message_queue.h"
@@ -113,5 +115,11 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     if (program.bwccModule >= HINSTANCE_ERROR)
         FreeLibrary(program.bwccModule);
     program.bridge.Release();
-    return 0;
+    // An unattended run tells its caller how it went: its summary is the last line it writes,
+    // its ending the exit code. Any other start ends with 0.
+    if (!program.flags.AutoStartSwitch)
+        return 0;
+    if (program.outcome.RunsDone > 0)
+        WriteStandardOutput(RunSummaryText(program));
+    return RunExitCode(program);
 }

@@ -27,6 +27,7 @@ void ReadSwitch(Program& program, std::string_view argument) {
         DebugAlert(program, "Quiet Mode Is ON", "Quiet");
     } else if (argument == "/A" || argument == "/a") {
         flags.AutoStart = 1;
+        flags.AutoStartSwitch = 1;
         flags.QuietMode = 1;
         DebugAlert(program, "AutoStart Is ON", "AutoStart");
     } else if (argument == "/O" || argument == "/o") {

@@ -188,8 +188,8 @@ std::vector<DialogOutline> RunDialogs() {
         {"DIALOG_DONE",
          "Done",
          kModalStyle,
-         {kGap, Fixed("SynqR Has Finished The Latest Operation Requested")},
-         {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested")},
+         {kGap, Fixed("SynqR Has Finished The Latest Operation Requested"), kGap, Var(165)},
+         {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested"), kGap, Var(165)},
          {{1, "OK"}}},
     };
 }

@@ -59,11 +59,12 @@ protected:
         return child;
     }
 
-    void ExpectProgramEnded(pid_t child) {
+    // The unattended run's exit code: 0 all in step, 2 when something failed.
+    void ExpectProgramEnded(pid_t child, int exitCode = 0) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << Output();
-        EXPECT_EQ(WEXITSTATUS(status), 0) << Output();
+        EXPECT_EQ(WEXITSTATUS(status), exitCode) << Output();
     }
 
     std::string Output() const { return windows.ReadFile(windows.Root() + "/output.txt"); }
@@ -82,7 +83,7 @@ TEST_F(ProgramRunTest, DiskThatFillsLeavesTheOldTargetAndTheRestIsDone) {
     windows.WriteFile("c:\\one\\c.txt", "last", kNewTime);
     windows.WriteFile("d:\\two\\big.dat", "old target", kOldTime);
 
-    ExpectProgramEnded(StartProgram("OK\nOK\nOK\n", 64 * 1024));
+    ExpectProgramEnded(StartProgram("OK\nOK\nOK\n", 64 * 1024), 2);
 
     EXPECT_NE(Output().find("Cannot Execute Copy Of c:\\one\\big.dat To d:\\two\\big.dat."),
               std::string::npos)

@@ -114,7 +114,8 @@ TEST_F(StartupTest, AutoStartKeepsAStoredDirectoryThatIsMissing) {
                      MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL);
     ui.ExpectMessage("Directory Path Invalid",
                      "Will End This Synq Without Trying Further Directories", kAlert, IDOK);
-    EXPECT_EQ(Run({"/A"}), 0);
+    // Cancel in the question ends the run: the unattended run's exit code says so.
+    EXPECT_EQ(Run({"/A"}), 3);
     EXPECT_FALSE(windows.Exists("d:\\a\\top.txt"));
     EXPECT_EQ(Setting("Path1"), "q:\\gone");
 }

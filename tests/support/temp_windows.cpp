@@ -56,6 +56,12 @@ TempWindows::TempWindows() {
         oldWinDir_ = old;
     }
     setenv("DIRSYNQR_WINDIR", windowsDir_.c_str(), 1);
+    // The run log goes into the fixture as well, never into the home of whoever runs tests.
+    if (const char* old = std::getenv("XDG_STATE_HOME")) {
+        hadStateHome_ = true;
+        oldStateHome_ = old;
+    }
+    setenv("XDG_STATE_HOME", StateHome().c_str(), 1);
     drives_["Defaults"] = "0";
     WriteDrivesSection();
     ResetCurrentDirectories();
@@ -71,6 +77,11 @@ TempWindows::~TempWindows() {
         setenv("DIRSYNQR_WINDIR", oldWinDir_.c_str(), 1);
     } else {
         unsetenv("DIRSYNQR_WINDIR");
+    }
+    if (hadStateHome_) {
+        setenv("XDG_STATE_HOME", oldStateHome_.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
     }
     // Tests leave read-only files and folders behind; the owner's write bit lets root and
     // non-root alike remove them.

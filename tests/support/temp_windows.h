@@ -24,6 +24,9 @@ public:
     const std::string& Root() const { return root_; }             // the temporary folder
     const std::string& WindowsDir() const { return windowsDir_; } // <tmp>/windows
     std::string WinIniPath() const { return windowsDir_ + "/WIN.INI"; }
+    // XDG_STATE_HOME while the object lives; the run log is <state>/dirsynqr/synq.log.
+    std::string StateHome() const { return root_ + "/state"; }
+    std::string RunLogPath() const { return StateHome() + "/dirsynqr/synq.log"; }
 
     // Makes <tmp>/drive_<letter> (lower case letter) and maps the letter to it in WIN.INI;
     // returns that host root.
@@ -61,4 +64,6 @@ private:
     std::map<std::string, std::string> drives_; // the [Drives] entries this fixture wrote
     bool hadWinDir_ = false;
     std::string oldWinDir_;
+    bool hadStateHome_ = false;
+    std::string oldStateHome_;
 };

@@ -8,6 +8,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/messages.h"
+#include "platform/user/unattended_answers.h"
 #include "platform/user/user_input.h"
 
 #include <cerrno>
@@ -94,6 +95,7 @@ ConsoleBackend::Read ConsoleBackend::Prompt(std::string& line, PromptWake wake) 
 }
 
 void ConsoleBackend::NoteSafeAnswer(std::string_view buttonText) {
+    NoteUnattendedAnswer();
     Write("(end of input: " + std::string(buttonText) + ")\n");
 }
 

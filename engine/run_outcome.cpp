@@ -1,0 +1,159 @@
+#include "engine/run_outcome.h"
+
+#include "platform/report/run_log.h"
+#include "platform/report/standard_output.h"
+#include "platform/user/unattended_answers.h"
+#include "shell/program.h"
+
+#include <algorithm>
+
+namespace {
+
+void Raise(RunOutcome& outcome, RunEnding ending) {
+    outcome.Ending = std::max(outcome.Ending, ending);
+}
+
+void Log(Program& program, std::string line) {
+    program.outcome.PendingLog.push_back(std::move(line));
+}
+
+// The log is the record of what was done; a preview does nothing, so it writes none.
+void FlushLog(Program& program) {
+    RunOutcome& outcome = program.outcome;
+    if (!program.flags.ListOnly && !AppendRunLog(outcome.PendingLog) &&
+        !outcome.PendingLog.empty() && !outcome.LogFailureShown) {
+        outcome.LogFailureShown = true;
+        WriteStandardError("dirsyn42: the run log " + RunLogPath() + " could not be written");
+    }
+    outcome.PendingLog.clear();
+}
+
+std::string Figure(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+void RunTally::Add(const RunTally& other) {
+    Copied += other.Copied;
+    BackupsMade += other.BackupsMade;
+    Deleted += other.Deleted;
+    LeftAsTheyWere += other.LeftAsTheyWere;
+    Failed += other.Failed;
+    NamesLeftOut += other.NamesLeftOut;
+}
+
+void BeginSynqRun(Program& program) {
+    RunOutcome& outcome = program.outcome;
+    outcome.Run = RunTally();
+    outcome.Pair = RunTally();
+    outcome.Ending = RunEnding::InStep;
+    outcome.PairsRun = 0;
+    outcome.PendingLog.clear();
+    outcome.UnattendedAtStart = UnattendedAnswers();
+    Log(program, "Synq Started");
+}
+
+void EndSynqRun(Program& program) {
+    RunOutcome& outcome = program.outcome;
+    // A question no one answered leaves something as it was, whatever it asked.
+    if (UnattendedAnswers() != outcome.UnattendedAtStart)
+        Raise(outcome, RunEnding::LeftAsTheyWere);
+    ++outcome.RunsDone;
+    outcome.LastRunFigures = RunSummaryText(program);
+    Log(program, outcome.LastRunFigures);
+    FlushLog(program);
+}
+
+void BeginPairOutcome(Program& program) {
+    RunOutcome& outcome = program.outcome;
+    outcome.Pair = RunTally();
+    outcome.PairCancelSeen = program.run.CancelRun != 0;
+    outcome.PairStopSeen = program.run.StopBatch != 0;
+    Log(program, "Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path);
+}
+
+void EndPairOutcome(Program& program) {
+    RunOutcome& outcome = program.outcome;
+    // The flags outlive the pair; only what this pair set is its cancel.
+    if ((program.run.CancelRun != 0 && !outcome.PairCancelSeen) ||
+        (program.run.StopBatch != 0 && !outcome.PairStopSeen)) {
+        Raise(outcome, RunEnding::Cancelled);
+    }
+    ++outcome.PairsRun;
+    outcome.Run.Add(outcome.Pair);
+    const std::string figures = "Pair Summary: " + TallyText(outcome.Pair);
+    Log(program, figures);
+    if (program.flags.AutoStartSwitch && !program.flags.ListOnly) {
+        WriteStandardOutput("Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path + ": " +
+                            TallyText(outcome.Pair));
+    }
+    FlushLog(program);
+}
+
+void NoteCopied(Program& program, std::string_view source, std::string_view target,
+                std::string_view why) {
+    ++program.outcome.Pair.Copied;
+    Log(program, "  Copied " + PathPair(source, target) + " (" + std::string(why) + ")");
+}
+
+void NoteBackupMade(Program& program, std::string_view path, std::string_view backup) {
+    ++program.outcome.Pair.BackupsMade;
+    Log(program, "  Backup Made " + PathPair(path, backup));
+}
+
+void NoteDeleted(Program& program, std::string_view path, std::string_view why) {
+    ++program.outcome.Pair.Deleted;
+    Log(program, "  Deleted " + std::string(path) + " (" + std::string(why) + ")");
+}
+
+void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why) {
+    ++program.outcome.Pair.LeftAsTheyWere;
+    Raise(program.outcome, RunEnding::LeftAsTheyWere);
+    Log(program, "  Left As It Was " + std::string(what) + " (" + std::string(why) + ")");
+}
+
+void NoteFailed(Program& program, std::string_view what, std::string_view why) {
+    ++program.outcome.Pair.Failed;
+    Raise(program.outcome, RunEnding::Failed);
+    Log(program, "  Failed " + std::string(what) + ": " + std::string(why));
+}
+
+void NoteNamesLeftOut(Program& program, int count) {
+    program.outcome.Pair.NamesLeftOut += count;
+}
+
+std::string PathPair(std::string_view source, std::string_view target) {
+    return std::string(source) + " -> " + std::string(target);
+}
+
+std::string TallyText(const RunTally& tally) {
+    return Figure(tally.Copied, "Copied", "Copied") + ", " +
+           Figure(tally.BackupsMade, "Backup Made", "Backups Made") + ", " +
+           Figure(tally.Deleted, "Deleted", "Deleted") + ", " +
+           Figure(tally.LeftAsTheyWere, "Left As It Was", "Left As They Were") + ", " +
+           Figure(tally.Failed, "Failed", "Failed") + ", " +
+           Figure(tally.NamesLeftOut, "Name Left Out", "Names Left Out");
+}
+
+std::string RunSummaryText(const Program& program) {
+    const RunOutcome& outcome = program.outcome;
+    const char* head =
+        outcome.Ending == RunEnding::Cancelled ? "Synq Cancelled: " : "Synq Summary: ";
+    return head + TallyText(outcome.Run);
+}
+
+std::string DoneFiguresText(const Program& program) {
+    const RunOutcome& outcome = program.outcome;
+    const RunTally& t = outcome.Run;
+    const std::string figures =
+        std::to_string(t.Copied) + " Copied, " + Figure(t.BackupsMade, "Backup", "Backups") + ", " +
+        std::to_string(t.Deleted) + " Deleted, " + std::to_string(t.LeftAsTheyWere) +
+        " Unchanged, " + std::to_string(t.Failed) + " Failed, " + std::to_string(t.NamesLeftOut) +
+        " Left Out";
+    return outcome.Ending == RunEnding::Cancelled ? "Cancelled - " + figures : figures;
+}
+
+int RunExitCode(const Program& program) {
+    return static_cast<int>(program.outcome.Ending);
+}

@@ -1,0 +1,55 @@
+// The exit code an installation earns: 0 when every file is placed, 2 when something failed,
+// 3 when the directory dialog ended with Exit.
+#include "tests/installer/installer_fixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kPlacedManually =
+    "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR Directory.  You May "
+    "Install The Program Manually Using The Standard Windows Procedures - See Your Windows "
+    "Users Guide For More Detailed Information.";
+
+TEST_F(InstallerTest, EveryFilePlacedEndsWithZero) {
+    WriteDistribution();
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    ExpectGroupQuestion(IDNO);
+    ui_.ExpectMessage("Windows Group Not Created", kPlacedManually, MB_ICONINFORMATION, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_EQ(installer_.Ending, 0);
+}
+
+TEST_F(InstallerTest, AFileThatCannotBeExpandedEndsWithTwo) {
+    WriteDistribution();
+    std::filesystem::remove(windows_.Host("a:\\REGISTER.TX_"));
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    ExpectCannotCopy();
+    ExpectGroupQuestion(IDNO);
+    ui_.ExpectMessage("Windows Group Not Created", kPlacedManually, MB_ICONINFORMATION, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_EQ(installer_.Ending, 2);
+}
+
+TEST_F(InstallerTest, ADirectoryThatCannotBeCreatedEndsWithTwo) {
+    windows_.WriteFile("c:\\FILE", "a file where a folder should go");
+    ExpectDirectoryDialog("C:\\FILE\\SUB");
+    ui_.ExpectMessage("Error",
+                      "Cannot Create Directory - Please Verify That The Name Is A Legal "
+                      "Directory Name",
+                      MB_ICONSTOP, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(installer_.Ending, 2);
+}
+
+TEST_F(InstallerTest, ExitInTheDirectoryDialogEndsWithThree) {
+    ui_.ExpectDialog("DIALOG_SELECTDIRECTORY",
+                     [](DialogDriver& dialog) { dialog.Press(IDCANCEL); });
+    RunInstallation(installer_);
+    EXPECT_EQ(installer_.Ending, 3);
+}
+
+} // namespace
