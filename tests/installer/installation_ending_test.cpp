@@ -26,9 +26,8 @@ TEST_F(InstallerTest, AFileThatCannotBeExpandedEndsWithTwo) {
     WriteDistribution();
     std::filesystem::remove(windows_.Host("a:\\REGISTER.TX_"));
     ExpectDirectoryDialog("C:\\DIRSYNQR");
-    ExpectCannotCopy();
-    ExpectGroupQuestion(IDNO);
-    ui_.ExpectMessage("Windows Group Not Created", kPlacedManually, MB_ICONINFORMATION, IDOK);
+    ExpectCannotCopy("REGISTER.TXT");
+    ExpectMissingFiles({"REGISTER.TXT"});
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_EQ(installer_.Ending, 2);
