@@ -88,14 +88,18 @@ void MainWindow::SetUpSeparate() {
     // An unattended run must not work on the fallback directory the user never chose: under
     // AutoStart a stored path that cannot be entered stays in its field, and the run says so.
     const bool keepStored = program_.flags.AutoStart != 0;
-    if (!ListSetUpDirectory(program_, Handle(), kDir1List, kDir1Edit, pair.Dir1Path) &&
-        keepStored) {
-        SetDlgItemText(Handle(), kDir1Edit, pair.Dir1Path);
+    if (!ListSetUpDirectory(program_, Handle(), kDir1List, kDir1Edit, pair.Dir1Path)) {
+        if (keepStored)
+            SetDlgItemText(Handle(), kDir1Edit, pair.Dir1Path);
+        else if (!pair.Dir1Path.empty())
+            GetDlgItemText(Handle(), kDir1Edit, fallback1_, kFieldBuffer);
     }
     if (program_.options.SelectSeparate) {
-        if (!ListSetUpDirectory(program_, Handle(), kDir2List, kDir2Edit, pair.Dir2Path) &&
-            keepStored) {
-            SetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path);
+        if (!ListSetUpDirectory(program_, Handle(), kDir2List, kDir2Edit, pair.Dir2Path)) {
+            if (keepStored)
+                SetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path);
+            else if (!pair.Dir2Path.empty())
+                GetDlgItemText(Handle(), kDir2Edit, fallback2_, kFieldBuffer);
         }
         return;
     }
@@ -108,6 +112,8 @@ void MainWindow::SetUpSeparate() {
     if (!pair.Dir2Path.empty())
         pair.Dir2Path[0] = drive;
     program_.Dir2Drive = drive;
+    if (!fallback1_.empty())
+        fallback2_ = pair.Dir2Path;
     ListDrives(Handle(), kDir2List);
     SetDlgItemText(Handle(), kDir2Edit, pair.Dir2Path);
     SetDlgItemText(Handle(), kDir1Label, "Directories");
@@ -174,6 +180,11 @@ bool MainWindow::Command(int id, int notifyCode) {
     case kDir2List:
         if (notifyCode == LBN_DBLCLK && !BatchLayout()) {
             NavigateDirectories(program_, Handle(), id);
+            // A directory the user went to is chosen, even the one set-up fell back to.
+            if (id == kDir1List)
+                fallback1_.clear();
+            if (id == kDir2List || !program_.options.SelectSeparate)
+                fallback2_.clear();
         }
         return true;
     default:
@@ -246,13 +257,17 @@ void MainWindow::StoreDirectories() {
         ErrorMessage("Directory Path 2 is invalid and will not be saved");
     if (pair.Dir1Path.empty() || pair.Dir2Path.empty())
         return;
-    program_.options.Path1 = pair.Dir1Path;
-    program_.options.Path2 = pair.Dir2Path;
-    if (!WritePrivateProfileString(SettingsSection, "Path1", pair.Dir1Path, SettingsFile)) {
-        ErrorMessage(kWriteError);
+    // A directory shown only because the stored one could not be entered (a drive not
+    // mapped, a disk not in) was never chosen: the stored one stays for when it is back.
+    if (fallback1_.empty() || pair.Dir1Path != fallback1_) {
+        program_.options.Path1 = pair.Dir1Path;
+        if (!WritePrivateProfileString(SettingsSection, "Path1", pair.Dir1Path, SettingsFile))
+            ErrorMessage(kWriteError);
     }
-    if (!WritePrivateProfileString(SettingsSection, "Path2", pair.Dir2Path, SettingsFile)) {
-        ErrorMessage(kWriteError);
+    if (fallback2_.empty() || pair.Dir2Path != fallback2_) {
+        program_.options.Path2 = pair.Dir2Path;
+        if (!WritePrivateProfileString(SettingsSection, "Path2", pair.Dir2Path, SettingsFile))
+            ErrorMessage(kWriteError);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct Program;
 
@@ -51,6 +52,10 @@ private:
     // close asked for meanwhile waits until it has returned.
     bool busy_ = false;
     bool closePending_ = false;
+    // What a Dir field showed at set-up when a stored directory could not be entered and
+    // another was listed instead; empty otherwise, and once the user navigates in its list.
+    std::string fallback1_;
+    std::string fallback2_;
 };
 
 // The caption while the window is not minimised, and while it is.

@@ -86,6 +86,49 @@ TEST_F(MainWindowTest, WithoutDriveCTheListsStillOfferTheDrives) {
     Run();
 }
 
+// Without a drive c a stored Dir 1 that cannot be entered falls back to the directory that
+// is current. That must not be the Windows directory the settings search went through, and
+// Done must not store the fallback over the directories the user chose before.
+class FallbackTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FallbackTest, WithoutDriveCDoneKeepsTheStoredDirectories) {
+    const int separate = GetParam();
+    windows.UnmapDrive('c');
+    WriteSettings({{"Path1", "c:\\one"},
+                   {"Path2", "d:\\two"},
+                   {"SelectSeparate", std::to_string(separate)},
+                   {"UseDir1", std::to_string(1 - separate)}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        EXPECT_EQ(Main().Text(108), "z:\\");
+        EXPECT_EQ(Main().Text(109), separate ? "d:\\two" : "d:\\");
+        Main().Press(1);
+    });
+    Run();
+    EXPECT_EQ(Setting("Path1"), "c:\\one");
+    EXPECT_EQ(Setting("Path2"), "d:\\two");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FallbackTest, ::testing::Values(1, 0), [](const auto& info) {
+    return std::string(info.param ? "Separate" : "Dir1Structure");
+});
+
+// A directory the user went to or typed is chosen, even where set-up fell back to it.
+TEST_F(MainWindowTest, WithoutDriveCADirectoryTheUserChoseIsStored) {
+    windows.UnmapDrive('c');
+    WriteSettings({{"Path1", "c:\\one"}, {"Path2", "q:\\gone"}});
+    ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+    ui.WhenIdle([&] {
+        DoubleClick(105, "[-d-]");
+        EXPECT_EQ(Main().Text(108), "d:\\");
+        Main().SetText(109, "d:\\two");
+        Main().Press(1);
+    });
+    Run();
+    EXPECT_EQ(Setting("Path1"), "d:\\");
+    EXPECT_EQ(Setting("Path2"), "d:\\two");
+}
+
 struct EmptyCase {
     const char* name;
     const char* dir1;
