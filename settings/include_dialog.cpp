@@ -66,14 +66,18 @@ protected:
         const int none = drives_->GetCount() - 1;
         // The deletion drive is its text; a drive mapped or gone since it was saved moves it
         // in the list, and the dialog must show the drive that files are deleted from.
-        const int saved =
-            driveIndex_ > 0 && !driveText_.empty() ? drives_->FindExactString(driveText_) : -1;
-        if (saved >= 0) {
-            driveIndex_ = static_cast<std::int16_t>(saved + 1);
-            drives_->SetSelIndex(saved);
+        if (driveIndex_ <= 0 || driveText_.empty()) {
+            drives_->SetSelIndex(driveIndex_ > 0 ? driveIndex_ - 1 : none);
             return;
         }
-        drives_->SetSelIndex(driveIndex_ > 0 ? driveIndex_ - 1 : none);
+        int saved = drives_->FindExactString(driveText_);
+        if (saved < 0) {
+            // A drive that is not mapped now still receives the aged deletions when it comes
+            // back: it is shown as it stands, before "none", and kept by OK.
+            saved = drives_->InsertString(driveText_, none);
+        }
+        driveIndex_ = static_cast<std::int16_t>(saved + 1);
+        drives_->SetSelIndex(saved);
     }
 
     bool Command(int id, int notifyCode) override {
