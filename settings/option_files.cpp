@@ -5,6 +5,7 @@
 #include "platform/user/message_box.h"
 #include "settings/directory_search.h"
 #include "settings/option_keys.h"
+#include "settings/writable_file.h"
 #include "shell/messages.h"
 #include "shell/program.h"
 
@@ -92,8 +93,28 @@ void LoadDirectoryOptions(Program& program) {
     RefreshDialogValues(program.options);
 }
 
-void WriteOptionFile(Program& program) {
+bool WriteOptionFile(Program& program) {
     const std::string& dir1 = program.pair.Dir1Path;
+    const std::string path = DirPlusName(dir1, kOptionFile);
+    DebugAlert(program, path, "APath");
+    const auto writeError = [] {
+        PlainMessage(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
+                     MB_OK | MB_ICONEXCLAMATION);
+    };
+    // The notice says the file has been set: it comes only for a file that was written. A
+    // folder that is missing or takes no file is known before the first key.
+    if (!CanWriteFile(path)) {
+        for (std::size_t key = 0; key < kOptionFileReads.size(); ++key)
+            writeError();
+        return false;
+    }
+    bool whole = true;
+    WriteOptionKeys(program.options, kOptionFileReads, SettingsSection, path, [&] {
+        whole = false;
+        writeError();
+    });
+    if (!whole)
+        return false;
     TextBuilder notice(kNoticeCapacity);
     notice.AppendText("Current Options Have Been Set In File OPTIONS.SYQ In Directory ");
     notice.AppendText(dir1.c_str());
@@ -103,11 +124,5 @@ void WriteOptionFile(Program& program) {
     notice.AppendText(".");
     PlainMessage(nullptr, notice.Text(), "Creating/Updating OPTIONS.SYQ",
                  MB_OK | MB_ICONINFORMATION);
-
-    const std::string path = DirPlusName(dir1, kOptionFile);
-    DebugAlert(program, path, "APath");
-    WriteOptionKeys(program.options, kOptionFileReads, SettingsSection, path, [] {
-        PlainMessage(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
-    });
+    return true;
 }

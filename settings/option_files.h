@@ -7,5 +7,6 @@ struct Program;
 // else takes the overridable options from Dir1's OPTIONS.SYQ or from SessionOptions.
 void LoadDirectoryOptions(Program& program);
 
-// Writes the overridable working values into Dir1's OPTIONS.SYQ.
-void WriteOptionFile(Program& program);
+// Writes the overridable working values into Dir1's OPTIONS.SYQ; true when every key was
+// written (and the user told so), false when the failures have been reported.
+bool WriteOptionFile(Program& program);

@@ -206,8 +206,9 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
                          "Error", MB_OK | MB_ICONEXCLAMATION);
         } else {
             program.pair.Dir1Path = dir1.substr(0, kMaxPath);
-            WriteOptionFile(program);
-            optionFileWritten = true;
+            // A file that could not be written told the user nothing about where the
+            // options went: they are this session's only.
+            optionFileWritten = WriteOptionFile(program);
         }
     }
     const bool changed = !(ShapingOf(options) == remembered);

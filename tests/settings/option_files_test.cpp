@@ -312,13 +312,13 @@ const std::string kWrittenNotice =
     "Current Options Have Been Set In File OPTIONS.SYQ In Directory d:\\work.    SynqR Will "
     "Now Use These Settings Whenever This Disk's Dir1 Is d:\\work.";
 
-TEST_F(OptionFilesTest, WriteOptionFileShowsTheNoticeThenWritesTheTwentyOneKeys) {
+TEST_F(OptionFilesTest, WriteOptionFileWritesTheTwentyOneKeysAndShowsTheNotice) {
     program.options.CleanUp = 1;
     program.options.SynqOnly = 0;
     program.options.ExtString = "doc";
     program.options.SelectSeparate = 0;
     ui.ExpectMessage("Creating/Updating OPTIONS.SYQ", kWrittenNotice, kInformation, IDOK);
-    WriteOptionFile(program);
+    EXPECT_TRUE(WriteOptionFile(program));
     EXPECT_EQ(OptionFileText(), IniText({"SynqOnly=0",
                                          "Add1To2=0",
                                          "AddBothWays=0",
@@ -351,17 +351,17 @@ TEST_F(OptionFilesTest, WriteOptionFileReplacesKeysInPlaceAndKeepsOthers) {
     EXPECT_EQ(text.rfind("[DIRSYNQR]\r\nNote=mine\r\nCleanUp=1\r\nSynqOnly=1\r\n", 0), 0u);
 }
 
-TEST_F(OptionFilesTest, WriteOptionFileReportsEveryFailedWrite) {
+// A file that cannot be written is never said to have been set.
+TEST_F(OptionFilesTest, WriteOptionFileReportsEveryFailedWriteAndNoNotice) {
     WriteOptionFileText(IniText(kFileLines));
     ASSERT_EQ(SetFAttr(kOptionPath, faReadOnly), 0);
     program.flags.DebugMode = 1;
-    ui.ExpectMessage("Creating/Updating OPTIONS.SYQ", kWrittenNotice, kInformation, IDOK);
     ui.ExpectMessage("APath", kOptionPath, kInformation, IDOK);
     for (int i = 0; i < 21; ++i) {
         ui.ExpectMessage("Error", "Error in writing to OPTIONS.SYQ - ReSelect Options",
                          kExclamation, IDOK);
     }
-    WriteOptionFile(program);
+    EXPECT_FALSE(WriteOptionFile(program));
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(OptionFileText(), IniText(kFileLines));
 }

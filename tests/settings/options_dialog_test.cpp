@@ -4,8 +4,11 @@
 #include "platform/user/message_box.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -250,6 +253,36 @@ TEST_F(OptionsDialogTest, IncludeShowsNoneAfterTheDrivesChanged) {
     EXPECT_EQ(program.options.ExclDaysDriveString, "none");
 }
 
+// The aged files are deleted from the drive the saved text names, also while it is not
+// mapped (for when it comes back): the list shows that drive as it stands, and OK and Save As
+// Default Settings keep it, not whichever drive now stands at its old place.
+TEST_F(OptionsDialogTest, IncludeShowsAnUnmappedDeletionDriveAndKeepsIt) {
+    WriteSettings({{"Path1", "c:\\one"},
+                   {"Path2", "d:\\two"},
+                   {"ExclDays", "1"},
+                   {"ExclDaysString", "30"},
+                   {"ExclDaysDriveInt", "3"},
+                   {"ExclDaysDriveString", "[-e-]"}});
+    OpenOptionsThenDone();
+    ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+        d.Press(144);
+        d.SetCheck(143, 1);
+        d.Press(1);
+    });
+    ui.ExpectDialog("DIALOG_INCLUDE", [](DialogDriver& d) {
+        ASSERT_EQ(d.Items(204),
+                  (std::vector<std::string>{"[-c-]", "[-d-]", "[-z-]", "[-e-]", "none"}));
+        EXPECT_EQ(d.Selection(204), 3);
+        d.Press(1);
+    });
+    ui.ExpectMessage("Options", "New Option Settings Have Been Saved As Defaults", kInfo, IDOK);
+    Run();
+    EXPECT_EQ(program.options.ExclDaysDriveString, "[-e-]");
+    EXPECT_EQ(program.options.SessionOptions.ExclDaysDriveString, "[-e-]");
+    EXPECT_EQ(Setting("ExclDaysDriveString"), "[-e-]");
+    EXPECT_EQ(Setting("ExclDaysDriveInt"), "4");
+}
+
 // Clearing the read-only filter ends the override it raised, unless /O asked for it.
 struct ReadOnlyCase {
     const char* name;
@@ -357,6 +390,52 @@ TEST_F(OptionsDialogTest, FailedSaveAsDefaultsIsNotReportedAsSaved) {
     EXPECT_EQ(program.flags.RestartRequested, 0);
     EXPECT_EQ(program.options.UseBatchFile, 0);
     EXPECT_EQ(Setting("UseBatchFile"), "0");
+}
+
+// Save As OPTIONS.SYQ into a folder that takes no file: the write errors come as always, the
+// notice that the options have been set does not, and the options are this session's only.
+class UnwritableOptionFolderTest : public OptionsDialogTest {
+protected:
+    void SaveOptionFileInto(const std::string& dir1) {
+        ui.ExpectModeless("DIALOG_DIRSYNQSEP");
+        ui.WhenIdle([this, dir1] {
+            Main().SetText(108, dir1);
+            Main().Press(110);
+        });
+        ui.WhenIdle([this] { Main().Press(1); });
+        ui.ExpectDialog("DIALOG_OPTIONS", [](DialogDriver& d) {
+            d.SetCheck(140, 0);
+            d.SetCheck(148, 1);
+            d.Press(1);
+        });
+        for (int key = 0; key < 21; ++key) {
+            ui.ExpectMessage("Error", "Error in writing to OPTIONS.SYQ - ReSelect Options",
+                             MB_OK | MB_ICONEXCLAMATION, IDOK);
+        }
+        ui.ExpectMessage("Options", kSessionOnly, kInfo, IDOK);
+        Run();
+        EXPECT_EQ(program.options.ConfirmEveryFile, 0);
+        EXPECT_EQ(Setting("ConfirmEveryFile"), "1");
+    }
+};
+
+TEST_F(UnwritableOptionFolderTest, MissingFolder) {
+    SaveOptionFileInto("c:\\nodir");
+    EXPECT_FALSE(windows.Exists("c:\\nodir"));
+    EXPECT_EQ(Setting("Path1"), "c:\\nodir");
+}
+
+TEST_F(UnwritableOptionFolderTest, ReadOnlyFileSystem) {
+    windows.MakeDir("c:\\disk");
+    const std::string host = windows.Host("c:\\disk");
+    if (mount("tmpfs", host.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+        GTEST_SKIP() << "a read-only tmpfs cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{host};
+    SaveOptionFileInto("c:\\disk");
+    EXPECT_FALSE(windows.Exists("c:\\disk\\OPTIONS.SYQ"));
 }
 
 } // namespace
