@@ -1,6 +1,8 @@
 #include "platform/dos/drive_map.h"
 
 #include "platform/dos/host_files.h"
+#include "platform/dos/mount_table.h"
+#include "platform/dos/not_ready_volume.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/windows_directory.h"
 #include "platform/profile/atomic_file.h"
@@ -12,11 +14,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int kLetters = 26;
+constexpr std::string_view kUuidTag = "UUID=";
 using RootTable = std::array<std::string, kLetters>; // empty: not mapped
 
 int IndexOf(char letter) {
@@ -27,11 +31,6 @@ int IndexOf(char letter) {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // WIN.INI in the Windows directory, its name found ignoring case like any DOS name; state
@@ -59,32 +58,6 @@ std::string WinIniPath(struct stat& state, bool& found) {
     return path;
 }
 
-// The mounted removable volumes of the user, in name order.
-std::vector<std::string> RemovableVolumes() {
-    std::string user = Environment("USER");
-    std::vector<std::pair<std::string, std::string>> found; // name, host path
-    if (user.empty())
-        return {};
-    for (std::string base : {"/media/" + user, "/run/media/" + user}) {
-        DIR* folder = opendir(base.c_str());
-        if (!folder)
-            continue;
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            if (IsFolder(base + "/" + name))
-                found.emplace_back(name, base + "/" + name);
-        }
-        closedir(folder);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> paths;
-    for (auto& entry : found)
-        paths.push_back(std::move(entry.second));
-    return paths;
-}
-
 std::string CleanRoot(std::string root) {
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
@@ -94,7 +67,9 @@ std::string CleanRoot(std::string root) {
 // The part of the map that comes from WIN.INI and the environment, read again only when the
 // file or the environment changed.
 struct FileMap {
+    std::string path; // WIN.INI
     RootTable roots;
+    RootTable uuids;                  // the remembered volume of the letter, if any
     std::array<bool, kLetters> set{}; // the letter has a line in [Drives]
     bool defaults = true;
     bool unreadable = false; // WIN.INI is there but cannot be read: no letter is mapped
@@ -120,11 +95,22 @@ FileMap ReadFileMap(const std::string& winIni, FileRead read) {
         if (!value)
             continue;
         map.set[i] = true;
+        std::string folder = *value;
+        // A remembered removable volume: "UUID=<uuid> <folder it was last mounted on>".
+        if (folder.rfind(kUuidTag, 0) == 0) {
+            const auto space = folder.find(' ');
+            map.uuids[i] = folder.substr(kUuidTag.size(), space - kUuidTag.size());
+            folder = space == std::string::npos ? "" : folder.substr(space + 1);
+        }
         // Only an absolute host folder can stand behind a letter; anything else unmaps it.
-        if (!value->empty() && (*value)[0] == '/')
-            map.roots[i] = CleanRoot(*value);
+        if (!folder.empty() && folder[0] == '/')
+            map.roots[i] = CleanRoot(folder);
     }
     return map;
+}
+
+std::string RememberedLine(const std::string& uuid, const std::string& folder) {
+    return std::string(kUuidTag) + uuid + " " + folder;
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {
@@ -157,6 +143,7 @@ const FileMap& CurrentFileMap() {
     key.text = std::move(file.bytes);
     if (!(key == cachedKey)) {
         cached = ReadFileMap(key.path, key.read);
+        cached.path = key.path;
         cachedKey = key;
     }
     cachedState = state;
@@ -165,12 +152,39 @@ const FileMap& CurrentFileMap() {
     return cached;
 }
 
-RootTable CurrentRoots() {
+struct DriveTable {
+    RootTable roots;
+    std::array<bool, kLetters> notReady{};
+};
+
+// The letter a volume gets for good: written to [Drives] at once, where the user sees it.
+void Remember(const FileMap& file, int letter, const std::string& uuid, const std::string& folder) {
+    WriteIniValue(file.path, "Drives", std::string(1, static_cast<char>('a' + letter)),
+                  RememberedLine(uuid, folder));
+}
+
+DriveTable CurrentDrives() {
     const FileMap& file = CurrentFileMap();
-    RootTable roots = file.roots;
+    DriveTable table;
+    RootTable& roots = table.roots;
+    roots = file.roots;
     // Without the map no letter can be trusted to mean what the user set.
     if (file.unreadable)
-        return roots;
+        return table;
+    const MountTable& mounts = MountTable::Current();
+    // A remembered volume keeps its letter wherever it is mounted now; while it is absent,
+    // its letter is a drive with no disk in it.
+    for (int i = 0; i < kLetters; ++i) {
+        if (file.uuids[i].empty())
+            continue;
+        const std::string now = mounts.FolderOf(file.uuids[i]);
+        if (now.empty()) {
+            table.notReady[i] = true;
+        } else if (now != roots[i]) {
+            roots[i] = now;
+            Remember(file, i, file.uuids[i], now);
+        }
+    }
     auto defaultFor = [&](char letter, const std::string& root) {
         int i = IndexOf(letter);
         if (!file.set[i] && roots[i].empty() && !root.empty())
@@ -180,15 +194,38 @@ RootTable CurrentRoots() {
     if (file.defaults) {
         defaultFor('c', Environment("HOME"));
         int next = IndexOf('d');
-        for (const auto& volume : RemovableVolumes()) {
+        for (const auto& volume : mounts.RemovableVolumes()) {
+            // A remembered volume that is absent leaves its last folder to whichever
+            // volume is mounted there now.
+            bool lettered = !volume.uuid.empty() && std::find(file.uuids.begin(), file.uuids.end(),
+                                                              volume.uuid) != file.uuids.end();
+            for (int i = 0; i < kLetters; ++i)
+                lettered = lettered || (roots[i] == volume.folder && !table.notReady[i]);
+            if (lettered)
+                continue;
             while (next < kLetters && (file.set[next] || !roots[next].empty()))
                 ++next;
             if (next >= kLetters)
                 break;
-            roots[next++] = volume;
+            roots[next] = volume.folder;
+            // A volume whose UUID is known keeps this letter from now on; two sticks of one
+            // label take their folders in the order they arrive, so the folder cannot.
+            if (!volume.uuid.empty())
+                Remember(file, next, volume.uuid, volume.folder);
+            ++next;
         }
     }
-    return roots;
+    for (int i = 0; i < kLetters; ++i) {
+        if (!roots[i].empty() && !table.notReady[i] && mounts.IsMountFolder(roots[i]) &&
+            !mounts.IsMounted(roots[i])) {
+            table.notReady[i] = true;
+        }
+    }
+    return table;
+}
+
+RootTable CurrentRoots() {
+    return CurrentDrives().roots;
 }
 
 std::array<std::shared_ptr<Volume>, kLetters>& Mounted() {
@@ -246,8 +283,11 @@ std::shared_ptr<Volume> VolumeOf(char letter) {
         return nullptr;
     if (Mounted()[i])
         return Mounted()[i];
-    std::string root = CurrentRoots()[i];
+    const DriveTable drives = CurrentDrives();
+    const std::string& root = drives.roots[i];
     if (root.empty())
         return nullptr;
+    if (drives.notReady[i])
+        return std::make_shared<NotReadyVolume>();
     return std::make_shared<HostVolume>(root);
 }

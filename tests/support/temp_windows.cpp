@@ -3,6 +3,7 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/mount_table.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -66,12 +67,14 @@ TempWindows::TempWindows() {
     WriteDrivesSection();
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
+    ResetMountTablePaths();
     UnmountAllVolumes();
 }
 
 TempWindows::~TempWindows() {
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
+    ResetMountTablePaths();
     UnmountAllVolumes();
     if (hadWinDir_) {
         setenv("DIRSYNQR_WINDIR", oldWinDir_.c_str(), 1);
