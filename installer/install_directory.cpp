@@ -8,6 +8,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
+#include "platform/profile/profile.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/message_box.h"
@@ -15,6 +16,7 @@
 #include "platform/user/messages.h"
 #include "platform/user/version.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -60,6 +62,15 @@ bool CanWriteIn(const std::string& folder) {
     DosClose(handle);
     DosErase(created);
     return true;
+}
+
+// A count of bytes written as decimal digits; none for anything else.
+std::optional<long long> ByteCount(const std::string& text) {
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
 }
 
 } // namespace
@@ -124,10 +135,22 @@ bool CanInstallInto(const Installer& installer, const std::string& folder, HWND 
     return false;
 }
 
+long long RequiredSpace(const Installer& installer) {
+    std::string note = JoinPath(installer.StartDirectory, kSpaceNoteFile);
+    std::optional<long long> expanded =
+        ByteCount(GetPrivateProfileString("Setwise", "ExpandedSize", "", 32, note));
+    std::optional<long long> largest =
+        ByteCount(GetPrivateProfileString("Setwise", "LargestFile", "", 32, note));
+    if (!expanded || !largest) {
+        return kDefaultRequiredSpace;
+    }
+    return *expanded + *largest;
+}
+
 bool HasEnoughSpace(const Installer& installer) {
     int drive = std::toupper(static_cast<unsigned char>(installer.InstallDirectory[0])) - 'A' + 1;
     // 64-bit: a 32-bit difference wraps for disks with more than 2 GiB free.
-    if (DiskFree(drive) - RequiredSpace >= 1000) {
+    if (DiskFree(drive) - RequiredSpace(installer) >= 1000) {
         return true;
     }
     TextBuilder text(200);

@@ -4,6 +4,7 @@
 #include "installer/resources/installer_dialogs.h"
 #include "platform/dos/directory.h"
 #include "platform/profile/profile.h"
+#include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
 #include "platform/user/instance.h"
 #include "platform/user/message_box.h"
@@ -21,6 +22,17 @@ void InstallerDebug(const Installer& installer, const std::string& text) {
     }
 }
 
+namespace {
+
+// While files expand the welcome window shows the hourglass. The pointer belongs to the
+// program here, not to one window, so it is set for as long as the expansion runs.
+void SetExpandingFiles(Installer& installer, bool expanding) {
+    installer.ExpandingFiles = expanding;
+    SetCursor(LoadCursor(0, installer.ExpandingFiles ? IDC_WAIT : IDC_ARROW));
+}
+
+} // namespace
+
 void RunInstallation(Installer& installer) {
     installer.WindowsDirectory = GetWindowsDirectory();
     bool continued = SelectInstallDirectory(installer);
@@ -36,9 +48,9 @@ void RunInstallation(Installer& installer) {
         return;
     }
     EnableWindow(installer.Welcome, FALSE);
-    installer.ExpandingFiles = true;
+    SetExpandingFiles(installer, true);
     ExpandDistribution(installer);
-    installer.ExpandingFiles = false;
+    SetExpandingFiles(installer, false);
     EnableWindow(installer.Welcome, TRUE);
     installer.Ending = installer.InstallComplete && installer.MissingFiles.empty() ? 0 : 2;
     // A group would offer items for files that are not there.

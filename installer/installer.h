@@ -14,7 +14,10 @@ inline constexpr const char* DefaultDirectory = "C:\\DIRSYNQR";
 inline constexpr const char* AppName = "Setwise";
 // The module name that tells copies of the installer apart from other programs' copies.
 inline constexpr const char* kModuleName = "SETWISE";
-inline constexpr long RequiredSpace = 200000;
+// The distribution's note of the room its files take once expanded, written when it is built.
+inline constexpr const char* kSpaceNoteFile = "SETWISE.INI";
+// The room asked for when a distribution carries no such note (one put together by hand).
+inline constexpr long long kDefaultRequiredSpace = 200000;
 // The directory dialog's edit field takes at most this many characters.
 inline constexpr int kDirectoryFieldLimit = 72;
 
@@ -63,6 +66,9 @@ void RunInstallation(Installer& installer);
 // Shows DIALOG_SELECTDIRECTORY; true when it ended with Continue.
 bool SelectInstallDirectory(Installer& installer);
 void CheckInstallDirectory(Installer& installer, HWND dialog);
+// The expanded size of the product's files as the distribution notes it, plus the staged copy
+// of the largest, which lies beside its old copy until it replaces it.
+long long RequiredSpace(const Installer& installer);
 bool HasEnoughSpace(const Installer& installer);
 void PrepareInstallDirectory(Installer& installer, const std::string& path);
 void CreateDirectoryPath(Installer& installer, const std::string& path);

@@ -1,60 +1,15 @@
 // The whole way a user goes: build the distribution, run setwise in the console against a
 // temporary home, answer its windows, then start the installed program with /A.
 #include "tests/installer/installer_fixture.h"
+#include "tests/installer/setwise_run.h"
 #include "tests/support/settings_text.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs argv in folder with input on its standard input; output is stdout and stderr.
-Outcome RunProgram(const std::vector<std::string>& argv, const std::string& folder,
-                   const std::string& input) {
-    fs::path scratch = fs::path(folder) / ".run_io";
-    szdd::WriteAll((scratch.string() + ".in"), input);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (scratch.string() + ".in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (scratch.string() + ".out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    Outcome outcome;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    outcome.output = szdd::ReadAll(scratch.string() + ".out");
-    fs::remove(scratch.string() + ".in");
-    fs::remove(scratch.string() + ".out");
-    return outcome;
-}
-
-// The build folder this test program was built in: <build>/tests/installer_tests.
-fs::path BuildFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 class EndToEndTest : public ::testing::Test {
 protected:

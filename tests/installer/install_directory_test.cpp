@@ -30,6 +30,10 @@ const std::string kNoSpace =
     "There Is Not Enough Space On The Disk To Add The Required Files To C:\\DIRSYNQR.  Please "
     "Select A Different Drive Or Make Some Room On The One That You Have Selected.";
 
+// The build's note of the expanded size: 1,000,000 bytes, and 400,000 for the staged copy of
+// the largest file.
+const std::string kSpaceNote = "[Setwise]\r\nExpandedSize=1000000\r\nLargestFile=400000\r\n";
+
 class DirectoryCheckTable : public InstallerTest,
                             public ::testing::WithParamInterface<DirectoryCase> {};
 
@@ -65,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MB_ICONSTOP},
         DirectoryCase{"TooLittleSpace", "C:\\DIRSYNQR",
                       [](TempWindows& w) { w.SetFreeSpace('c', 200500); },
+                      "Insufficient Disk Space", kNoSpace, MB_ICONSTOP},
+        DirectoryCase{"TooLittleSpaceForWhatTheDistributionNotes", "C:\\DIRSYNQR",
+                      [](TempWindows& w) {
+                          w.WriteFile("a:\\SETWISE.INI", kSpaceNote);
+                          w.SetFreeSpace('c', 1400500);
+                      },
                       "Insufficient Disk Space", kNoSpace, MB_ICONSTOP},
         DirectoryCase{"InstallersOwnDirectory",
                       "A:\\",
@@ -114,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, DirectoryAcceptedTable,
     ::testing::Values(
         AcceptedCase{"JustEnoughSpace", [](TempWindows& w) { w.SetFreeSpace('c', 201000); }},
+        AcceptedCase{"JustEnoughSpaceForWhatTheDistributionNotes",
+                     [](TempWindows& w) {
+                         w.WriteFile("a:\\SETWISE.INI", kSpaceNote);
+                         w.SetFreeSpace('c', 1401000);
+                     }},
         // 5 GiB: a 32-bit comparison would wrap and refuse this disk.
         AcceptedCase{"MoreThanFourGibibytes",
                      [](TempWindows& w) { w.SetFreeSpace('c', 5LL << 30); }},
@@ -238,6 +253,26 @@ TEST_F(InstallerTest, RunThatPlacesEveryFileOffersTheGroup) {
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_TRUE(installer_.MissingFiles.empty());
+}
+
+TEST_F(InstallerTest, HourglassShowsForTheWholeExpansion) {
+    WriteDistribution();
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    int shapeWhileWaiting = -1;
+    ui_.ExpectModeless("DIALOG_WAITUNZIP",
+                       [&](DialogDriver&) { shapeWhileWaiting = ui_.CursorShapeShown(); });
+    ExpectGroupQuestion(IDNO);
+    ui_.ExpectMessage("Windows Group Not Created",
+                      "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
+                      "Directory.  You May Install The Program Manually Using The Standard "
+                      "Windows Procedures - See Your Windows Users Guide For More Detailed "
+                      "Information.",
+                      MB_ICONINFORMATION, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_EQ(shapeWhileWaiting, 1);
+    EXPECT_EQ(ui_.CursorShapeShown(), 0);
+    EXPECT_FALSE(installer_.ExpandingFiles);
 }
 
 } // namespace

@@ -217,6 +217,10 @@ void ConsoleBackend::WindowCreated(HWND dialog) {
     lastLines_[dialog] = "--- " + dialog->text;
     for (const auto& control : dialog->controls)
         lastLines_[control.get()] = ControlLine(*control);
+    // A window without buttons only asks the user to wait, and may never change: it is
+    // written once as it opens, so the wait is seen.
+    if (!dialog->modal && dialog->visible && PushButtons(*dialog).empty())
+        WriteBlock(DialogBlock(*dialog));
 }
 
 void ConsoleBackend::WindowChanged(HWND window, WindowChange change) {
