@@ -68,4 +68,18 @@ printf '[Drives]\r\nDefaults=0\r\n' >"$windows/WIN.INI"
 output="$(cd "$work" && printf 'Help...\nDone\n' |
     DIRSYNQR_WINDIR="$windows" DIRSYNQR_UI=console "$prefix/bin/dirsyn42" 2>&1)"
 grep -qx "DirSynqR Help" <<<"$output" || fail "the installed program shows no help: $output"
+# Setwise, started in the installed distribution folder as its manual page says, installs the
+# product from it, and the program it placed runs.
+drive_c="$work/c"
+mkdir -p "$drive_c" "$work/home"
+printf '[Drives]\r\nDefaults=0\r\nc=%s\r\n' "$drive_c" >"$windows/WIN.INI"
+(cd "$prefix/share/dirsynqr/dist" &&
+    printf 'Continue\n112=C:\\DIRSYNQR\nContinue\nOK\nYes\nExit\n' |
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$work/home" \
+        DIRSYNQR_WINDIR="$windows" DIRSYNQR_UI=console ASAN_OPTIONS=detect_leaks=0 \
+        "$prefix/bin/setwise") >"$work/setwise.log" 2>&1 ||
+    fail "setwise in the installed dist folder: $(cat "$work/setwise.log")"
+placed="$drive_c/DIRSYNQR/DIRSYN42.EXE"
+[ -f "$placed" ] || fail "setwise placed no DIRSYN42.EXE: $(cat "$work/setwise.log")"
+[ "$("$placed" --version)" = "dirsyn42 (DirSynqR) 4.2" ] || fail "the placed DIRSYN42.EXE"
 echo "installed and checked in $prefix"
