@@ -1,5 +1,6 @@
 // The confirmed phases of a pair run: one dialog per file until the user says OK To All.
 #include "engine/describe_file.h"
+#include "engine/mass_deletion.h"
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
 #include "engine/run_outcome.h"
@@ -160,6 +161,9 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
         // Nothing is asked about a file the pair leaves as it is.
         if (!MayOverwrite(program, TargetOf(program, loop)))
             continue;
+        // A CleanUp that would empty Dir 2 (an empty or missing Dir 1) is asked about first.
+        if (loop.kind == LoopKind::Delete && firstDeletion && !ConfirmCleanUpDeletions(program))
+            return Flow::Go;
         firstDeletion = false;
         Describe(program, loop);
         if (ConfirmAndAct(program, loop) == Flow::EndPair)

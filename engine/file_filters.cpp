@@ -161,8 +161,7 @@ std::string DirPlusName(std::string_view dir, std::string_view name) {
     return path;
 }
 
-bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
-                 const SearchRec& record) {
+FileVerdict JudgeFile(const Program& program, std::string_view name, const SearchRec& record) {
     const OptionSet& o = program.options;
     const std::string_view extension = ExtensionOf(name);
     bool include = true;
@@ -185,11 +184,22 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
     include = ApplySpecificFiles(o, name, include);
 
     const bool isOptionFile = EqualIgnoringCase(name, kOptionFileName);
-    if (deleteAged && !include && !isOptionFile)
-        OfferAgedDeletion(program, dir, name);
-    if (isOptionFile)
-        include = false;
-    return include;
+    return {include && !isOptionFile, deleteAged && !include && !isOptionFile};
+}
+
+bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
+                 const SearchRec& record) {
+    const FileVerdict verdict = JudgeFile(program, name, record);
+    if (verdict.OfferAged) {
+        if (program.filters.AgedDeletionsRefused) {
+            NoteLeftAsItWas(program, DirPlusName(dir, name),
+                            "Older Than " + program.options.ExclDaysString +
+                                " Days, Kept: Mass Deletion Declined");
+        } else {
+            OfferAgedDeletion(program, dir, name);
+        }
+    }
+    return verdict.Include;
 }
 
 void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why) {

@@ -12,7 +12,18 @@ struct SearchRec;
 // Set for each directory before its entries are examined.
 struct FilterState {
     std::int16_t OnAgedDrive = 0; // the directory lies on the drive chosen for aged deletion
+    // The user declined the mass deletion of aged files: none is offered in this pair.
+    std::int16_t AgedDeletionsRefused = 0;
 };
+
+// What the filters make of one directory entry.
+struct FileVerdict {
+    bool Include = false;   // the entry goes into the file table
+    bool OfferAged = false; // the entry is an aged file to be offered for deletion
+};
+
+// The filters' verdict alone, with nothing asked or deleted.
+FileVerdict JudgeFile(const Program& program, std::string_view name, const SearchRec& record);
 
 // Days since 1 January 1900 (day 0).
 std::int32_t DayNumber(int month, int day, int year);

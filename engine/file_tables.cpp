@@ -2,6 +2,7 @@
 
 #include "engine/directory_check.h"
 #include "engine/file_filters.h"
+#include "engine/mass_deletion.h"
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
@@ -128,8 +129,10 @@ void LoadSide(Program& program, PairSide side) {
     program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
 
     CountAndAllocate(program, side, pattern, table);
-    if (program.run.AbortPair == 0)
+    if (program.run.AbortPair == 0) {
+        GuardAgedDeletions(program, dir, pattern);
         LoadEntries(program, dir, pattern, table);
+    }
 }
 
 // A path the DOS view cannot hold is refused, never cut.
@@ -189,6 +192,7 @@ void LoadFileArrays(Program& program) {
         return;
     }
 
+    program.filters.AgedDeletionsRefused = 0;
     program.run.DirsOk = 1;
     VerifyDirectory(program, pair.Dir1Path);
     VerifyDirectory(program, pair.Dir2Path);

@@ -13,6 +13,14 @@
 
 namespace {
 
+// The question a CleanUp that would empty Dir 2 asks before its first deletion.
+std::string MassDeletionText(const std::string& share) {
+    return "The CleanUp Would Delete " + share +
+           ".  Dir 1 May Be Empty, Mistyped Or On A Disk That Is Not Mounted.  Press Yes To Go "
+           "On (Each Deletion Is Still Confirmed) Or No To Delete Nothing In This Directory "
+           "Pair.";
+}
+
 class ConfirmedRun : public ::testing::Test, public EngineScenario {
 protected:
     ConfirmedRun() {
@@ -149,6 +157,8 @@ TEST_F(ConfirmedRun, CleanUpReportsEachFileItCannotErase) {
     windows.WriteFile("e:\\work\\y.txt", "extra y", Older());
     program.pair.Dir2Path = "e:\\work";
     SetMode(SynqMode::CleanUp);
+    ui.ExpectMessage("Mass Deletion Warning", MassDeletionText("All 2 Files In e:\\work"),
+                     MB_YESNO | MB_ICONEXCLAMATION, IDYES);
     for (const char* file : {"e:\\work\\x.txt", "e:\\work\\y.txt"}) {
         ui.ExpectDialog("DIALOG_DELETECONF", [file](DialogDriver& dialog) {
             EXPECT_EQ(dialog.Text(161), file);
@@ -169,6 +179,8 @@ TEST_F(ConfirmedRun, DeleteStatusCancelStopsBeforeTheNextDeletion) {
     SetMode(SynqMode::CleanUp);
     for (const char* name : {"x.txt", "y.txt", "z.txt"})
         windows.WriteFile(std::string("c:\\work\\") + name, "extra", Older());
+    ui.ExpectMessage("Mass Deletion Warning", MassDeletionText("All 3 Files In c:\\work"),
+                     MB_YESNO | MB_ICONEXCLAMATION, IDYES);
     ui.ExpectDialog("DIALOG_DELETECONF", Press(ConfirmOkToAllDeletes));
     ui.ExpectModeless("DIALOG_DELETESTATUS", {}, [](DialogDriver& dialog, int id) {
         if (id == StatusSourceInfo)

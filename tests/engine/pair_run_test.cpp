@@ -117,6 +117,13 @@ protected:
                 ui.ExpectDialog("DIALOG_TRANSFERCONF",
                                 PressWithTexts(ConfirmOk, kDir2File, kDir1File));
             } else if (cleanUp) {
+                // Dir 2's one file would go: the mass deletion question comes first.
+                ui.ExpectMessage("Mass Deletion Warning",
+                                 "The CleanUp Would Delete The Only File In c:\\work.  Dir 1 May "
+                                 "Be Empty, Mistyped Or On A Disk That Is Not Mounted.  Press Yes "
+                                 "To Go On (Each Deletion Is Still Confirmed) Or No To Delete "
+                                 "Nothing In This Directory Pair.",
+                                 MB_YESNO | MB_ICONEXCLAMATION, IDYES);
                 ui.ExpectDialog("DIALOG_DELETECONF", [](DialogDriver& dialog) {
                     EXPECT_EQ(dialog.Text(161), kDir2File);
                     dialog.Press(ConfirmOk);

@@ -98,6 +98,30 @@ TEST_F(UnattendedRunTest, CancelInAQuestionEndsWithThree) {
     EXPECT_EQ(LastLine(run.output).rfind("Synq Cancelled: ", 0), 0u) << run.output;
 }
 
+// A mirror whose Dir 1 is empty (a disk that was not mounted): unattended, the mass deletion
+// question is answered No, nothing is deleted, and the run says files were left as they were.
+TEST_F(UnattendedRunTest, AnEmptyDir1UnderCleanUpDeletesNothing) {
+    windows.MakeDir("c:\\src");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        windows.WriteFile(std::string("d:\\dst\\") + name, "kept", now);
+    auto settings = PairSettings();
+    settings["Add1To2"] = "0";
+    settings["CleanUp"] = "1";
+    WriteSettings(settings);
+    const ProcessResult run = RunProgram(windows.Root(), "", "/A");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("--- Mass Deletion Warning\nThe CleanUp Would Delete All 3 Files "
+                              "In d:\\dst."),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("(end of input: No)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("--- Synq CleanUp Confirmation"), std::string::npos) << run.output;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        EXPECT_EQ(windows.ReadFile(std::string("d:\\dst\\") + name), "kept");
+    EXPECT_NE(LastLine(run.output).find("0 Deleted, 3 Left As They Were"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(UnattendedRunTest, WithoutAutoStartTheExitCodeStaysZero) {
     windows.WriteFile("c:\\src\\a.txt", "new", now);
     windows.WriteFile("d:\\dst\\a.txt", "old", now - 3600);
