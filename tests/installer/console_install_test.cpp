@@ -108,7 +108,9 @@ protected:
     std::string c_;
 };
 
+// A refused installation claims nothing and ends with the exit code of a failure.
 void ExpectNoSuccessClaimed(const Outcome& outcome) {
+    EXPECT_EQ(outcome.exitCode, 2) << outcome.output;
     EXPECT_EQ(outcome.output.find("Have Been Placed"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("--- Create Group?"), std::string::npos) << outcome.output;
     EXPECT_EQ(outcome.output.find("Cannot Copy File"), std::string::npos) << outcome.output;

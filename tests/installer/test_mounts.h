@@ -1,6 +1,7 @@
 // TestMount: a read-only bind mount of a folder over itself, or a small tmpfs, for as long as
-// the object lives. Only root may mount; where the mount cannot be made, Ready() is false and
-// Why() says so, for the test to skip with.
+// the object lives. Only root may mount. A user who may not mount gets a read-only folder
+// by its permissions instead (which would not stop root); where neither can be made, Ready()
+// is false and Why() says so, for the test to skip with.
 #pragma once
 
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
+#include <system_error>
+#include <unistd.h>
 
 class TestMount {
 public:
@@ -15,6 +18,15 @@ public:
         TestMount mount(folder);
         if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
             mount.why_ = "cannot bind-mount " + folder + ": " + std::strerror(errno);
+            if (geteuid() != 0) {
+                std::error_code error;
+                std::filesystem::permissions(
+                    folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                    error);
+                mount.withoutWrite_ = !error;
+                if (mount.withoutWrite_)
+                    mount.why_.clear();
+            }
             return mount;
         }
         mount.mounted_ = true;
@@ -46,9 +58,13 @@ public:
         if (mounted_) {
             ::umount2(folder_.c_str(), MNT_DETACH);
         }
+        if (withoutWrite_) {
+            std::error_code error;
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, error);
+        }
     }
 
-    bool Ready() const { return mounted_ && why_.empty(); }
+    bool Ready() const { return (mounted_ || withoutWrite_) && why_.empty(); }
     const std::string& Why() const { return why_; }
 
 private:
@@ -59,4 +75,5 @@ private:
     std::string folder_;
     std::string why_;
     bool mounted_ = false;
+    bool withoutWrite_ = false;
 };
