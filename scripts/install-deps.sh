@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev xvfb xauth attr
           desktop-file-utils gir1.2-gmenu-3.0 gnome-menus python3-gi xdg-utils
           fuse3 fusefat dosfstools exfat-fuse exfatprogs ntfs-3g bindfs mount
-          appstream dpkg-dev file man-db librsvg2-bin)
+          appstream dpkg-dev file man-db librsvg2-bin
+          openbox xdotool x11-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,8 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -25,6 +30,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+
+extern char** environ;
 
 namespace {
 
@@ -331,4 +338,76 @@ bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
         ActiveUiBackend()->WaitInput();
     }
     return true;
+}
+
+namespace {
+
+// A program run to its end with its standard output collected; no shell is involved.
+std::string RunTool(std::vector<std::string> arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    if (spawned == 0)
+        waitpid(child, nullptr, 0);
+    return output;
+}
+
+} // namespace
+
+bool WindowManagerRuns() {
+    return RunTool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+           std::string::npos;
+}
+
+void TypeKeys(const std::string& keys) {
+    std::vector<std::string> arguments = {"xdotool", "key", "--delay", "30"};
+    std::istringstream words(keys);
+    for (std::string key; words >> key;)
+        arguments.push_back(key);
+    RunTool(arguments);
+    // The server has the keys; the toolkit reads them at its next turn.
+    PumpUntil([] { return false; }, 150);
+}
+
+bool HasKeyboard(HWND dialog) {
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(WxWindowOf(dialog));
+    wxWindow* focus = wxWindow::FindFocus();
+    return frame != nullptr && frame->IsActive() && focus != nullptr &&
+           wxGetTopLevelParent(focus) == frame;
+}
+
+unsigned long XWindowOf(wxWindow* window) {
+    // The toolkit's own calls, found in the process rather than linked, as the tests have no
+    // headers of it.
+    using WidgetWindow = void* (*)(void*);
+    using WindowId = unsigned long (*)(void*);
+    static auto widgetWindow =
+        reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static auto windowId =
+        reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (window == nullptr || widgetWindow == nullptr || windowId == nullptr)
+        return 0;
+    void* native = widgetWindow(window->GetHandle());
+    return native != nullptr ? windowId(native) : 0;
+}
+
+std::string WindowProperty(wxWindow* window, const std::string& name) {
+    return RunTool({"xprop", "-id", std::to_string(XWindowOf(window)), name});
 }

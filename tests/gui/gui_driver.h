@@ -62,3 +62,17 @@ private:
 HWND DialogOfTemplate(const std::string& templateName);
 // Runs the toolkit's events until ready holds or timeoutMs passes; whether it held.
 bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 3000);
+
+// The display's real keyboard and window manager, for the tests that need them (run in a
+// server of their own by with_wm.sh, so that no other test takes their keys).
+// Whether a window manager runs on the display.
+bool WindowManagerRuns();
+// Keys pressed on the display's keyboard, in xdotool's names ("u", "Escape", "alt+o", "F1"),
+// delivered to whichever window has the keyboard focus.
+void TypeKeys(const std::string& keys);
+// Whether the dialog's window is the active one with the focus inside it.
+bool HasKeyboard(HWND dialog);
+// The X window id of a top-level window (its client window, where its properties live).
+unsigned long XWindowOf(wxWindow* window);
+// A property of that window as xprop prints it ("_NET_WM_WINDOW_TYPE(ATOM) = ...").
+std::string WindowProperty(wxWindow* window, const std::string& name);

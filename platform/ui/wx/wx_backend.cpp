@@ -127,8 +127,8 @@ public:
     void WindowCreated(HWND dialog) override {
         wxWindow* parent = FrameOf(dialog->parent);
         // A window without owner or system menu (a status dialog) floats above the main
-        // window rather than disappearing behind it.
-        if (parent == nullptr && !dialog->modal && (dialog->style & WS_SYSMENU) == 0) {
+        // window rather than disappearing behind it, as its dialog.
+        if (parent == nullptr && (dialog->style & WS_SYSMENU) == 0) {
             parent = MainFrame(dialog);
         }
         auto* frame = new WxDialog(dialog, parent, StyledLook(*dialog));
@@ -146,8 +146,12 @@ public:
         WxDialog* frame = FrameOf(dialog);
         if (frame == nullptr)
             return;
+        // A window that goes while it has the keyboard hands it to its owner.
+        const bool hadKeyboard = frame->IsActive();
         frame->Detach();
         frame->Hide();
+        if (hadKeyboard)
+            frame->FocusOwner();
         // Deferred: the window may be inside one of its own event handlers right now.
         frame->Destroy();
     }

@@ -22,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -45,12 +46,31 @@ long FrameStyle(const WindowObject& model, wxWindow* parent) {
     return flags;
 }
 
+// The push button that cancels, where it is not the standard one with id 2.
+WindowObject* CancelButton(const WindowObject& model) {
+    if (model.Control(2) != nullptr)
+        return nullptr;
+    for (const auto& control : model.controls) {
+        if (ControlFamilyOf(control->kind) != ControlFamily::Button || !control->enabled)
+            continue;
+        const wxString text = wxControl::RemoveMnemonics(ProgramText(control->text));
+        if (text.StartsWith("Cancel"))
+            return control.get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 WxDialog::WxDialog(WindowObject* model, wxWindow* parent, const BwccLook* look)
-    : wxFrame(parent, wxID_ANY, ProgramText(model->text), wxDefaultPosition, wxDefaultSize,
-              FrameStyle(*model, parent)),
-      model_(model), look_(look) {
+    : model_(model), look_(look) {
+    // A key that this window does not use goes no further: not to its owner, whose access
+    // letters and dialog keys are not the user's to press now. An owned window is a dialog
+    // to the window manager, transient for its owner.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS |
+                  (parent != nullptr ? wxTOPLEVEL_EX_DIALOG : 0));
+    Create(parent, wxID_ANY, ProgramText(model->text), wxDefaultPosition, wxDefaultSize,
+           FrameStyle(*model, parent));
     panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                          wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE);
     if (look_ != nullptr) {
@@ -68,9 +88,14 @@ WxDialog::WxDialog(WindowObject* model, wxWindow* parent, const BwccLook* look)
             event.Skip();
             return;
         }
-        // The model decides: its procedure destroys the window, or not.
+        // The model decides: its procedure destroys the window, or not. Closing the frame
+        // of a window whose Cancel button has an id of its own is that Cancel.
         event.Veto();
-        UserClosed(model_);
+        if (WindowObject* cancel = CancelButton(*model_)) {
+            UserPressed(cancel);
+        } else {
+            UserClosed(model_);
+        }
     });
     Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
         if (model_ != nullptr)
@@ -444,13 +469,42 @@ void WxDialog::ShowAsModel() {
 void WxDialog::RunModalLoop() {
     if (model_ == nullptr || model_->ended)
         return;
-    wxWindowDisabler others(this);
-    ShowAsModel();
-    wxModalEventLoop loop(this);
-    modalLoop_ = &loop;
-    if (model_ != nullptr && !model_->ended)
-        loop.Run();
-    modalLoop_ = nullptr;
+    // The control that has the keyboard now gets it back when this window has closed, so
+    // that the window below takes its keys at once, without a click.
+    wxWeakRef<wxWindow> focusBefore = wxWindow::FindFocus();
+    {
+        wxWindowDisabler others(this);
+        ShowAsModel();
+        wxModalEventLoop loop(this);
+        modalLoop_ = &loop;
+        if (model_ != nullptr && !model_->ended)
+            loop.Run();
+        modalLoop_ = nullptr;
+    }
+    Hide();
+    if (!RestoreFocus(focusBefore))
+        FocusOwner();
+}
+
+void WxDialog::FocusOwner() {
+    // The control that had the keyboard is gone with its window: the owner's own control
+    // that the model names takes it.
+    auto* owner = dynamic_cast<WxDialog*>(GetParent());
+    if (owner == nullptr || owner->IsBeingDeleted() || !owner->IsShown() || !owner->IsEnabled())
+        return;
+    owner->Raise();
+    owner->FocusModelControl();
+}
+
+bool RestoreFocus(wxWindow* focus) {
+    if (focus == nullptr || focus->IsBeingDeleted())
+        return false;
+    wxWindow* top = wxGetTopLevelParent(focus);
+    if (top == nullptr || top->IsBeingDeleted() || !top->IsShown() || !top->IsEnabled())
+        return false;
+    top->Raise();
+    focus->SetFocus();
+    return true;
 }
 
 void WxDialog::Paint(wxPaintEvent&) {

@@ -18,6 +18,10 @@ struct BwccLook;
 // stray Escape while the engine pumps does not cancel the run.
 bool TakesDialogKeys(const WindowObject& model);
 
+// Gives the keyboard back to a control that had it before a nested window opened; false
+// when that control or its window is gone, hidden or disabled.
+bool RestoreFocus(wxWindow* focus);
+
 class WxDialog : public wxFrame {
 public:
     // look is the module's styled look for dialogs of the Bor* classes, else null.
@@ -36,6 +40,8 @@ public:
     void FocusModelControl();
     // Runs the dialog's own loop, the other windows disabled, until the model ends it.
     void RunModalLoop();
+    // Gives the keyboard to the owner's control that its model names.
+    void FocusOwner();
 
 private:
     void Build();

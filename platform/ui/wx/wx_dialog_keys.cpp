@@ -31,7 +31,10 @@ bool TakesDialogKeys(const WindowObject& model) {
 }
 
 void WxDialog::OnKey(wxKeyEvent& event) {
-    if (model_ == nullptr || !TakesDialogKeys(*model_)) {
+    // A disabled window, or one in the background, takes no key at all.
+    if (model_ == nullptr || !IsEnabled() || !IsActive())
+        return;
+    if (!TakesDialogKeys(*model_)) {
         event.Skip();
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/wx/wx_message_box.h"
 
 #include "platform/bwcc/bwcc.h"
+#include "platform/ui/wx/wx_dialog.h"
 #include "platform/ui/wx/wx_text.h"
 #include "platform/user/message_box.h"
 
@@ -20,6 +21,8 @@
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -213,7 +216,19 @@ private:
 
 int ShowWxMessageBox(wxWindow* parent, std::string_view text, std::string_view caption, UINT style,
                      const BwccLook* look) {
-    MessageBoxWindow box(parent, text, caption, style, look);
-    const int answer = box.Run();
+    // The box is a dialog of the window in front, or else of the program's first window.
+    if (parent == nullptr)
+        parent = wxGetActiveWindow();
+    if (parent == nullptr && !wxTopLevelWindows.empty())
+        parent = wxTopLevelWindows.GetFirst()->GetData();
+    wxWeakRef<wxWindow> focusBefore = wxWindow::FindFocus();
+    int answer = 0;
+    {
+        MessageBoxWindow box(parent, text, caption, style, look);
+        // The windows behind are disabled while the box waits, and look it.
+        wxWindowDisabler others(&box);
+        answer = box.Run();
+    }
+    RestoreFocus(focusBefore);
     return answer > 0 ? answer : EscapeAnswer(ButtonsOf(style));
 }

@@ -1,0 +1,301 @@
+// The program under a window manager with the display's real keyboard: letters typed in a
+// window stay in it, the focus comes back when a nested window closes, and the windows are
+// dialogs of their owners to the window manager.
+#include "platform/profile/profile.h"
+#include "platform/ui/wx/wx_backend.h"
+#include "platform/user/controls.h"
+#include "platform/user/message_box.h"
+#include "platform/user/window.h"
+#include "shell/program.h"
+#include "shell/resources/options_templates.h"
+#include "shell/startup.h"
+#include "tests/gui/gui_driver.h"
+#include "tests/gui/gui_scene.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <wx/html/helpfrm.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+class KeyboardGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!StartGuiForTest())
+            GTEST_SKIP() << "No display can be opened";
+        if (!WindowManagerRuns())
+            GTEST_SKIP()
+                << "No window manager runs on the display (tests/gui/with_wm.sh starts one)";
+        RegisterProgramTemplates();
+    }
+
+    // The window of that template, once it is shown and has the keyboard.
+    static std::function<bool()> Keyboard(const std::string& templateName) {
+        return [templateName] {
+            HWND dialog = DialogOfTemplate(templateName);
+            return dialog != nullptr && HasKeyboard(dialog);
+        };
+    }
+
+    static wxTopLevelWindow* HelpWindow() {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (dynamic_cast<wxHtmlHelpFrame*>(window) != nullptr && window->IsShown())
+                return static_cast<wxTopLevelWindow*>(window);
+        }
+        return nullptr;
+    }
+
+    Program program;
+};
+
+// Options' own letters (Clean&Up, Save As &Default, &Help) typed while Include/Exclude is
+// open over it; then Escape closes Include/Exclude and Enter at once ends Options with OK.
+TEST_F(KeyboardGuiTest, LettersInIncludeExcludeChangeNothingInOptions) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 110); });
+    script.When(
+        Keyboard("DIALOG_OPTIONS"),
+        [] {
+            HWND options = DialogOfTemplate("DIALOG_OPTIONS");
+            Click(options, kSaveDefaultsCheck);
+            Click(options, kIncExcButton);
+        },
+        "Options with the keyboard");
+    script.When(
+        Keyboard("DIALOG_INCLUDE"),
+        [] {
+            HWND include = DialogOfTemplate("DIALOG_INCLUDE");
+            Widget(include, kArchiveCheck)->SetFocus();
+            TypeKeys("u d h u");
+            EXPECT_TRUE(HasKeyboard(include));
+            EXPECT_EQ(HelpWindow(), nullptr);
+            HWND options = DialogOfTemplate("DIALOG_OPTIONS");
+            EXPECT_EQ(options, nullptr) << "Options took a key while Include/Exclude was open";
+            TypeKeys("Escape");
+        },
+        "Include/Exclude with the keyboard");
+    script.When(
+        Keyboard("DIALOG_OPTIONS"),
+        [] {
+            HWND options = DialogOfTemplate("DIALOG_OPTIONS");
+            EXPECT_EQ(IsDlgButtonChecked(options, kCleanUpRadio), 0u);
+            EXPECT_EQ(IsDlgButtonChecked(options, kSaveDefaultsCheck), 1u);
+            TypeKeys("Return");
+        },
+        "Options with the keyboard again");
+    script.OnMessageBox(IDOK, "New Option Settings Have Been Saved As Defaults");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("alt+d"); }, "the main window");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(GetPrivateProfileInt(SettingsSection, "CleanUp", 7, SettingsFile), 0u);
+    EXPECT_EQ(GetPrivateProfileInt(SettingsSection, "SynqOnly", 7, SettingsFile), 1u);
+}
+
+// The main window's letters (&Synq, &Options, &Help, &Done) typed in each run window; after
+// the run, F1 in the main window opens the help at once.
+TEST_F(KeyboardGuiTest, LettersInTheRunWindowsChangeNothingBehindThem) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    script.When(
+        Keyboard("DIALOG_TRANSFERCONF"),
+        [] {
+            HWND confirm = DialogOfTemplate("DIALOG_TRANSFERCONF");
+            TypeKeys("h s o h");
+            EXPECT_TRUE(HasKeyboard(confirm));
+            EXPECT_EQ(HelpWindow(), nullptr);
+            EXPECT_EQ(DialogOfTemplate("DIALOG_OPTIONS"), nullptr);
+            // Enter is OK; the next confirmation takes all the rest.
+            TypeKeys("Return");
+        },
+        "Synq Confirmation with the keyboard");
+    script.When(
+        Keyboard("DIALOG_TRANSFERCONF"), [] { TypeKeys("alt+a"); }, "the second Synq Confirmation");
+    script.When(
+        Keyboard("DIALOG_DONE"),
+        [] {
+            HWND done = DialogOfTemplate("DIALOG_DONE");
+            TypeKeys("d s h o");
+            EXPECT_TRUE(HasKeyboard(done));
+            EXPECT_EQ(HelpWindow(), nullptr);
+            TypeKeys("Return");
+        },
+        "Done with the keyboard");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("F1"); }, "the main window after the run");
+    // The help: its window, or the message that its book is not there.
+    script.When([] { return HelpWindow() != nullptr || OpenMessageBox() != nullptr; },
+                [] {
+                    if (wxTopLevelWindow* box = OpenMessageBox()) {
+                        EXPECT_EQ(box->GetTitle(), "Help");
+                        ClickMessageBox(box, MessageBoxButtons(box).front());
+                    } else {
+                        HelpWindow()->Close(true);
+                    }
+                },
+                "the help");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("alt+d"); }, "the main window after the help");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"})
+        EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name).size(), 2000u) << name;
+}
+
+// The status window takes no keys and passes none to the main window below it.
+TEST_F(KeyboardGuiTest, LettersInTheStatusWindowReachNothing) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate, 0);
+    const std::string contents(4 << 20, 'n');
+    for (int i = 0; i < 60; ++i)
+        scene.windows.WriteFile("c:\\work\\big" + std::to_string(100 + i) + ".dat", contents,
+                                1700000000);
+    WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    script.When(
+        Keyboard("DIALOG_TRANSFERSTATUS"),
+        [] {
+            TypeKeys("o h Escape");
+            EXPECT_EQ(HelpWindow(), nullptr);
+            EXPECT_EQ(DialogOfTemplate("DIALOG_OPTIONS"), nullptr);
+        },
+        "Synq Status with the keyboard");
+    script.When(
+        Keyboard("DIALOG_DONE"), [] { TypeKeys("Return"); }, "Done");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("alt+d"); }, "the main window");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+// The window of that template, shown or not, enabled or not.
+HWND FindTemplateWindow(const std::string& templateName) {
+    for (HWND window : TopLevelWindows()) {
+        if (window->templateName == templateName)
+            return window;
+    }
+    return nullptr;
+}
+
+bool IsDialogOf(wxWindow* window, wxWindow* owner) {
+    const std::string type = WindowProperty(window, "_NET_WM_WINDOW_TYPE");
+    const std::string transient = WindowProperty(window, "WM_TRANSIENT_FOR");
+    const std::string actions = WindowProperty(window, "_NET_WM_ALLOWED_ACTIONS");
+    char ownerId[32];
+    std::snprintf(ownerId, sizeof ownerId, "0x%lx", XWindowOf(owner));
+    EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << type;
+    EXPECT_NE(transient.find(ownerId), std::string::npos) << transient << " owner " << ownerId;
+    // The decorations asked of the manager carry no minimise (0x20) or maximise (0x40) box.
+    const std::string hints = WindowProperty(window, "_MOTIF_WM_HINTS");
+    unsigned flags = 0, functions = 0, decorations = 0;
+    EXPECT_EQ(std::sscanf(hints.c_str(), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = %x, %x, %x", &flags,
+                          &functions, &decorations),
+              3)
+        << hints;
+    EXPECT_EQ(decorations & 0x60u, 0u) << hints;
+    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+    return type.find("_NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos;
+}
+
+// Every window but the main one is a dialog transient for its owner; a message box over the
+// main window shows it disabled; closing Include/Exclude and Options from the frame cancels.
+TEST_F(KeyboardGuiTest, WindowsAreDialogsOfTheirOwners) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    GuiScript script;
+    wxWindow* mainFrame = nullptr;
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"),
+        [&] {
+            HWND main = DialogOfTemplate("DIALOG_DIRSYNQSEP");
+            mainFrame = WxWindowOf(main);
+            const std::string type = WindowProperty(mainFrame, "_NET_WM_WINDOW_TYPE");
+            EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos) << type;
+            Click(main, 110);
+        },
+        "the main window");
+    script.When(
+        Keyboard("DIALOG_OPTIONS"),
+        [&] {
+            HWND options = DialogOfTemplate("DIALOG_OPTIONS");
+            EXPECT_TRUE(IsDialogOf(WxWindowOf(options), mainFrame));
+            Click(options, kIncExcButton);
+        },
+        "Options");
+    script.When(
+        Keyboard("DIALOG_INCLUDE"),
+        [] {
+            HWND include = DialogOfTemplate("DIALOG_INCLUDE");
+            EXPECT_TRUE(
+                IsDialogOf(WxWindowOf(include), WxWindowOf(FindTemplateWindow("DIALOG_OPTIONS"))));
+            Click(include, kArchiveCheck);
+            // The window manager's close: the change made is dropped, as Cancel drops it.
+            TypeKeys("alt+F4");
+        },
+        "Include/Exclude");
+    script.When(
+        Keyboard("DIALOG_OPTIONS"), [] { TypeKeys("alt+F4"); }, "Options after Include/Exclude");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"),
+        []() {
+            HWND main = DialogOfTemplate("DIALOG_DIRSYNQSEP");
+            Click(main, 111);
+        },
+        "the main window after Options");
+    script.When(
+        Keyboard("DIALOG_TRANSFERCONF"),
+        [&] {
+            HWND confirm = DialogOfTemplate("DIALOG_TRANSFERCONF");
+            EXPECT_TRUE(IsDialogOf(WxWindowOf(confirm), mainFrame));
+            Click(confirm, 153);
+        },
+        "Synq Confirmation");
+    script.When(
+        Keyboard("DIALOG_DONE"),
+        [&] {
+            HWND done = DialogOfTemplate("DIALOG_DONE");
+            EXPECT_TRUE(IsDialogOf(WxWindowOf(done), mainFrame));
+            TypeKeys("Return");
+        },
+        "Done");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"),
+        [] {
+            HWND main = DialogOfTemplate("DIALOG_DIRSYNQSEP");
+            // A directory that does not exist: the main window answers with a message box.
+            Type(main, 108, "c:\\nowhere");
+            Click(main, 111);
+        },
+        "the main window after the run");
+    script.When([] { return OpenMessageBox() != nullptr; },
+                [&] {
+                    wxTopLevelWindow* box = OpenMessageBox();
+                    PumpUntil([&] { return box->IsActive(); }, 2000);
+                    const std::string type = WindowProperty(box, "_NET_WM_WINDOW_TYPE");
+                    EXPECT_NE(type.find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << type;
+                    EXPECT_FALSE(mainFrame->IsEnabled());
+                    ClickMessageBox(box, MessageBoxButtons(box).front());
+                },
+                "a message box over the main window");
+    script.AnswerStrayMessageBoxes();
+    script.When(
+        Keyboard("DIALOG_DONE"), [] { TypeKeys("Return"); }, "Done after the message");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"),
+        [&] {
+            EXPECT_TRUE(mainFrame->IsEnabled());
+            TypeKeys("alt+d");
+        },
+        "the main window after the message");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+} // namespace
