@@ -1,445 +1,129 @@
+#include "platform/dos/confined_path.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
 #include "platform/dos/host_files.h"
+#include "platform/dos/listing_cache.h"
 #include "platform/dos/volume.h"
-#include "platform/dos/volume_kind.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
-#include <pthread.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/inotify.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <unordered_set>
 
-namespace {
+// Where a volume path led: the real folder that holds its last component, and that component's
+// entry as found. An entry that is a link to a file or folder beneath the root carries what it
+// leads to in Real; any other entry is its own real one.
+struct ConfinedWalk {
+    ConfinedRoot Root;
+    HeldFolder Folder;
+    std::string Name; // as found, or as given when missing; empty for the root
+    struct stat State {};
+    bool ThroughLink = false;
+    RealEntry Real;
+    std::string Host; // real spellings, links replaced by what they lead to
 
-constexpr std::string_view kTempPrefix = ".~dsq";
-constexpr std::string_view kTempSuffix = ".tmp";
-constexpr int kTempDigits = 8;
+    int RealFolderFd() const { return ThroughLink ? Real.Folder.Fd.Get() : Folder.Fd.Get(); }
+    const std::string& RealName() const { return ThroughLink ? Real.Name : Name; }
+    const struct stat& RealState() const { return ThroughLink ? Real.State : State; }
+    const std::string& RealFolderHost() const {
+        return ThroughLink ? Real.Folder.Host : Folder.Host;
+    }
+};
+
+namespace {
 
 int LastError() {
     return DosErrorFromErrno(errno);
 }
 
-// A folder's names as last read, with the state of the folder at that moment. Every path
-// the layer resolves reads the folders on its way, so a run over hundreds of files would
-// otherwise read the same folders thousands of times. A listing is used again only while
-// the kernel has reported no change to the folder (inotify sees every change made on this
-// machine, by any program, before the call that made it returns) and the folder's own
-// state is unchanged. Process state of the layer.
-struct Listing {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    timespec changed{};
-    int watch = -1;
-    std::vector<std::string> names;
-    // The names by their lower-case form, each run in byte order: a resolution finds its
-    // name without comparing it with every name of a folder of hundreds.
-    std::unordered_map<std::string, std::vector<std::string>> folded;
-};
-
-void IndexName(Listing& listing, const std::string& name) {
-    auto& same = listing.folded[AsciiLower(name)];
-    same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+bool IsFileOrFolder(const struct stat& st) {
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
 }
 
-void UnindexName(Listing& listing, const std::string& name) {
-    auto found = listing.folded.find(AsciiLower(name));
-    if (found == listing.folded.end())
-        return;
-    auto& same = found->second;
-    same.erase(std::remove(same.begin(), same.end(), name), same.end());
-    if (same.empty())
-        listing.folded.erase(found);
+std::string JoinHost(const std::string& folder, std::string_view name) {
+    if (name.empty())
+        return folder;
+    return (folder == "/" ? "" : folder) + "/" + std::string(name);
 }
 
-constexpr std::size_t kMaxListings = 64;
-constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
-
-enum class NameChange { Added, Removed };
-
-// Whether a look at the kept listings reads the kernel's reports first, or the caller has
-// just done so (one resolution reads them once for all the folders on its way).
-enum class Reports { Read, AlreadyRead };
-
-class ListingCache {
-public:
-    ~ListingCache() {
-        if (notify_ >= 0)
-            close(notify_);
-    }
-
-    // The cached listing of folder, when it still stands.
-    const Listing* Find(const std::string& folder, const struct stat& st,
-                        Reports reports = Reports::Read) {
-        if (reports == Reports::Read || !started_ || forked_)
-            ReadReports();
-        auto found = listings_.find(folder);
-        if (found == listings_.end())
-            return nullptr;
-        const Listing& listing = found->second;
-        if (listing.device == st.st_dev && listing.inode == st.st_ino &&
-            SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) {
-            return &listing;
-        }
-        listings_.erase(found);
-        return nullptr;
-    }
-
-    // Starts watching folder before it is read, so that a change made while it is read
-    // drops the listing it gives. False when the folder cannot be watched (then nothing
-    // is kept).
-    int Watch(const std::string& folder) {
-        StartInThisProcess();
-        return notify_ < 0 ? -1 : inotify_add_watch(notify_, folder.c_str(), kNameEvents);
-    }
-
-    void Keep(const std::string& folder, const struct stat& st, int watch,
-              const std::vector<std::string>& names) {
-        if (watch < 0 || forked_)
-            return;
-        if (listings_.size() >= kMaxListings)
-            Clear();
-        auto& listing = listings_[folder];
-        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}};
-        for (const auto& name : listing.names)
-            listing.folded[AsciiLower(name)].push_back(name);
-    }
-
-    // The layer itself has just added or removed name in folder. Its kept listing is
-    // brought up to date, and the one event the change gives is expected, so that a run
-    // copying into a folder need not read it again after every file. Any other change to
-    // the folder still drops the listing.
-    void OwnChange(const std::string& folder, std::string_view name, NameChange change) {
-        // Events already queued are left for the next look, which still counts every
-        // change that is not this one.
-        if (!started_ || forked_)
-            return;
-        auto found = listings_.find(folder);
-        if (found == listings_.end())
-            return;
-        Listing& listing = found->second;
-        struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || st.st_ino != listing.inode ||
-            st.st_dev != listing.device) {
-            listings_.erase(found);
-            return;
-        }
-        auto& names = listing.names;
-        auto at = std::lower_bound(names.begin(), names.end(), name);
-        const bool present = at != names.end() && *at == name;
-        if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
-            IndexName(listing, *names.insert(at, std::string(name)));
-        } else if (change == NameChange::Removed && present) {
-            UnindexName(listing, *at);
-            names.erase(at);
-        }
-        listing.modified = st.st_mtim;
-        listing.changed = st.st_ctim;
-        expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
-    }
-
-    // Drops every listing the kernel has reported a change to since the last look.
-    void ReadReports() {
-        StartInThisProcess();
-        TakeEvents();
-    }
-
-private:
-    // A forked child shares its parent's inotify descriptor, and the events one of them
-    // reads the other never sees; so each process takes its own, and its own listings.
-    void StartInThisProcess() {
-        if (started_ && !forked_)
-            return;
-        if (!started_)
-            pthread_atfork(nullptr, nullptr, [] { Forked() = true; });
-        if (notify_ >= 0)
-            close(notify_);
-        listings_.clear();
-        expected_.clear();
-        notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        started_ = true;
-        forked_ = false;
-    }
-
-    // Set in a child by fork; the child then starts afresh.
-    static bool& Forked() {
-        static bool forked = false;
-        return forked;
-    }
-
-    static bool SameTime(const timespec& a, const timespec& b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    }
-
-    // Drops every listing of a folder the kernel reported a change to.
-    void TakeEvents() {
-        if (notify_ < 0)
-            return;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            ssize_t got = read(notify_, buffer, sizeof buffer);
-            if (got <= 0)
-                return;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->mask & IN_Q_OVERFLOW) {
-                    Clear();
-                    return;
-                }
-                const std::string patched = TakeExpected(*event);
-                for (auto it = listings_.begin(); it != listings_.end();) {
-                    bool drop = it->second.watch == event->wd && it->first != patched;
-                    it = drop ? listings_.erase(it) : std::next(it);
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-    // The folder whose listing the layer already brought up to date for this event, or
-    // empty when the event is not one of the layer's own changes.
-    std::string TakeExpected(const inotify_event& event) {
-        const bool added = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
-        const bool removed = (event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
-        if (!added && !removed)
-            return {};
-        const std::string_view name = event.len > 0 ? std::string_view(event.name) : "";
-        for (auto it = expected_.begin(); it != expected_.end(); ++it) {
-            if (it->watch == event.wd && it->name == name &&
-                it->change == (added ? NameChange::Added : NameChange::Removed)) {
-                std::string folder = std::move(it->folder);
-                expected_.erase(it);
-                return folder;
-            }
-        }
-        return {};
-    }
-
-    void Clear() {
-        for (const auto& [folder, listing] : listings_)
-            inotify_rm_watch(notify_, listing.watch);
-        listings_.clear();
-        expected_.clear();
-    }
-
-    struct Expected {
-        int watch;
-        std::string name;
-        NameChange change;
-        std::string folder;
-    };
-
-    int notify_ = -1;
-    bool started_ = false;
-    bool& forked_ = Forked();
-    std::unordered_map<std::string, Listing> listings_;
-    std::vector<Expected> expected_;
-};
-
-ListingCache& Listings() {
-    static ListingCache cache;
-    return cache;
-}
-
-// The visible names of a host folder in byte order, in names; false when the folder could
-// not be read to its end (names then holds what was read).
-bool ReadNames(const std::string& folder, std::vector<std::string>& names) {
-    names.clear();
+// A path the kernel follows to the held entry itself, whatever is renamed meanwhile: the entry
+// opened as a path, without following a link. Invalid when the entry is gone or is a link now.
+UniqueFd HoldEntry(int folderFd, const std::string& name) {
+    if (name.empty())
+        return UniqueFd(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    UniqueFd fd(openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    const bool known = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    ListingCache& listings = Listings();
-    int watch = -1;
-    if (known) {
-        if (const auto* cached = listings.Find(folder, st)) {
-            names = cached->names;
-            return true;
-        }
-        if (ChangesAreReported(VolumeKindAt(folder)))
-            watch = listings.Watch(folder);
-    }
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+    if (fd.Valid() && (fstat(fd.Get(), &st) != 0 || !IsFileOrFolder(st)))
+        fd.Reset();
+    return fd;
+}
+
+// The entry the DOS view shows for state st of the real entry realName in the folder open as
+// realFolderFd; name is the name it is shown under. False when it is invisible by its kind.
+bool EntryFromState(int realFolderFd, const std::string& realName, std::string_view name,
+                    const struct stat& st, VolumeEntry& entry) {
+    if (!IsFileOrFolder(st))
         return false;
-    for (;;) {
-        errno = 0;
-        dirent* entry = readdir(dir);
-        if (!entry)
-            break;
-        std::string_view name = entry->d_name;
-        if (IsDosVisibleName(name))
-            names.emplace_back(name);
+    entry.Name = std::string(name);
+    const std::string host = realName.empty() ? DescriptorPath(realFolderFd)
+                                              : DescriptorPath(realFolderFd) + "/" + realName;
+    entry.Attr = HostAttributes(host, realName, st, realName.empty() ? -1 : realFolderFd);
+    if (!name.empty() && name[0] == '.')
+        entry.Attr |= faHidden;
+    entry.Mtime = st.st_mtime;
+    entry.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
+    return true;
+}
+
+bool EntryOfWalk(const ConfinedWalk& walk, VolumeEntry& entry) {
+    return EntryFromState(walk.RealFolderFd(), walk.RealName(), walk.Name, walk.RealState(), entry);
+}
+
+// Opens the real file of a walk, no link followed on its last step, so a name swapped for a
+// link meanwhile fails instead of leading elsewhere; only a regular file is kept open.
+int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd) {
+    fd = openat(walk.RealFolderFd(), walk.RealName().c_str(),
+                flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? DOS_ACCESS_DENIED : LastError();
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        return DOS_ACCESS_DENIED;
     }
-    const bool whole = errno == 0;
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    if (whole)
-        listings.Keep(folder, st, watch, names);
-    return whole;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
-// The visible names of a host folder that equal name ignoring case, in byte order, in
-// matching. folderState is the folder's state looked up a moment ago on the way to it.
-void NamesLike(const std::string& folder, const struct stat& folderState, std::string_view name,
-               std::vector<std::string>& matching) {
-    matching.clear();
-    if (const auto* cached = Listings().Find(folder, folderState, Reports::AlreadyRead)) {
-        auto same = cached->folded.find(AsciiLower(name));
-        if (same != cached->folded.end())
-            matching = same->second;
-        return;
-    }
-    std::vector<std::string> names;
-    ReadNames(folder, names);
-    for (auto& candidate : names) {
-        if (EqualsIgnoringCase(candidate, name))
-            matching.push_back(std::move(candidate));
-    }
-}
-
-// Whether a host entry takes part in the DOS view at all (a file or a folder), and which.
-bool IsVisibleHost(const std::string& host, struct stat& st) {
-    if (stat(host.c_str(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) || S_ISREG(st.st_mode);
-}
-
-bool IsFolderHost(const std::string& host) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string_view LastComponent(std::string_view path) {
-    auto slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string ParentHost(const std::string& host) {
-    auto slash = host.find_last_of('/');
-    return slash == 0 ? std::string("/") : host.substr(0, slash);
-}
-
-// Renames without replacing: an invisible entry of the new name (a FIFO, a name that differs
-// only in case) must never be lost to a rename.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+// Renames without replacing: an invisible entry of the new name (a FIFO, a link leading outside,
+// a name that differs only in case) must never be lost to a rename.
+int RenameNoReplace(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
-        return LastError();
+        return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
     struct stat st;
-    if (lstat(to.c_str(), &st) == 0)
+    if (fstatat(toFolder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return DOS_ACCESS_DENIED;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : LastError();
-}
-
-// Tells the kept listings of a name the layer itself has just added or removed.
-void NoteAdded(const std::string& host) {
-    Listings().OwnChange(ParentHost(host), LastComponent(host), NameChange::Added);
-}
-
-void NoteRemoved(const std::string& host) {
-    Listings().OwnChange(ParentHost(host), LastComponent(host), NameChange::Removed);
+    return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? 0 : LastError();
 }
 
 // After a rename by the layer that returned result.
-int NoteMoved(int result, const std::string& from, const std::string& to) {
+int NoteMoved(int result, const std::string& fromFolder, const std::string& from,
+              const std::string& toFolder, const std::string& to) {
     if (result == 0) {
-        NoteRemoved(from);
-        NoteAdded(to);
+        NoteRemoved(fromFolder, from);
+        NoteAdded(toFolder, to);
     }
     return result;
 }
 
 } // namespace
-
-bool IsLayerTempName(std::string_view name) {
-    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size())
-        return false;
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix)
-        return false;
-    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
-        return false;
-    auto digits = name.substr(kTempPrefix.size(), kTempDigits);
-    return std::all_of(digits.begin(), digits.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-namespace {
-
-// A temporary file of the layer that no live writer holds: its writer locks it from creation
-// to close, and a killed writer's lock goes with it. Such a file is what an interrupted copy
-// or settings write left behind; it is removed, so that leftovers never pile up.
-void RemoveAbandonedTemps(const std::string& hostFolder) {
-    DIR* dir = opendir(hostFolder.c_str());
-    if (!dir)
-        return;
-    while (dirent* entry = readdir(dir)) {
-        if (!IsLayerTempName(entry->d_name))
-            continue;
-        std::string path = hostFolder + "/" + entry->d_name;
-        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held, named;
-        // Unlinked only while locked, and only if the name still means the file locked.
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev) {
-            unlink(path.c_str());
-        }
-        close(fd);
-    }
-    closedir(dir);
-}
-
-} // namespace
-
-int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath) {
-    // What this process writes it removes itself, so a folder needs clearing of what earlier
-    // runs left only once per process (a forked child is a process of its own).
-    static std::unordered_set<std::string> cleared;
-    static const bool forgetInChild =
-        pthread_atfork(nullptr, nullptr, [] { cleared.clear(); }) == 0;
-    (void)forgetInChild;
-    if (cleared.insert(hostFolder).second)
-        RemoveAbandonedTemps(hostFolder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint32_t random = 0;
-        if (getrandom(&random, sizeof random, 0) != sizeof random)
-            random ^= getpid() + attempt;
-        char name[32];
-        std::snprintf(name, sizeof name, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
-                      kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
-                      kTempSuffix.data());
-        hostPath = hostFolder + "/" + name;
-        int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            // Held until the writer closes it, so that no other run takes it for abandoned.
-            flock(fd, LOCK_EX | LOCK_NB);
-            NoteAdded(hostPath);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
 
 bool IsDosVisibleName(std::string_view name) {
     if (name.empty() || name == "." || name == "..")
@@ -456,95 +140,93 @@ HostVolume::HostVolume(std::string hostRoot) : root_(std::move(hostRoot)) {
         root_.pop_back();
 }
 
-namespace {
-
-// The entry of a host path whose state is st; false when it is invisible.
-bool EntryFromState(const std::string& host, std::string_view name, const struct stat& st,
-                    VolumeEntry& entry, int folderFd = -1) {
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return false;
-    entry.Name = std::string(name);
-    entry.Attr = HostAttributes(host, name, st, folderFd);
-    entry.Mtime = st.st_mtime;
-    entry.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::int64_t>(st.st_size);
-    return true;
-}
-
-} // namespace
-
-bool HostVolume::StatHost(const std::string& host, std::string_view name, VolumeEntry& entry) {
-    struct stat st;
-    return stat(host.c_str(), &st) == 0 && EntryFromState(host, name, st, entry);
-}
-
-bool HostVolume::IsResolvedFolder(const std::string& host) {
-    if (resolvedHost_.empty() || resolvedHost_ != host)
-        return IsFolderHost(host);
-    return S_ISDIR(resolvedState_.st_mode);
-}
-
-bool HostVolume::StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry) {
-    if (resolvedHost_.empty() || resolvedHost_ != host)
-        return StatHost(host, name, entry);
-    resolvedHost_.clear();
-    return EntryFromState(host, name, resolvedState_, entry);
-}
-
-Resolution HostVolume::Resolve(std::string_view path, std::string& host) {
-    resolvedHost_.clear();
-    Listings().ReadReports();
-    host = root_;
-    // The state of each folder on the way, from the look that found it.
-    struct stat folderState {};
-    if (stat(root_.c_str(), &folderState) != 0 || !S_ISDIR(folderState.st_mode)) {
-        for (auto part : SplitVolumePath(path)) {
-            host += '/';
-            host += part;
-        }
+Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
+    ReadListingReports();
+    const std::string names = HostNamesPath(path);
+    const auto parts = SplitVolumePath(names);
+    walk.Host = root_;
+    if (!walk.Root.Open(root_)) {
+        for (auto part : parts)
+            walk.Host = JoinHost(walk.Host, part);
         return Resolution::FolderMissing;
     }
-    auto parts = SplitVolumePath(path);
-    Resolution result = Resolution::Found;
+    HeldFolder current = walk.Root.HoldRoot();
+    if (parts.empty()) {
+        walk.State = current.State;
+        walk.Folder = std::move(current);
+        walk.Name.clear();
+        return Resolution::Found;
+    }
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::string folder = host;
-        if (host.back() != '/')
-            host += '/';
-        if (result != Resolution::Found) {
-            host += parts[i];
-            continue;
-        }
-        // Of the names equal to this one ignoring case, the first visible one in byte order
-        // is the one the DOS view shows, whatever the case the caller wrote.
+        const bool last = i + 1 == parts.size();
+        // Of the names equal to this one ignoring case, the first visible one in byte order is
+        // the one the DOS view shows, whatever the case the caller wrote. A link is visible
+        // only when it leads to a file or folder beneath the root.
+        std::vector<std::string> candidates;
+        NamesLike(current, parts[i], candidates);
         std::string match;
         struct stat matchState {};
-        std::vector<std::string> candidates;
-        NamesLike(folder, folderState, parts[i], candidates);
+        RealEntry real;
+        bool link = false;
         for (const auto& name : candidates) {
-            if (IsVisibleHost(folder + "/" + name, matchState)) {
+            if (fstatat(current.Fd.Get(), name.c_str(), &matchState, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISLNK(matchState.st_mode)) {
+                if (walk.Root.Follow(current, name, real) && IsFileOrFolder(real.State)) {
+                    match = name;
+                    link = true;
+                    break;
+                }
+            } else if (IsFileOrFolder(matchState)) {
                 match = name;
                 break;
             }
         }
         if (match.empty()) {
-            host += parts[i];
-            result = i + 1 == parts.size() ? Resolution::LastMissing : Resolution::FolderMissing;
-            continue;
+            walk.Host = JoinHost(current.Host, parts[i]);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                walk.Host = JoinHost(walk.Host, parts[j]);
+            walk.Name = std::string(parts[i]);
+            walk.Folder = std::move(current);
+            return last ? Resolution::LastMissing : Resolution::FolderMissing;
         }
-        host += match;
-        folderState = matchState;
-        if (i + 1 < parts.size() && !S_ISDIR(matchState.st_mode)) {
-            result = Resolution::NotAFolder;
+        if (last) {
+            walk.Host = link ? real.Host() : JoinHost(current.Host, match);
+            walk.Folder = std::move(current);
+            walk.Name = match;
+            walk.State = matchState;
+            walk.ThroughLink = link;
+            walk.Real = std::move(real);
+            return Resolution::Found;
         }
+        const struct stat& leads = link ? real.State : matchState;
+        HeldFolder next;
+        bool entered = false;
+        if (S_ISDIR(leads.st_mode)) {
+            if (!link) {
+                entered = HoldSubfolder(current, match, next);
+            } else if (real.Name.empty()) {
+                next = std::move(real.Folder);
+                entered = true;
+            } else {
+                entered = HoldSubfolder(real.Folder, real.Name, next);
+            }
+        }
+        if (!entered) {
+            walk.Host = JoinHost(current.Host, match);
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                walk.Host = JoinHost(walk.Host, parts[j]);
+            walk.Name = std::string(parts[i + 1]);
+            walk.Folder = std::move(current);
+            return S_ISDIR(leads.st_mode) ? Resolution::FolderMissing : Resolution::NotAFolder;
+        }
+        current = std::move(next);
     }
-    if (result == Resolution::Found) {
-        resolvedHost_ = host;
-        resolvedState_ = folderState;
-    }
-    return result;
+    return Resolution::FolderMissing; // not reached: the last part returns above
 }
 
-int HostVolume::Existing(std::string_view path, std::string& host) {
-    switch (Resolve(path, host)) {
+int HostVolume::WalkExisting(std::string_view path, ConfinedWalk& walk) {
+    switch (Walk(path, walk)) {
     case Resolution::Found:
         return 0;
     case Resolution::LastMissing:
@@ -556,56 +238,81 @@ int HostVolume::Existing(std::string_view path, std::string& host) {
     return DOS_PATH_NOT_FOUND;
 }
 
-int HostVolume::List(std::string_view folder, std::vector<VolumeEntry>& entries) {
+int HostVolume::WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder) {
+    if (WalkExisting(path, walk) != 0 || !S_ISDIR(walk.RealState().st_mode))
+        return DOS_PATH_NOT_FOUND;
+    if (walk.RealName().empty()) {
+        folder = walk.ThroughLink ? std::move(walk.Real.Folder) : std::move(walk.Folder);
+        return 0;
+    }
+    const HeldFolder& holder = walk.ThroughLink ? walk.Real.Folder : walk.Folder;
+    return HoldSubfolder(holder, walk.RealName(), folder) ? 0 : DOS_PATH_NOT_FOUND;
+}
+
+Resolution HostVolume::Resolve(std::string_view path, std::string& host) {
+    ConfinedWalk walk;
+    Resolution result = Walk(path, walk);
+    host = walk.Host;
+    return result;
+}
+
+int HostVolume::Existing(std::string_view path, std::string& host) {
+    ConfinedWalk walk;
+    int err = WalkExisting(path, walk);
+    host = walk.Host;
+    return err;
+}
+
+int HostVolume::Lookup(std::string_view path, std::string& host, VolumeEntry& entry) {
+    ConfinedWalk walk;
+    if (int err = WalkExisting(path, walk))
+        return err;
+    host = walk.Host;
+    return EntryOfWalk(walk, entry) ? 0 : DOS_FILE_NOT_FOUND;
+}
+
+int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entries) {
     entries.clear();
-    std::string host;
-    if (Existing(folder, host) != 0 || !IsResolvedFolder(host))
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
         return DOS_PATH_NOT_FOUND;
     // A folder that cannot be read is no empty folder: a mirror run would take it for one.
     // Nor is one whose entries cannot be looked at.
     std::vector<std::string> names;
-    if (!ReadNames(host, names))
-        return DOS_ACCESS_DENIED;
-    // Entries are looked at relative to the folder, so the kernel need not walk the whole
-    // path again for each of them.
-    const int folderFd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
+    if (!ReadNames(folder, names))
         return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
-    int result = 0;
     for (const auto& name : names) {
         if (IsLayerTempName(name))
             continue;
-        VolumeEntry entry;
         std::string key = AsciiLower(name);
         if (seen.count(key))
             continue;
         struct stat st;
-        if (fstatat(folderFd, name.c_str(), &st, 0) != 0) {
-            // A dangling link or a name gone since is invisible; an entry that cannot be
-            // looked at makes the listing fail, as above.
-            if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR)
+        if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A name gone since is invisible; an entry that cannot be looked at makes the
+            // listing fail, as above.
+            if (errno == ENOENT || errno == ENOTDIR)
                 continue;
-            result = DOS_ACCESS_DENIED;
-            break;
+            entries.clear();
+            return DOS_ACCESS_DENIED;
         }
-        // Invisible by its kind (a FIFO, a device).
-        if (!EntryFromState(host + "/" + name, name, st, entry, folderFd))
-            continue;
+        VolumeEntry entry;
+        if (S_ISLNK(st.st_mode)) {
+            // A link leading outside the root, dangling or looping is invisible.
+            RealEntry real;
+            if (!walk.Root.Follow(folder, name, real) ||
+                !EntryFromState(real.Folder.Fd.Get(), real.Name, name, real.State, entry)) {
+                continue;
+            }
+        } else if (!EntryFromState(folder.Fd.Get(), name, name, st, entry)) {
+            continue; // invisible by its kind (a FIFO, a device)
+        }
         seen.insert(key);
         entries.push_back(std::move(entry));
     }
-    close(folderFd);
-    if (result != 0)
-        entries.clear();
-    return result;
-}
-
-int HostVolume::Lookup(std::string_view path, std::string& host, VolumeEntry& entry) {
-    if (int err = Existing(path, host))
-        return err;
-    std::string_view name = path.size() > 1 ? LastComponent(host) : std::string_view();
-    return StatResolved(host, name, entry) ? 0 : DOS_FILE_NOT_FOUND;
+    return 0;
 }
 
 int HostVolume::Stat(std::string_view path, VolumeEntry& entry) {
@@ -614,18 +321,23 @@ int HostVolume::Stat(std::string_view path, VolumeEntry& entry) {
 }
 
 int HostVolume::SetAttr(std::string_view path, WORD attr) {
-    std::string host;
-    if (int err = Existing(path, host))
+    ConfinedWalk walk;
+    if (int err = WalkExisting(path, walk))
         return err;
-    return SetHostAttributes(host, path.size() > 1 ? LastComponent(host) : "", attr);
+    UniqueFd held = HoldEntry(walk.RealFolderFd(), walk.RealName());
+    if (!held.Valid())
+        return DOS_ACCESS_DENIED;
+    return SetHostAttributes(DescriptorPath(held.Get()), walk.RealName(), attr);
 }
 
 int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
     fd = -1;
-    std::string host;
+    ConfinedWalk walk;
     VolumeEntry entry;
-    if (int err = Lookup(path, host, entry))
+    if (int err = WalkExisting(path, walk))
         return err;
+    if (!EntryOfWalk(walk, entry))
+        return DOS_FILE_NOT_FOUND;
     if (entry.Attr & faDirectory)
         return DOS_ACCESS_DENIED;
     if (access != OpenAccess::Read && (entry.Attr & faReadOnly))
@@ -633,135 +345,145 @@ int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
     int flags = access == OpenAccess::Read    ? O_RDONLY
                 : access == OpenAccess::Write ? O_WRONLY
                                               : O_RDWR;
-    fd = open(host.c_str(), flags | O_CLOEXEC);
-    return fd >= 0 ? 0 : LastError();
+    return OpenRealFile(walk, flags, fd);
 }
 
 int HostVolume::Create(std::string_view path, int& fd) {
     fd = -1;
-    std::string host;
-    switch (Resolve(path, host)) {
+    ConfinedWalk walk;
+    switch (Walk(path, walk)) {
     case Resolution::FolderMissing:
     case Resolution::NotAFolder:
         return DOS_PATH_NOT_FOUND;
     case Resolution::Found: {
         VolumeEntry entry;
-        if (!StatResolved(host, LastComponent(host), entry))
+        if (!EntryOfWalk(walk, entry))
             return DOS_FILE_NOT_FOUND;
         if (entry.Attr & (faDirectory | faReadOnly))
             return DOS_ACCESS_DENIED;
-        fd = open(host.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        break;
+        return OpenRealFile(walk, O_WRONLY | O_TRUNC, fd);
     }
     case Resolution::LastMissing:
-        // Exclusive, so that an invisible entry of that name (a FIFO) is never opened.
-        fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            NoteAdded(host);
         break;
     }
-    return fd >= 0 ? 0 : LastError();
+    // Exclusive, so that an invisible entry of that name (a FIFO, a link) is never opened.
+    fd = openat(walk.Folder.Fd.Get(), walk.Name.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return LastError();
+    NoteAdded(walk.Folder.Host, walk.Name);
+    return 0;
 }
 
-int HostVolume::CreateTemp(std::string_view folder, std::string& tempPath, int& fd) {
+int HostVolume::CreateTemp(std::string_view folderPath, std::string& tempPath, int& fd) {
     fd = -1;
-    std::string host;
-    if (Existing(folder, host) != 0 || !IsResolvedFolder(host))
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
         return DOS_PATH_NOT_FOUND;
-    std::string tempHost;
-    fd = CreateLayerTempFile(host, tempHost);
+    std::string name;
+    fd = CreateLayerTempFileIn(folder, name);
     if (fd < 0)
         return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
-    tempPath = JoinVolumePath(folder, LastComponent(tempHost));
+    tempPath = JoinVolumePath(folderPath, name);
     return 0;
 }
 
 int HostVolume::Replace(std::string_view temp, std::string_view target) {
-    std::string tempHost, targetHost;
-    if (int err = Existing(temp, tempHost))
+    ConfinedWalk staged;
+    if (int err = WalkExisting(temp, staged))
         return err;
-    switch (Resolve(target, targetHost)) {
+    if (staged.ThroughLink || !S_ISREG(staged.State.st_mode))
+        return DOS_ACCESS_DENIED;
+    ConfinedWalk walk;
+    switch (Walk(target, walk)) {
     case Resolution::FolderMissing:
     case Resolution::NotAFolder:
         return DOS_PATH_NOT_FOUND;
-    case Resolution::Found: {
-        VolumeEntry entry;
-        if (!StatResolved(targetHost, LastComponent(targetHost), entry)) {
-            return DOS_FILE_NOT_FOUND;
-        }
-        if (entry.Attr & (faDirectory | faReadOnly))
-            return DOS_ACCESS_DENIED;
-        // The new contents take the old file's place, not its form: a link keeps pointing
-        // where it did, and the file keeps its permission bits. Only the last component
-        // matters: the folders on the way lead to the folder the temporary file is in.
-        struct stat old;
-        bool known = lstat(targetHost.c_str(), &old) == 0;
-        if (known && S_ISLNK(old.st_mode)) {
-            char real[PATH_MAX];
-            if (realpath(targetHost.c_str(), real) != nullptr)
-                targetHost = real;
-            known = stat(targetHost.c_str(), &old) == 0;
-        }
-        if (known) {
-            // A run as root (a nightly job) must not take a user's file away from the user;
-            // an unprivileged writer cannot change owners and need not.
-            if (chown(tempHost.c_str(), old.st_uid, old.st_gid) != 0) {
-            }
-            chmod(tempHost.c_str(), old.st_mode & 07777);
-        }
+    case Resolution::LastMissing:
+        // The DOS view sees no file here, but an invisible entry (a link leading outside, a
+        // FIFO) may bear the name; it must not be lost to the new file.
+        return NoteMoved(
+            RenameNoReplace(staged.Folder.Fd.Get(), staged.Name, walk.Folder.Fd.Get(), walk.Name),
+            staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name);
+    case Resolution::Found:
         break;
     }
-    case Resolution::LastMissing:
-        // The DOS view sees no file here, but an invisible entry (a dangling link, a FIFO)
-        // may bear the name; it must not be lost to the new file.
-        return NoteMoved(RenameNoReplace(tempHost, targetHost), tempHost, targetHost);
+    VolumeEntry entry;
+    if (!EntryOfWalk(walk, entry))
+        return DOS_FILE_NOT_FOUND;
+    if (entry.Attr & (faDirectory | faReadOnly))
+        return DOS_ACCESS_DENIED;
+    // The new file takes the old one's owner and permission bits. A link is replaced as an
+    // entry: what it pointed at stays as it was.
+    const struct stat& old = walk.RealState();
+    UniqueFd held = HoldEntry(staged.Folder.Fd.Get(), staged.Name);
+    if (!held.Valid())
+        return DOS_ACCESS_DENIED;
+    // A run as root (a nightly job) must not take a user's file away from the user; an
+    // unprivileged writer cannot change owners and need not.
+    if (fchownat(held.Get(), "", old.st_uid, old.st_gid, AT_EMPTY_PATH) != 0) {
     }
-    int result = rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : LastError();
-    return NoteMoved(result, tempHost, targetHost);
+    chmod(DescriptorPath(held.Get()).c_str(), old.st_mode & 07777);
+    int result = renameat(staged.Folder.Fd.Get(), staged.Name.c_str(), walk.Folder.Fd.Get(),
+                          walk.Name.c_str()) == 0
+                     ? 0
+                     : LastError();
+    return NoteMoved(result, staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name);
 }
 
 int HostVolume::Rename(std::string_view from, std::string_view to) {
-    std::string fromHost, toHost;
-    if (int err = Existing(from, fromHost))
+    ConfinedWalk source;
+    if (int err = WalkExisting(from, source))
         return err;
-    switch (Resolve(to, toHost)) {
+    if (source.Name.empty())
+        return DOS_ACCESS_DENIED;
+    ConfinedWalk walk;
+    std::string toName;
+    switch (Walk(to, walk)) {
     case Resolution::FolderMissing:
     case Resolution::NotAFolder:
         return DOS_PATH_NOT_FOUND;
     case Resolution::LastMissing:
+        toName = walk.Name;
         break;
     case Resolution::Found: {
-        // The same file under another spelling is a change of case, which DOS allows.
-        struct stat a, b;
-        if (stat(fromHost.c_str(), &a) != 0 || stat(toHost.c_str(), &b) != 0 ||
-            a.st_dev != b.st_dev || a.st_ino != b.st_ino) {
+        // The same entry under another spelling is a change of case, which DOS allows.
+        if (walk.Name.empty() || walk.State.st_dev != source.State.st_dev ||
+            walk.State.st_ino != source.State.st_ino) {
             return DOS_ACCESS_DENIED;
         }
-        toHost = ParentHost(toHost) + "/" + std::string(LastComponent(to));
-        if (toHost == fromHost)
+        auto slash = to.find_last_of('\\');
+        toName = std::string(slash == std::string_view::npos ? to : to.substr(slash + 1));
+        if (toName == source.Name)
             return 0;
         break;
     }
     }
-    return NoteMoved(RenameNoReplace(fromHost, toHost), fromHost, toHost);
+    return NoteMoved(
+        RenameNoReplace(source.Folder.Fd.Get(), source.Name, walk.Folder.Fd.Get(), toName),
+        source.Folder.Host, source.Name, walk.Folder.Host, toName);
 }
 
 int HostVolume::Erase(std::string_view path) {
-    std::string host;
+    ConfinedWalk walk;
     VolumeEntry entry;
-    if (int err = Lookup(path, host, entry))
+    if (int err = WalkExisting(path, walk))
         return err;
-    if (entry.Attr & (faDirectory | faReadOnly))
+    if (!EntryOfWalk(walk, entry))
+        return DOS_FILE_NOT_FOUND;
+    if (walk.Name.empty() || (entry.Attr & (faDirectory | faReadOnly)))
         return DOS_ACCESS_DENIED;
-    if (unlink(host.c_str()) != 0)
+    // The entry goes, a link included; never what a link leads to.
+    if (unlinkat(walk.Folder.Fd.Get(), walk.Name.c_str(), 0) != 0)
         return LastError();
-    NoteRemoved(host);
+    NoteRemoved(walk.Folder.Host, walk.Name);
     return 0;
 }
 
 int HostVolume::MakeDir(std::string_view path) {
-    std::string host;
-    switch (Resolve(path, host)) {
+    ConfinedWalk walk;
+    switch (Walk(path, walk)) {
     case Resolution::FolderMissing:
     case Resolution::NotAFolder:
         return DOS_PATH_NOT_FOUND;
@@ -770,35 +492,164 @@ int HostVolume::MakeDir(std::string_view path) {
     case Resolution::LastMissing:
         break;
     }
-    if (mkdir(host.c_str(), 0777) != 0)
+    if (mkdirat(walk.Folder.Fd.Get(), walk.Name.c_str(), 0777) != 0)
         return LastError();
-    NoteAdded(host);
+    NoteAdded(walk.Folder.Host, walk.Name);
     return 0;
 }
 
 int HostVolume::RemoveDir(std::string_view path) {
-    std::string host;
-    if (Existing(path, host) != 0 || !IsResolvedFolder(host))
+    ConfinedWalk walk;
+    if (WalkExisting(path, walk) != 0 || !S_ISDIR(walk.RealState().st_mode))
         return DOS_PATH_NOT_FOUND;
-    if (SplitVolumePath(path).empty())
+    if (walk.Name.empty() || walk.ThroughLink)
         return DOS_ACCESS_DENIED;
-    if (rmdir(host.c_str()) != 0)
+    if (unlinkat(walk.Folder.Fd.Get(), walk.Name.c_str(), AT_REMOVEDIR) != 0)
         return LastError();
-    NoteRemoved(host);
+    NoteRemoved(walk.Folder.Host, walk.Name);
     return 0;
 }
 
 int HostVolume::SetMtime(std::string_view path, std::time_t mtime) {
-    std::string host;
-    if (int err = Existing(path, host))
+    ConfinedWalk walk;
+    if (int err = WalkExisting(path, walk))
         return err;
     struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 0}};
-    return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 ? 0 : LastError();
+    if (walk.RealName().empty()) {
+        return utimensat(AT_FDCWD, DescriptorPath(walk.RealFolderFd()).c_str(), times, 0) == 0
+                   ? 0
+                   : LastError();
+    }
+    return utimensat(walk.RealFolderFd(), walk.RealName().c_str(), times, AT_SYMLINK_NOFOLLOW) == 0
+               ? 0
+               : LastError();
 }
 
 std::int64_t HostVolume::FreeBytes() {
+    ConfinedRoot root;
     struct statvfs vfs;
-    if (!IsFolderHost(root_) || statvfs(root_.c_str(), &vfs) != 0)
+    if (!root.Open(root_) || fstatvfs(root.HoldRoot().Fd.Get(), &vfs) != 0)
         return -1;
     return FreeBytesFromBlocks(vfs.f_bavail, vfs.f_frsize);
+}
+
+EntryKind HostVolume::KindOf(std::string_view path, std::int64_t& size) {
+    size = 0;
+    const auto slash = path.find_last_of('\\');
+    if (slash == std::string_view::npos || path.size() <= 1)
+        return EntryKind::Folder;
+    const std::string folderPath(slash == 0 ? std::string_view("\\") : path.substr(0, slash));
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
+        return EntryKind::None;
+    // Every entry of the name counts here, the ones the DOS view hides included.
+    std::vector<std::string> candidates;
+    NamesLike(folder, HostNamesPath(path).substr(HostNamesPath(path).find_last_of('\\') + 1),
+              candidates, Reports::Read);
+    for (const auto& name : candidates) {
+        struct stat st;
+        if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode))
+            return EntryKind::Link;
+        if (S_ISDIR(st.st_mode))
+            return EntryKind::Folder;
+        if (S_ISREG(st.st_mode)) {
+            size = static_cast<std::int64_t>(st.st_size);
+            return EntryKind::File;
+        }
+        return EntryKind::Other;
+    }
+    return EntryKind::None;
+}
+
+int HostVolume::FolderIdOf(std::string_view path, FolderId& id) {
+    ConfinedWalk walk;
+    if (WalkExisting(path, walk) != 0 || !S_ISDIR(walk.RealState().st_mode))
+        return DOS_PATH_NOT_FOUND;
+    id.Device = walk.RealState().st_dev;
+    id.Inode = walk.RealState().st_ino;
+    return 0;
+}
+
+namespace {
+
+// Errors that say the file system keeps one name per file (FAT, exFAT and the like).
+bool MeansNoLinks(int err) {
+    return err == EPERM || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
+}
+
+} // namespace
+
+int HostVolume::LinkOver(std::string_view path, std::string_view linkPath) {
+    ConfinedWalk source;
+    VolumeEntry entry;
+    if (int err = WalkExisting(path, source))
+        return err;
+    if (!EntryOfWalk(source, entry))
+        return DOS_FILE_NOT_FOUND;
+    if (entry.Attr & faDirectory)
+        return DOS_ACCESS_DENIED;
+    ConfinedWalk walk;
+    bool replaces = false;
+    switch (Walk(linkPath, walk)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder:
+        return DOS_PATH_NOT_FOUND;
+    case Resolution::Found: {
+        VolumeEntry old;
+        if (walk.Name.empty() || !EntryOfWalk(walk, old) ||
+            (old.Attr & (faDirectory | faReadOnly))) {
+            return DOS_ACCESS_DENIED;
+        }
+        // Already a second name of the file (a run killed after its backups): nothing to do.
+        const struct stat& file = source.RealState();
+        if (!walk.ThroughLink && walk.State.st_dev == file.st_dev &&
+            walk.State.st_ino == file.st_ino) {
+            return 0;
+        }
+        replaces = true;
+        break;
+    }
+    case Resolution::LastMissing:
+        break;
+    }
+    // The link is made under a fresh temporary name and renamed into place, so that an older
+    // file of the link's name stays until the new one stands. The name is taken from a new
+    // temporary file, which the link then replaces.
+    std::string tempName;
+    const int fd = CreateLayerTempFileIn(walk.Folder, tempName);
+    if (fd < 0)
+        return LastError();
+    close(fd);
+    unlinkat(walk.Folder.Fd.Get(), tempName.c_str(), 0);
+    NoteRemoved(walk.Folder.Host, tempName);
+    // A link inside the drive leads to the file meant; the second name is the file's own.
+    if (linkat(source.RealFolderFd(), source.RealName().c_str(), walk.Folder.Fd.Get(),
+               tempName.c_str(), 0) != 0) {
+        const int err = errno;
+        return MeansNoLinks(err) ? DOS_INVALID_FUNCTION : DosErrorFromErrno(err);
+    }
+    // Where the DOS view sees no file, an invisible entry of the name (a FIFO, a link leading
+    // outside) may still be there; it is not lost to the link.
+    const unsigned flags = replaces ? 0 : RENAME_NOREPLACE;
+    if (renameat2(walk.Folder.Fd.Get(), tempName.c_str(), walk.Folder.Fd.Get(), walk.Name.c_str(),
+                  flags) != 0) {
+        const int err = errno;
+        unlinkat(walk.Folder.Fd.Get(), tempName.c_str(), 0);
+        return DosErrorFromErrno(err);
+    }
+    NoteAdded(walk.Folder.Host, walk.Name);
+    return 0;
+}
+
+int HostVolume::Flush() {
+    // syncfs needs a descriptor that is more than a path.
+    const int fd = open(HostRoot().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return LastError();
+    const int result = syncfs(fd) == 0 ? 0 : LastError();
+    close(fd);
+    return result;
 }

@@ -2,7 +2,9 @@
 // (a simulated Windows 95 volume with short aliases) by deriving from it.
 #pragma once
 
+#include "platform/dos/entry_kind.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/layer_temp_files.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -63,10 +65,19 @@ public:
     virtual int LinkOver(std::string_view path, std::string_view linkPath) = 0;
     // Writes everything the volume holds in memory to its medium (syncfs).
     virtual int Flush() = 0;
+    // What the entry path names is in itself, no link followed, whether the DOS view shows it or
+    // not (its size for a file); None when there is no such entry.
+    virtual EntryKind KindOf(std::string_view path, std::int64_t& size) = 0;
+    // The identity of the folder a path leads to, whichever links lead there.
+    virtual int FolderIdOf(std::string_view path, FolderId& id) = 0;
 };
 
+struct ConfinedWalk;
+
 // A Linux folder with the DOS rules of the layer: names resolved ignoring ASCII case,
-// attributes from permissions and user.DOSATTRIB, read-only enforced even for root.
+// attributes from permissions and user.DOSATTRIB, read-only enforced even for root. Every path
+// is resolved beneath the root folder, relative to descriptors held open on the way; a link
+// counts only when it leads to a file or folder beneath the root.
 class HostVolume : public Volume {
 public:
     explicit HostVolume(std::string hostRoot);
@@ -88,35 +99,25 @@ public:
     std::int64_t FreeBytes() override;
     int LinkOver(std::string_view path, std::string_view linkPath) override;
     int Flush() override;
+    EntryKind KindOf(std::string_view path, std::int64_t& size) override;
+    int FolderIdOf(std::string_view path, FolderId& id) override;
 
 protected:
-    // The entry of an existing host path; false when it is invisible or missing.
-    static bool StatHost(const std::string& host, std::string_view name, VolumeEntry& entry);
-    // As StatHost, with the state the last resolution found for host when it is that one.
-    bool StatResolved(const std::string& host, std::string_view name, VolumeEntry& entry);
-    // Whether host is a folder, by the last resolution's look when it found host.
-    bool IsResolvedFolder(const std::string& host);
-    // Resolves and demands that the path exists (2 or 3 otherwise).
+    // The path of the host folder's own names that a volume path stands for; a volume that
+    // shows other names (short aliases) translates them here.
+    virtual std::string HostNamesPath(std::string_view path) { return std::string(path); }
+    // Resolves and demands that the path exists (2 or 3 otherwise), with its host path.
     int Existing(std::string_view path, std::string& host);
     // Resolves an existing path and reads its entry.
     int Lookup(std::string_view path, std::string& host, VolumeEntry& entry);
 
 private:
+    Resolution Walk(std::string_view path, ConfinedWalk& walk);
+    int WalkExisting(std::string_view path, ConfinedWalk& walk);
+    int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
+
     std::string root_;
-    // What the last resolution that found its path saw of it, so that the look that follows
-    // at once need not ask the kernel again.
-    std::string resolvedHost_;
-    struct stat resolvedState_ {};
 };
-
-// True for the names of the layer's own temporary files, which no search reports.
-bool IsLayerTempName(std::string_view name);
-
-// A new file in the host folder under a name IsLayerTempName knows, opened for reading and
-// writing and locked until it is closed: its descriptor, with its host path in hostPath; -1
-// with errno set on failure. Such files of the folder that nobody holds (left by a killed
-// run) are removed first.
-int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
 
 // True for a name the DOS view can show: no backslash, no colon, no control character, not "." or
 // "..".

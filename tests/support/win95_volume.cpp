@@ -160,7 +160,7 @@ Win95Volume::Aliases& Win95Volume::Refresh(const std::string& hostFolder) {
     return aliases;
 }
 
-Resolution Win95Volume::Resolve(std::string_view path, std::string& host) {
+std::string Win95Volume::HostNamesPath(std::string_view path) {
     // Each component is turned into the long name it stands for; the host volume then
     // resolves the long path with its own rules.
     std::string longPath = "\\";
@@ -187,7 +187,7 @@ Resolution Win95Volume::Resolve(std::string_view path, std::string& host) {
         longPath += (longPath.back() == '\\' ? "" : "\\") + name;
         hostFolder += "/" + name;
     }
-    return HostVolume::Resolve(longPath, host);
+    return longPath;
 }
 
 std::string Win95Volume::HostFolderOf(std::string_view path) {

@@ -55,7 +55,6 @@ public:
     // The alias of an existing entry; empty when it has none or is missing.
     std::string AliasOf(std::string_view path);
 
-    Resolution Resolve(std::string_view path, std::string& host) override;
     int List(std::string_view folder, std::vector<VolumeEntry>& entries) override;
     int ListLong(std::string_view folder, std::vector<LongVolumeEntry>& entries) override;
 
@@ -66,6 +65,9 @@ public:
     int Erase(std::string_view path) override;
     int MakeDir(std::string_view path) override;
     int RemoveDir(std::string_view path) override;
+
+protected:
+    std::string HostNamesPath(std::string_view path) override;
 
 private:
     // Host name to alias ("" for a name that is its own short name), of one host folder.

@@ -110,7 +110,9 @@ TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically) {
 }
 
 // A replaced file keeps its form: a link still points where it did, the permission bits stay.
-TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits) {
+// A link that a copy replaces is replaced as an entry: what it led to is another file, which a
+// Synq of this folder has no business changing.
+TEST_F(FileIoTest, ReplacingALinkReplacesTheEntryAndKeepsThePermissionBits) {
     win.WriteFile(root + "/real.txt", "old");
     ASSERT_EQ(chmod((root + "/real.txt").c_str(), 0640), 0);
     ASSERT_EQ(symlink("real.txt", (root + "/link.txt").c_str()), 0);
@@ -124,11 +126,10 @@ TEST_F(FileIoTest, ReplacingKeepsLinksAndPermissionBits) {
 
     struct stat link;
     ASSERT_EQ(lstat((root + "/link.txt").c_str(), &link), 0);
-    EXPECT_TRUE(S_ISLNK(link.st_mode));
-    EXPECT_EQ(win.ReadFile(root + "/real.txt"), "new");
-    struct stat real;
-    ASSERT_EQ(stat((root + "/real.txt").c_str(), &real), 0);
-    EXPECT_EQ(real.st_mode & 07777, 0640u);
+    EXPECT_TRUE(S_ISREG(link.st_mode));
+    EXPECT_EQ(link.st_mode & 07777, 0640u);
+    EXPECT_EQ(win.ReadFile(root + "/link.txt"), "new");
+    EXPECT_EQ(win.ReadFile(root + "/real.txt"), "old");
 }
 
 TEST_F(FileIoTest, ReplacingKeepsTheOwner) {

@@ -1,0 +1,119 @@
+#include "platform/dos/layer_temp_files.h"
+
+#include "platform/dos/confined_path.h"
+#include "platform/dos/listing_cache.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace {
+
+constexpr std::string_view kTempPrefix = ".~dsq";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr int kTempDigits = 8;
+
+// A temporary file of the layer that no live writer holds: its writer locks it from creation
+// to close, and a killed writer's lock goes with it. Such a file is what an interrupted copy
+// or settings write left behind; it is removed, so that leftovers never pile up.
+void RemoveAbandonedTemps(int folderFd) {
+    const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
+        return;
+    DIR* dir = fdopendir(listFd);
+    if (!dir) {
+        close(listFd);
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (!IsLayerTempName(entry->d_name))
+            continue;
+        int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        // Unlinked only while locked, and only if the name still means the file locked.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            unlinkat(folderFd, entry->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(dir);
+}
+
+// Whether this process has yet to clear the folder of what earlier runs left: what this process
+// writes it removes itself, so once per process is enough (a forked child is a process of its
+// own).
+bool FirstTimeIn(const struct stat& folder) {
+    static std::unordered_set<std::string> cleared;
+    static const bool forgetInChild =
+        pthread_atfork(nullptr, nullptr, [] { cleared.clear(); }) == 0;
+    (void)forgetInChild;
+    return cleared.insert(std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino))
+        .second;
+}
+
+} // namespace
+
+bool IsLayerTempName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size())
+        return false;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix)
+        return false;
+    if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+        return false;
+    auto digits = name.substr(kTempPrefix.size(), kTempDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
+    if (FirstTimeIn(folder.State))
+        RemoveAbandonedTemps(folder.Fd.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint32_t random = 0;
+        if (getrandom(&random, sizeof random, 0) != sizeof random)
+            random ^= getpid() + attempt;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
+                      kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
+                      kTempSuffix.data());
+        name = text;
+        int fd =
+            openat(folder.Fd.Get(), text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Held until the writer closes it, so that no other run takes it for abandoned.
+            flock(fd, LOCK_EX | LOCK_NB);
+            NoteAdded(folder.Host, name);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath) {
+    HeldFolder folder;
+    folder.Fd.Reset(open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Fd.Valid() || fstat(folder.Fd.Get(), &folder.State) != 0)
+        return -1;
+    folder.Host = hostFolder;
+    std::string name;
+    const int fd = CreateLayerTempFileIn(folder, name);
+    if (fd >= 0)
+        hostPath = (hostFolder == "/" ? "" : hostFolder) + "/" + name;
+    return fd;
+}

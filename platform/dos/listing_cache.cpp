@@ -1,0 +1,305 @@
+#include "platform/dos/listing_cache.h"
+
+#include "platform/dos/host_files.h"
+#include "platform/dos/volume.h"
+#include "platform/dos/volume_kind.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
+#include <pthread.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace {
+
+// A folder's names as last read, with the state of the folder at that moment. Every path
+// the layer resolves reads the folders on its way, so a run over hundreds of files would
+// otherwise read the same folders thousands of times. A listing is used again only while
+// the kernel has reported no change to the folder (inotify sees every change made on this
+// machine, by any program, before the call that made it returns) and the folder's own
+// state is unchanged. Process state of the layer.
+struct Listing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    int watch = -1;
+    std::vector<std::string> names;
+    // The names by their lower-case form, each run in byte order: a resolution finds its
+    // name without comparing it with every name of a folder of hundreds.
+    std::unordered_map<std::string, std::vector<std::string>> folded;
+};
+
+void IndexName(Listing& listing, const std::string& name) {
+    auto& same = listing.folded[AsciiLower(name)];
+    same.insert(std::lower_bound(same.begin(), same.end(), name), name);
+}
+
+void UnindexName(Listing& listing, const std::string& name) {
+    auto found = listing.folded.find(AsciiLower(name));
+    if (found == listing.folded.end())
+        return;
+    auto& same = found->second;
+    same.erase(std::remove(same.begin(), same.end(), name), same.end());
+    if (same.empty())
+        listing.folded.erase(found);
+}
+
+constexpr std::size_t kMaxListings = 64;
+constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+
+enum class NameChange { Added, Removed };
+
+class ListingCache {
+public:
+    ~ListingCache() {
+        if (notify_ >= 0)
+            close(notify_);
+    }
+
+    // The cached listing of folder, when it still stands.
+    const Listing* Find(const std::string& folder, const struct stat& st,
+                        Reports reports = Reports::Read) {
+        if (reports == Reports::Read || !started_ || forked_)
+            ReadReports();
+        auto found = listings_.find(folder);
+        if (found == listings_.end())
+            return nullptr;
+        const Listing& listing = found->second;
+        if (listing.device == st.st_dev && listing.inode == st.st_ino &&
+            SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) {
+            return &listing;
+        }
+        listings_.erase(found);
+        return nullptr;
+    }
+
+    // Starts watching folder before it is read, so that a change made while it is read
+    // drops the listing it gives. False when the folder cannot be watched (then nothing
+    // is kept).
+    int Watch(const HeldFolder& folder) {
+        StartInThisProcess();
+        if (notify_ < 0)
+            return -1;
+        return inotify_add_watch(notify_, DescriptorPath(folder.Fd.Get()).c_str(), kNameEvents);
+    }
+
+    void Keep(const std::string& folder, const struct stat& st, int watch,
+              const std::vector<std::string>& names) {
+        if (watch < 0 || forked_)
+            return;
+        if (listings_.size() >= kMaxListings)
+            Clear();
+        auto& listing = listings_[folder];
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}};
+        for (const auto& name : listing.names)
+            listing.folded[AsciiLower(name)].push_back(name);
+    }
+
+    // The layer itself has just added or removed name in folder. Its kept listing is
+    // brought up to date, and the one event the change gives is expected, so that a run
+    // copying into a folder need not read it again after every file. Any other change to
+    // the folder still drops the listing.
+    void OwnChange(const std::string& folder, std::string_view name, NameChange change) {
+        // Events already queued are left for the next look, which still counts every
+        // change that is not this one.
+        if (!started_ || forked_)
+            return;
+        auto found = listings_.find(folder);
+        if (found == listings_.end())
+            return;
+        Listing& listing = found->second;
+        struct stat st {};
+        if (stat(folder.c_str(), &st) != 0 || st.st_ino != listing.inode ||
+            st.st_dev != listing.device) {
+            listings_.erase(found);
+            return;
+        }
+        auto& names = listing.names;
+        auto at = std::lower_bound(names.begin(), names.end(), name);
+        const bool present = at != names.end() && *at == name;
+        if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
+            IndexName(listing, *names.insert(at, std::string(name)));
+        } else if (change == NameChange::Removed && present) {
+            UnindexName(listing, *at);
+            names.erase(at);
+        }
+        listing.modified = st.st_mtim;
+        listing.changed = st.st_ctim;
+        expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
+    }
+
+    // Drops every listing the kernel has reported a change to since the last look.
+    void ReadReports() {
+        StartInThisProcess();
+        TakeEvents();
+    }
+
+private:
+    // A forked child shares its parent's inotify descriptor, and the events one of them
+    // reads the other never sees; so each process takes its own, and its own listings.
+    void StartInThisProcess() {
+        if (started_ && !forked_)
+            return;
+        if (!started_)
+            pthread_atfork(nullptr, nullptr, [] { Forked() = true; });
+        if (notify_ >= 0)
+            close(notify_);
+        listings_.clear();
+        expected_.clear();
+        notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        started_ = true;
+        forked_ = false;
+    }
+
+    // Set in a child by fork; the child then starts afresh.
+    static bool& Forked() {
+        static bool forked = false;
+        return forked;
+    }
+
+    static bool SameTime(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+
+    // Drops every listing of a folder the kernel reported a change to.
+    void TakeEvents() {
+        if (notify_ < 0)
+            return;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            ssize_t got = read(notify_, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    Clear();
+                    return;
+                }
+                const std::string patched = TakeExpected(*event);
+                for (auto it = listings_.begin(); it != listings_.end();) {
+                    bool drop = it->second.watch == event->wd && it->first != patched;
+                    it = drop ? listings_.erase(it) : std::next(it);
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    // The folder whose listing the layer already brought up to date for this event, or
+    // empty when the event is not one of the layer's own changes.
+    std::string TakeExpected(const inotify_event& event) {
+        const bool added = (event.mask & (IN_CREATE | IN_MOVED_TO)) != 0;
+        const bool removed = (event.mask & (IN_DELETE | IN_MOVED_FROM)) != 0;
+        if (!added && !removed)
+            return {};
+        const std::string_view name = event.len > 0 ? std::string_view(event.name) : "";
+        for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+            if (it->watch == event.wd && it->name == name &&
+                it->change == (added ? NameChange::Added : NameChange::Removed)) {
+                std::string folder = std::move(it->folder);
+                expected_.erase(it);
+                return folder;
+            }
+        }
+        return {};
+    }
+
+    void Clear() {
+        for (const auto& [folder, listing] : listings_)
+            inotify_rm_watch(notify_, listing.watch);
+        listings_.clear();
+        expected_.clear();
+    }
+
+    struct Expected {
+        int watch;
+        std::string name;
+        NameChange change;
+        std::string folder;
+    };
+
+    int notify_ = -1;
+    bool started_ = false;
+    bool& forked_ = Forked();
+    std::unordered_map<std::string, Listing> listings_;
+    std::vector<Expected> expected_;
+};
+
+ListingCache& Listings() {
+    static ListingCache cache;
+    return cache;
+}
+
+} // namespace
+
+bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names) {
+    names.clear();
+    ListingCache& listings = Listings();
+    if (const auto* cached = listings.Find(folder.Host, folder.State)) {
+        names = cached->names;
+        return true;
+    }
+    // Only where the kernel sees every writer's change may a listing be kept.
+    const int watch =
+        ChangesAreReported(VolumeKindOf(folder.Fd.Get())) ? listings.Watch(folder) : -1;
+    const int fd = openat(folder.Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        dirent* entry = readdir(dir);
+        if (!entry)
+            break;
+        std::string_view name = entry->d_name;
+        if (IsDosVisibleName(name))
+            names.emplace_back(name);
+    }
+    const bool whole = errno == 0;
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    if (whole)
+        listings.Keep(folder.Host, folder.State, watch, names);
+    return whole;
+}
+
+void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std::string>& matching,
+               Reports reports) {
+    matching.clear();
+    if (const auto* cached = Listings().Find(folder.Host, folder.State, reports)) {
+        auto same = cached->folded.find(AsciiLower(name));
+        if (same != cached->folded.end())
+            matching = same->second;
+        return;
+    }
+    std::vector<std::string> names;
+    ReadNames(folder, names);
+    for (auto& candidate : names) {
+        if (EqualsIgnoringCase(candidate, name))
+            matching.push_back(std::move(candidate));
+    }
+}
+
+void ReadListingReports() {
+    Listings().ReadReports();
+}
+
+void NoteAdded(const std::string& hostFolder, std::string_view name) {
+    Listings().OwnChange(hostFolder, name, NameChange::Added);
+}
+
+void NoteRemoved(const std::string& hostFolder, std::string_view name) {
+    Listings().OwnChange(hostFolder, name, NameChange::Removed);
+}

@@ -1,0 +1,29 @@
+// The kept listings of folders: a folder's names as last read, used again while the kernel
+// reports no change to it, so that resolving the paths of a run does not read the same folders
+// thousands of times.
+#pragma once
+
+#include "platform/dos/confined_path.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The visible names of a held folder in byte order, in names; false when the folder could not
+// be read to its end (names then holds what was read).
+bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names);
+
+// The visible names of a held folder that equal name ignoring case, in byte order. Reads the
+// kernel's reports of changes only when told to (one resolution reads them once for all the
+// folders on its way).
+enum class Reports { Read, AlreadyRead };
+void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std::string>& matching,
+               Reports reports = Reports::AlreadyRead);
+
+// Drops every kept listing the kernel has reported a change to since the last look.
+void ReadListingReports();
+
+// The layer itself has just added or removed the entry name of the host folder: its kept
+// listing is brought up to date instead of being read again.
+void NoteAdded(const std::string& hostFolder, std::string_view name);
+void NoteRemoved(const std::string& hostFolder, std::string_view name);
