@@ -2,8 +2,8 @@
 
 #include "common/text_builder.h"
 #include "engine/file_filters.h"
+#include "platform/dos/entry_kind.h"
 #include "platform/user/message_box.h"
-#include "settings/directory_search.h"
 #include "settings/option_keys.h"
 #include "settings/writable_file.h"
 #include "shell/messages.h"
@@ -17,6 +17,8 @@ constexpr const char* kExcludeFile = "EXCLUDE.SYQ";
 constexpr const char* kOptionFile = "OPTIONS.SYQ";
 constexpr std::uint16_t kErrorTextCapacity = 512;
 constexpr std::uint16_t kNoticeCapacity = 250;
+// An option file holds some twenty short keys; anything larger is no option file.
+constexpr std::int64_t kMaxOptionFileSize = 64 * 1024;
 
 constexpr MissingAction kReport = MissingAction::Report;
 constexpr MissingAction kRepair = MissingAction::Repair;
@@ -35,7 +37,9 @@ const std::array<KeyRead, 21> kOptionFileReads = {{
     {DSQ_FLAG_KEY(Incl), 2, 0, kReport},
     {DSQ_FLAG_KEY(Excl), 2, 0, kReport},
     {DSQ_FLAG_KEY(ArchiveFilter), 3, 0, kRepair, 2},
-    {DSQ_FLAG_KEY(ReadOnlyFilter), 3, 0, kRepair, 0, true},
+    // A disk's own file cannot make the program overwrite write-protected files: only the
+    // user's settings and the /O switch can.
+    {DSQ_FLAG_KEY(ReadOnlyFilter), 3, 0, kRepair, 0},
     {DSQ_FLAG_KEY(HiddenFilter), 3, 0, kRepair, 0},
     {DSQ_FLAG_KEY(SystemFilter), 3, 0, kRepair, 0},
     {DSQ_FLAG_KEY(ExclDays), 2, 0, kRepair, 0},
@@ -79,12 +83,29 @@ void TakeSessionValues(Program& program) {
 
 void LoadDirectoryOptions(Program& program) {
     const std::string dir1 = program.pair.Dir1Path;
-    if (!SearchInDirectory(dir1, kExcludeFile).empty()) {
+    // Any entry of the name keeps the directory out, a link included, unopened.
+    if (DosEntryKind(DirPlusName(dir1, kExcludeFile)) != EntryKind::None) {
         program.run.AbortPair = 1;
         return;
     }
-    const bool optionFile =
-        program.options.IgnoreOptSyq == 0 && !SearchInDirectory(dir1, kOptionFile).empty();
+    bool optionFile = false;
+    if (program.options.IgnoreOptSyq == 0) {
+        const std::string path = DirPlusName(dir1, kOptionFile);
+        std::int64_t size = 0;
+        const EntryKind kind = DosEntryKind(path, &size);
+        // Dir1 is often somebody else's disk: its option file is read, and repaired, only as
+        // the small plain file it should be, never through a link.
+        if (kind != EntryKind::None && (kind != EntryKind::File || size > kMaxOptionFileSize)) {
+            PlainMessage(nullptr,
+                         "File " + path +
+                             " Is Not A Plain Option File Of At Most 64 KB - This Directory "
+                             "Pair Was Left As It Is",
+                         "Error", MB_OK | MB_ICONEXCLAMATION);
+            program.run.AbortPair = 1;
+            return;
+        }
+        optionFile = kind == EntryKind::File;
+    }
     if (optionFile) {
         ReadOptionFile(program, dir1);
     } else {

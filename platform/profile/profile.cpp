@@ -1,6 +1,7 @@
 #include "platform/profile/profile.h"
 
 #include "platform/dos/dos_path.h"
+#include "platform/dos/entry_kind.h"
 #include "platform/dos/windows_directory.h"
 #include "platform/profile/ini_file.h"
 
@@ -49,8 +50,14 @@ std::string EntryIgnoringCase(const std::string& folder, std::string_view name) 
 std::optional<std::string> ProfileHostPath(std::string_view fileName) {
     if (fileName.empty())
         return std::nullopt;
-    if (fileName.find_first_of(":\\/") != std::string_view::npos)
+    if (fileName.find_first_of(":\\/") != std::string_view::npos) {
+        // A file named through the drive map may lie on somebody else's disk: it is read and
+        // written only as the plain file it is, never through a link, a folder or a device.
+        const EntryKind kind = DosEntryKind(fileName);
+        if (kind != EntryKind::File && kind != EntryKind::None)
+            return std::nullopt;
         return HostPathOf(fileName);
+    }
     if (fileName == "." || fileName == ".." ||
         fileName.size() > static_cast<std::size_t>(kMaxName)) {
         return std::nullopt;

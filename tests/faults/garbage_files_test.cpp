@@ -16,6 +16,9 @@ namespace {
 constexpr UINT kExclamation = MB_OK | MB_ICONEXCLAMATION;
 constexpr UINT kInformation = MB_OK | MB_ICONINFORMATION;
 constexpr std::size_t kLongLine = 1 << 20;
+// An option file larger than 64 KiB is refused whole, so its long lines are shorter, still
+// far past every buffer.
+constexpr std::size_t kLongOptionLine = 12 * 1024;
 
 // Bytes of every value, NUL and line breaks included; the same for every run.
 std::string BinaryGarbage(std::size_t size) {
@@ -29,7 +32,7 @@ std::string BinaryGarbage(std::size_t size) {
 
 // A whole, valid file with garbage between its lines: a binary line, a line far longer than
 // any buffer, and a key of that length that nothing asks for.
-std::string WithGarbageLines(const std::string& valid) {
+std::string WithGarbageLines(const std::string& valid, std::size_t longLine = kLongLine) {
     std::string text;
     std::size_t pos = 0;
     bool first = true;
@@ -39,8 +42,8 @@ std::string WithGarbageLines(const std::string& valid) {
         text += valid.substr(pos, end - pos);
         if (first) {
             text += std::string("\x01\x02\0\xff\xfe", 5) + "\r\n";
-            text += std::string(kLongLine, 'g') + "\r\n";
-            text += "Unasked=" + std::string(kLongLine, 'v') + "\r\n";
+            text += std::string(longLine, 'g') + "\r\n";
+            text += "Unasked=" + std::string(longLine, 'v') + "\r\n";
             first = false;
         }
         pos = end;
@@ -49,7 +52,7 @@ std::string WithGarbageLines(const std::string& valid) {
 }
 
 // The valid file with its four texts replaced by ones far past their limits.
-std::string WithLongTexts(const std::string& valid) {
+std::string WithLongTexts(const std::string& valid, std::size_t longLine = kLongLine) {
     std::string text;
     std::size_t pos = 0;
     while (pos < valid.size()) {
@@ -59,7 +62,7 @@ std::string WithLongTexts(const std::string& valid) {
         for (const char* key :
              {"ExclDaysString=", "ExclDaysDriveString=", "ExtString=", "FileString="}) {
             if (line.rfind(key, 0) == 0)
-                line = key + std::string(kLongLine, 'x') + "\r\n";
+                line = key + std::string(longLine, 'x') + "\r\n";
         }
         text += line;
         pos = end;
@@ -123,7 +126,7 @@ TEST_F(GarbageOptionFileTest, BinaryFileIsReportedRepairedAndKept) {
 }
 
 TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
-    const std::string text = WithGarbageLines(valid);
+    const std::string text = WithGarbageLines(valid, kLongOptionLine);
     windows.WriteFile(kOptionPath, text);
     ScriptedUi ui;
     LoadDirectoryOptions(program);
@@ -134,7 +137,7 @@ TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
 }
 
 TEST_F(GarbageOptionFileTest, VeryLongTextsAreCutToTheirLimits) {
-    windows.WriteFile(kOptionPath, WithLongTexts(valid));
+    windows.WriteFile(kOptionPath, WithLongTexts(valid, kLongOptionLine));
     ScriptedUi ui;
     LoadDirectoryOptions(program);
     EXPECT_TRUE(ui.Shown().empty());

@@ -186,7 +186,9 @@ TEST_F(OptionFilesTest, MissingExtStringGivesTheSingleEntryStar) {
     EXPECT_EQ(program.options.ExtensionList[0], "*");
 }
 
-TEST_F(OptionFilesTest, ReadOnlyFilterRaisesOverwriteReadOnlyAndTheNextPairResetsIt) {
+// A foreign disk's own file cannot make the program overwrite write-protected files: only the
+// /O switch and the user's settings can.
+TEST_F(OptionFilesTest, ReadOnlyFilterOfAnOptionFileNeverRaisesOverwriteReadOnly) {
     std::vector<std::string> lines = kFileLines;
     for (std::string& l : lines) {
         if (l == "ReadOnlyFilter=0")
@@ -194,7 +196,8 @@ TEST_F(OptionFilesTest, ReadOnlyFilterRaisesOverwriteReadOnlyAndTheNextPairReset
     }
     WriteOptionFileText(IniText(lines));
     LoadDirectoryOptions(program);
-    EXPECT_EQ(program.options.OverwriteReadOnly, 1);
+    EXPECT_EQ(program.options.ReadOnlyFilter, 1);
+    EXPECT_EQ(program.options.OverwriteReadOnly, 0);
 
     windows.MakeDir("d:\\plain");
     program.pair.Dir1Path = "d:\\plain";
