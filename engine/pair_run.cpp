@@ -10,6 +10,7 @@
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
 #include "platform/dos/disk.h"
+#include "platform/dos/folder_lock.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "settings/option_files.h"
@@ -201,6 +202,26 @@ void PlanAndCarryOut(Program& program) {
     }
 }
 
+// Another copy of the program at work in either directory (a nightly job, the user's own window)
+// would see its fresh backups and copies taken for old ones; the pair is left to it.
+bool HoldPairDirectories(Program& program, FolderLocks& locks) {
+    std::string which;
+    const auto outcome = locks.Take({program.pair.Dir1Path, program.pair.Dir2Path}, which);
+    if (outcome == FolderLocks::Outcome::Taken)
+        return true;
+    const std::string text =
+        outcome == FolderLocks::Outcome::Held
+            ? "Directory " + which +
+                  " Is Being Synqed By Another Copy Of SynqR - This Directory Pair Was Left As "
+                  "It Is"
+            : "Directory " + which +
+                  " Cannot Be Reserved For This Synq - This Directory Pair Was Left As It Is";
+    PlainMessage(nullptr, text, "Directory In Use", MB_OK | MB_ICONEXCLAMATION);
+    NoteFailed(program, which, "in use by another run");
+    program.run.AbortPair = 1;
+    return false;
+}
+
 } // namespace
 
 void BuildPairPaths(Program& program, const std::string& name) {
@@ -237,6 +258,11 @@ void RunPair(Program& program) {
     pair.NotBackedUp.clear();
     program.run.AbortPair = 0;
     BeginPairOutcome(program);
+    FolderLocks locks;
+    if (!HoldPairDirectories(program, locks)) {
+        EndPairOutcome(program);
+        return;
+    }
     LoadDirectoryOptions(program);
     DebugAlert(program, RightAligned(program.options.NumExtensions, 3), "NumExtensions");
     pair.InfoA.clear();

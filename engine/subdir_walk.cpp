@@ -6,6 +6,7 @@
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/entry_kind.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
@@ -30,6 +31,18 @@ bool AllocateList(PairState& pair) {
         return false;
     }
     return true;
+}
+
+// A folder reached a second time (a link leading back up into the walk) is walked once only.
+bool AlreadyListed(const PairState& pair, int count, const std::string& path) {
+    const auto id = DosFolderId(path);
+    if (!id)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (DosFolderId(pair.SubdirList[i]) == id)
+            return true;
+    }
+    return false;
 }
 
 void ReleaseList(PairState& pair) {
@@ -115,7 +128,7 @@ void AcquireSubdirs(Program& program, int entry) {
     SearchRec rec;
     FindFirst(base + "*.*", faDirectory, rec);
     while (DosError() == DOS_OK && next <= SubdirLimit) {
-        if (Walkable(rec)) {
+        if (Walkable(rec) && !AlreadyListed(pair, next, base + rec.Name)) {
             pair.SubdirList[next] = base + ToLowerAscii(rec.Name);
             pair.SubdirSpelling[next] = spelledBase + rec.Name;
             ++next;
