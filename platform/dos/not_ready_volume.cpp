@@ -73,3 +73,12 @@ int NotReadyVolume::LinkOver(std::string_view, std::string_view) {
 int NotReadyVolume::Flush() {
     return 0;
 }
+
+EntryKind NotReadyVolume::KindOf(std::string_view, std::int64_t& size) {
+    size = 0;
+    return EntryKind::None;
+}
+
+int NotReadyVolume::FolderIdOf(std::string_view, FolderId&) {
+    return DOS_PATH_NOT_FOUND;
+}

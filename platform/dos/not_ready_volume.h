@@ -25,4 +25,6 @@ public:
     int LinkOver(std::string_view path, std::string_view linkPath) override;
     // Nothing was ever written to it.
     int Flush() override;
+    EntryKind KindOf(std::string_view path, std::int64_t& size) override;
+    int FolderIdOf(std::string_view path, FolderId& id) override;
 };
