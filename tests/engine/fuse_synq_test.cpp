@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -205,5 +207,45 @@ INSTANTIATE_TEST_SUITE_P(
                ModeName(std::get<1>(info.param)) +
                (std::get<2>(info.param) == Side::VolumeIsDir2 ? "_Onto" : "_From");
     });
+
+} // namespace
+
+namespace {
+
+// Dir2 on a share another machine writes to (a folder mirrored through FUSE, changed behind
+// the mirror's back): the program stays open between two Synqs, and the second sees what the
+// other writer did in between.
+class SharedFolderSynq : public ::testing::Test, public EngineScenario {
+protected:
+    SharedFolderSynq() { AllowStatusDialogs(); }
+};
+
+TEST_F(SharedFolderSynq, ASecondSynqSeesWhatAnotherWriterChangedOnTheShare) {
+    FuseMirror share(windows.Root());
+    if (!share.Mounted())
+        GTEST_SKIP() << share.SkipReason();
+    windows.WriteFile(share.Source() + "/work/a.txt", "a", Older());
+    windows.MapDriveTo('c', share.MountPoint());
+    windows.WriteFile("a:\\work\\a.txt", "a", Older());
+    SetMode(SynqMode::AddBothWays);
+    RunPairNow();
+    EXPECT_EQ(ui.Remaining(), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        windows.WriteFile(share.Source() + "/work/a.txt", "a from elsewhere", Newer());
+        windows.WriteFile(share.Source() + "/work/b.txt", "b from elsewhere", Newer());
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    RunPairNow();
+    EXPECT_EQ(ui.Remaining(), 0);
+    EXPECT_EQ(Contents("a:\\work\\a.txt"), "a from elsewhere");
+    EXPECT_EQ(Contents("a:\\work\\b.txt"), "b from elsewhere");
+}
 
 } // namespace
