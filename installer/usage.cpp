@@ -25,7 +25,10 @@ Environment:
   DIRSYNQR_UI      "console": every window is written to the terminal and answered
                    on standard input (also taken when no display can be opened)
 
-Exit status: 0.
+Exit status:
+  0  every file was placed, or no installation was tried
+  2  a file or the installation directory could not be made; an unknown --option
+  3  the directory dialog was left with Exit
 
 See setwise(1).
 )";

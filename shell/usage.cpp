@@ -27,8 +27,17 @@ Files, in the Windows directory:
   DIRSYNQR.INI       the settings and the batch lists (created at the first start)
   WIN.INI            section [Drives]: the drive letters, e.g. c=/home/me
   SYSTEM/BWCC.DLL    the styled look, when it is there
+The log of every run, kept below 2 MiB (the older part in synq.log.1):
+  ${XDG_STATE_HOME:-~/.local/state}/dirsynqr/synq.log
 
-Exit status: 0.
+Exit status (under /A; where several apply, the highest):
+  0  every pair ran and every file was brought into step
+  1  some files were left as they were by a choice, a refusal or a question
+     no one answered
+  2  something failed: a copy, a backup, a deletion, a directory that could
+     not be created or read
+  3  the run was cancelled
+A start without /A ends with 0; an unknown --option ends with 2.
 
 See dirsyn42(1) and the help book (F1).
 )";

@@ -80,8 +80,9 @@ TEST(ProgramInformationHelpTest, NamesEverySwitchAndVariable) {
     ASSERT_EQ(std::system((std::string(DSQ_DIRSYN42) + " --help >" + out.string()).c_str()), 0);
     const std::string help = ReadText(out);
     fs::remove(out);
-    for (const char* word : {"/D", "/Q", "/A", "/O", "DIRSYNQR_WINDIR", "DIRSYNQR_UI",
-                             "DIRSYNQR.INI", "WIN.INI", "Exit status"})
+    for (const char* word :
+         {"/D", "/Q", "/A", "/O", "DIRSYNQR_WINDIR", "DIRSYNQR_UI", "DIRSYNQR.INI", "WIN.INI",
+          "dirsynqr/synq.log", "Exit status", "  3  the run was cancelled"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
