@@ -5,7 +5,7 @@
 // "?", and one line of answer is read (platform/ui/console/console_answer.h); a line that
 // names nothing repeats the "?". At the end of input the safe answer is given: Cancel where
 // offered, else No, else the only button. Modeless dialogs write one line per change and
-// never wait while the program works.
+// never wait while the program works; one without buttons is also written whole as it opens.
 #pragma once
 
 #include "platform/ui/backend.h"

@@ -220,6 +220,22 @@ TEST_F(ConsoleBackendTest, ModelessDialogWritesOneLinePerChangeAndNeverWaits) {
     EXPECT_TRUE(std::getline(in, unread));
 }
 
+TEST_F(ConsoleBackendTest, WindowWithoutButtonsIsWrittenOnceAsItOpens) {
+    DialogTemplate wait;
+    wait.name = "TEST_WAIT";
+    wait.caption = "Please Wait";
+    wait.rect = {0, 0, 120, 40};
+    wait.style = WS_VISIBLE;
+    wait.controls = {{kStatic, ControlKind::StaticCenter, "STATIC", "Working", {10, 10, 100, 10}}};
+    RegisterDialogTemplate(wait);
+    HWND dialog =
+        CreateDialog(nullptr, "TEST_WAIT", [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemText(dialog, kStatic, "Still working");
+    DestroyWindow(dialog);
+    EXPECT_EQ(out.str(), "--- Please Wait\nWorking\n--- Please Wait\nStill working\n");
+}
+
 TEST_F(ConsoleBackendTest, HelpIsRefusedWithANote) {
     EXPECT_EQ(backend.WinHelp(nullptr, "DIRSYN42.HLP", 3, 0), FALSE);
     EXPECT_EQ(out.str(), "(help is shown by the graphical interface only: DIRSYN42.HLP)\n");
