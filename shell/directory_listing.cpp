@@ -131,10 +131,19 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
         GetDir(0, current);
         ListDirectory(window, listId, editId, current);
     }
-    if (!separate) {
-        std::string dir2 = Lower(FieldText(window, kDir1Edit));
-        if (!dir2.empty())
-            dir2[0] = program.Dir2Drive;
-        SetDlgItemText(window, kDir2Edit, dir2);
+    if (!separate)
+        SetDlgItemText(window, kDir2Edit,
+                       Dir1OnDir2Drive(program, Lower(FieldText(window, kDir1Edit))));
+}
+
+std::string Dir1OnDir2Drive(const Program& program, std::string dir1) {
+    if (dir1.empty())
+        return dir1;
+    // A path typed without its drive is on Dir1's current drive; on Dir2's it keeps the rest.
+    if (dir1.size() >= 2 && dir1[1] == ':') {
+        dir1[0] = program.Dir2Drive;
+    } else {
+        dir1 = std::string(1, program.Dir2Drive) + ":" + dir1;
     }
+    return dir1;
 }

@@ -23,3 +23,6 @@ void ListDrives(HWND window, int listId);
 
 // A double click on an item of list 105 or 106 of the separate layout.
 void NavigateDirectories(Program& program, HWND window, int listId);
+
+// Dir1's path on Dir2's drive, as field 109 shows it in the layouts that choose one directory.
+std::string Dir1OnDir2Drive(const Program& program, std::string dir1);

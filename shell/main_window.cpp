@@ -176,6 +176,15 @@ bool MainWindow::Command(int id, int notifyCode) {
         if (notifyCode == CBN_SELCHANGE)
             SelectBatchList(program_);
         return true;
+    case kDir1Edit:
+        // Dir 2 shows where the run will work while Dir 1 is typed, not only after a click.
+        if (notifyCode == EN_CHANGE && !BatchLayout() && !program_.options.SelectSeparate) {
+            std::string dir1;
+            GetDlgItemText(Handle(), kDir1Edit, dir1, kFieldBuffer);
+            SetDlgItemText(Handle(), kDir2Edit,
+                           Dir1OnDir2Drive(program_, DosPathFromUserText(dir1)));
+        }
+        return true;
     case kDir1List:
     case kDir2List:
         if (notifyCode == LBN_DBLCLK && !BatchLayout()) {

@@ -386,6 +386,11 @@ void TypeKeys(const std::string& keys) {
     PumpUntil([] { return false; }, 150);
 }
 
+void TypeText(const std::string& text) {
+    RunTool({"xdotool", "type", "--delay", "20", text});
+    PumpUntil([] { return false; }, 150);
+}
+
 bool HasKeyboard(HWND dialog) {
     auto* frame = dynamic_cast<wxTopLevelWindow*>(WxWindowOf(dialog));
     wxWindow* focus = wxWindow::FindFocus();

@@ -70,6 +70,8 @@ bool WindowManagerRuns();
 // Keys pressed on the display's keyboard, in xdotool's names ("u", "Escape", "alt+o", "F1"),
 // delivered to whichever window has the keyboard focus.
 void TypeKeys(const std::string& keys);
+// Text typed on the display's keyboard into whichever control has the focus.
+void TypeText(const std::string& text);
 // Whether the dialog's window is the active one with the focus inside it.
 bool HasKeyboard(HWND dialog);
 // The X window id of a top-level window (its client window, where its properties live).

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <wx/html/helpfrm.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -296,6 +297,45 @@ TEST_F(KeyboardGuiTest, WindowsAreDialogsOfTheirOwners) {
         "the main window after the message");
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
+}
+
+// In the layout that chooses one directory, Dir 2 shows Dir1's path on its drive at every
+// key typed in Dir 1, and the run works where Dir 2 says.
+TEST_F(KeyboardGuiTest, DirTwoFollowsDirOneAsItIsTyped) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    WritePrivateProfileString(SettingsSection, "SelectSeparate", "0", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "UseDir1", "1", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "ConfirmEveryFile", "0", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    WritePrivateProfileString(SettingsSection, "Path1", "c:\\work\\drafts", SettingsFile);
+    auto field = [](int id) {
+        return static_cast<wxTextCtrl*>(Widget(DialogOfTemplate("DIALOG_DIRSYNQSEP"), id))
+            ->GetValue()
+            .utf8_string();
+    };
+    GuiScript script;
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"),
+        [&] {
+            EXPECT_EQ(field(109), "d:\\work\\drafts");
+            Widget(DialogOfTemplate("DIALOG_DIRSYNQSEP"), 108)->SetFocus();
+            TypeKeys("ctrl+a BackSpace");
+            TypeText("a:\\photos");
+            EXPECT_EQ(field(108), "a:\\photos");
+            EXPECT_EQ(field(109), "d:\\photos");
+            TypeKeys("ctrl+a BackSpace");
+            TypeText("c:\\work");
+            EXPECT_EQ(field(109), "d:\\work");
+            Click(DialogOfTemplate("DIALOG_DIRSYNQSEP"), 111);
+        },
+        "the main window");
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DONE", [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"})
+        EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name).size(), 2000u) << name;
 }
 
 } // namespace
