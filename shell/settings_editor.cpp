@@ -47,8 +47,10 @@ UINT RunAndWait(Program& program, std::string_view commandLine, int showState) {
             continue;
         }
         ServeOtherCopies();
+        // An editor that failed (no display for it, a file it could not open) changed
+        // nothing worth a restart: it counts as no editor.
         if (GetModuleUsage(instance) == 0)
-            return kProgramEnded;
+            return ProgramEndedInFailure(instance) ? 2 : kProgramEnded;
         // Without this pause the wait would keep a processor busy for as long as the user edits.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

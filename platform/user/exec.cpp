@@ -5,8 +5,11 @@
 #include "platform/ui/backend.h"
 #include "platform/user/window_internal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <spawn.h>
@@ -27,6 +30,7 @@ constexpr HINSTANCE kCannotStart = 8;
 struct Child {
     pid_t pid = 0;
     bool ended = false;
+    bool failed = false;
 };
 
 std::map<HINSTANCE, Child>& Children() {
@@ -98,6 +102,11 @@ std::optional<std::vector<std::string>> UserCommand(const char* variable) {
     return words;
 }
 
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::optional<std::vector<std::string>>
 FirstFound(const std::vector<std::vector<std::string>>& commands) {
     for (auto command : commands) {
@@ -109,8 +118,172 @@ FirstFound(const std::vector<std::vector<std::string>>& commands) {
     return std::nullopt;
 }
 
-// The system's text editor: $VISUAL, else a graphical editor that stays until its window
-// closes (so GetModuleUsage tells when editing is done), else the terminal's $EDITOR.
+// The graphical editors known here, each with the option that keeps it running until its
+// window closes (so GetModuleUsage tells when editing is done) rather than handing the file
+// to a copy that runs already.
+const std::vector<std::vector<std::string>>& KnownEditors() {
+    static const std::vector<std::vector<std::string>> editors = {
+        {"gnome-text-editor", "--standalone"},
+        {"gedit", "--standalone"},
+        {"kate", "--block"},
+        {"mousepad", "--disable-server"},
+        {"xed", "--wait"},
+        {"pluma"},
+        {"kwrite"},
+        {"featherpad", "--standalone"}};
+    return editors;
+}
+
+// What a program prints on standard output, run without a shell; empty when it fails.
+std::string OutputOf(std::vector<std::string> command) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    std::vector<char*> argv;
+    for (std::string& word : command)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string output;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    return output;
+}
+
+// The folders desktop entries live in, most personal first.
+std::vector<std::string> ApplicationFolders() {
+    std::vector<std::string> folders;
+    const std::string home = Env("HOME");
+    const std::string dataHome = Env("XDG_DATA_HOME");
+    if (!dataHome.empty()) {
+        folders.push_back(dataHome + "/applications");
+    } else if (!home.empty()) {
+        folders.push_back(home + "/.local/share/applications");
+    }
+    std::string dataDirs = Env("XDG_DATA_DIRS");
+    if (dataDirs.empty())
+        dataDirs = "/usr/local/share:/usr/share";
+    std::istringstream dirs(dataDirs);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty())
+            folders.push_back(dir + "/applications");
+    }
+    return folders;
+}
+
+// The words of a desktop entry's Exec line, its quoting undone and its field codes dropped
+// (the file is added at the end, where the entries of editors have it).
+std::vector<std::string> ExecWords(const std::string& exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == '%' && i + 1 < exec.size()) {
+            inWord = true;
+            if (exec[++i] == '%')
+                word += '%';
+            continue;
+        }
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && i + 1 < exec.size()) {
+                word += exec[++i];
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == ' ' || c == '\t') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (c == '"') {
+            quoted = true;
+        } else {
+            word += c;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    std::erase_if(words, [](const std::string& w) { return w.empty(); });
+    return words;
+}
+
+// The desktop's default application for plain text, as its entry's Exec line starts it; a
+// known editor gets its option to stay until its window closes.
+std::optional<std::vector<std::string>> DesktopEditor() {
+    auto query = FindProgram("xdg-mime");
+    if (!query)
+        return std::nullopt;
+    std::string id = OutputOf({*query, "query", "default", "text/plain"});
+    id = std::string(Trim(id.substr(0, id.find('\n'))));
+    if (id.empty() || id.find('/') != std::string::npos || !id.ends_with(".desktop"))
+        return std::nullopt;
+    for (const std::string& folder : ApplicationFolders()) {
+        std::ifstream entry(folder + "/" + id);
+        if (!entry)
+            continue;
+        std::string exec;
+        bool inEntry = false;
+        bool inTerminal = false;
+        for (std::string line; std::getline(entry, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line.front() == '[') {
+                inEntry = line == "[Desktop Entry]";
+                continue;
+            }
+            if (!inEntry)
+                continue;
+            if (line.rfind("Exec=", 0) == 0)
+                exec = line.substr(5);
+            if (line.rfind("Terminal=", 0) == 0)
+                inTerminal = Trim(line.substr(9)) == "true";
+        }
+        std::vector<std::string> words = ExecWords(exec);
+        // xdg-open hands the file on and ends at once, while the editor keeps running.
+        if (words.empty() || inTerminal || NameOf(words[0]) == "xdg-open")
+            return std::nullopt;
+        auto program = FindProgram(words[0]);
+        if (!program)
+            return std::nullopt;
+        for (const auto& known : KnownEditors()) {
+            if (known[0] == NameOf(*program) && known.size() > 1 &&
+                std::find(words.begin(), words.end(), known[1]) == words.end()) {
+                words.insert(words.begin() + 1, known[1]);
+            }
+        }
+        words[0] = *program;
+        return words;
+    }
+    return std::nullopt;
+}
+
+// The system's text editor: $VISUAL; in a terminal, $EDITOR; else the desktop's default
+// editor, then a known graphical one, and $EDITOR only when a terminal is there to show it.
 std::optional<std::vector<std::string>> TextEditor() {
     UiBackend* backend = ActiveUiBackend();
     const bool terminal =
@@ -119,13 +292,12 @@ std::optional<std::vector<std::string>> TextEditor() {
     if (!terminal) {
         if (auto visual = UserCommand("VISUAL"))
             return visual;
-        if (auto editor = FirstFound({{"gnome-text-editor", "--standalone"},
-                                      {"gedit", "--standalone"},
-                                      {"kate", "--block"},
-                                      {"mousepad", "--disable-server"},
-                                      {"xed", "--wait"}})) {
+        if (auto editor = DesktopEditor())
             return editor;
-        }
+        if (auto editor = FirstFound(KnownEditors()))
+            return editor;
+        if (::isatty(STDIN_FILENO) == 0)
+            return std::nullopt;
     }
     if (auto editor = UserCommand("EDITOR"))
         return editor;
@@ -215,7 +387,12 @@ int GetModuleUsage(HINSTANCE instance) {
         if (result == 0)
             return 1;
         child.ended = true; // ended, or reaped elsewhere: either way it is gone
+        child.failed = result == child.pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
     }
-    Children().erase(found);
     return 0;
+}
+
+bool ProgramEndedInFailure(HINSTANCE instance) {
+    auto found = Children().find(instance);
+    return found != Children().end() && found->second.ended && found->second.failed;
 }

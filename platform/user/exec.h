@@ -14,3 +14,6 @@ using HINSTANCE = UINT;
 HINSTANCE WinExec(std::string_view commandLine, UINT show);
 // 1 while the started program runs, 0 once it has ended (never blocks).
 int GetModuleUsage(HINSTANCE instance);
+// Whether the started program has ended with a failure: an exit status other than 0, or a
+// signal. Not part of the Windows services; the settings editor uses it.
+bool ProgramEndedInFailure(HINSTANCE instance);

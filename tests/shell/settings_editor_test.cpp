@@ -100,6 +100,20 @@ TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
     EXPECT_EQ(Run(), 0);
 }
 
+// An editor that ends in failure (no display for it, a file it cannot open) is no editor:
+// the window stays and nothing restarts.
+TEST_F(SettingsEditorTest, EditorThatEndsInFailureIsNoEditor) {
+    UseEditor("failing-editor", "#!/bin/sh\nexit 1\n");
+    PressEdit();
+    ui.ExpectMessage("No Editor", "NOTEPAD.EXE Not Found - Cannot Edit From Inside SynqR", kInfo,
+                     IDOK);
+    ui.WhenIdle([this] {
+        EXPECT_EQ(program.flags.RestartRequested, 0);
+        Main().Press(1);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // WIN.INI edited meanwhile so that no drive holds the Windows directory: the editor would
 // be handed \DIRSYNQR.INI on the current drive, some other file, and the edits would be lost.
 TEST_F(SettingsEditorTest, WithoutWindowsDirectoryNoEditorIsStarted) {
