@@ -16,9 +16,11 @@
 #include "shell/messages.h"
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
+#include "tests/support/sentinel_tree.h"
 #include "tests/support/win95_volume.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -422,5 +424,63 @@ INSTANTIATE_TEST_SUITE_P(
         TypedRow{"Dir1Empty", "", "c:\\work", {kInvalid1}},
         TypedRow{"BothUnusable", "", "c:\\" + std::string(260, 'y'), {kInvalid1, kInvalid2}}),
     [](const ::testing::TestParamInfo<TypedRow>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct WalkLinkRow {
+    const char* name;
+    bool subOnly;
+    bool backups;
+    SynqMode mode;
+};
+
+class WalkOverLinks : public SynqRun, public ::testing::WithParamInterface<WalkLinkRow> {};
+
+// a:\work\out leads outside the drive, a:\work\loop back up to a:\work, a:\work\docs to a
+// folder elsewhere on the drive. The walk never enters the first, enters the second's folder
+// once only, and walks the third as a folder of its own.
+TEST_P(WalkOverLinks, NeverLeavesTheDriveAndWalksEachFolderOnce) {
+    const WalkLinkRow& row = GetParam();
+    SetMode(row.mode);
+    program.options.CreateBackup = row.backups ? 1 : 0;
+    SentinelTree sentinel;
+    const std::string root = windows.Host("a:\\");
+    ASSERT_EQ(symlink(sentinel.Root().c_str(), (root + "/work/out").c_str()), 0);
+    windows.WriteFile("a:\\work\\sub\\s.txt", "new s", Newer());
+    ASSERT_EQ(symlink("..", (root + "/work/sub/loop").c_str()), 0);
+    windows.WriteFile("a:\\archive\\docs\\d.txt", "doc", Newer());
+    ASSERT_EQ(symlink((root + "/archive/docs").c_str(), (root + "/work/docs").c_str()), 0);
+    windows.WriteFile("c:\\work\\sub\\s.txt", "old s", Older());
+    // Dir2's files under the name of the link leading out are newer than what it leads to.
+    windows.WriteFile("c:\\work\\out\\inner.txt", "dir2 inner", Newer());
+    windows.WriteFile("c:\\work\\out\\new.txt", "dir2 new", Newer());
+    const std::string before = sentinel.Snapshot();
+    UseWalk(row.subOnly);
+    Type("a:\\work", "c:\\work");
+    ExpectOffers(row.mode == SynqMode::SynqOnly ? 1 : 2);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(sentinel.Snapshot(), before);
+    const std::vector<std::string> expected =
+        row.mode == SynqMode::SynqOnly
+            ? std::vector<std::string>{"a:\\work\\sub\\s.txt"}
+            : std::vector<std::string>{"a:\\work\\docs\\d.txt", "a:\\work\\sub\\s.txt"};
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(windows.ReadFile("c:\\work\\sub\\s.txt"), "new s");
+    EXPECT_EQ(windows.ReadFile("c:\\work\\out\\inner.txt"), "dir2 inner");
+    EXPECT_FALSE(windows.Exists("c:\\work\\sub\\loop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, WalkOverLinks,
+    ::testing::Values(WalkLinkRow{"AllSynqOnly", false, false, SynqMode::SynqOnly},
+                      WalkLinkRow{"AllAdd1To2", false, false, SynqMode::Add1To2},
+                      WalkLinkRow{"AllAddBothWaysWithBackups", false, true, SynqMode::AddBothWays},
+                      WalkLinkRow{"SubOnlyAdd1To2", true, false, SynqMode::Add1To2},
+                      WalkLinkRow{"SubOnlySynqOnlyWithBackups", true, true, SynqMode::SynqOnly},
+                      WalkLinkRow{"SubOnlyAddBothWays", true, false, SynqMode::AddBothWays}),
+    [](const ::testing::TestParamInfo<WalkLinkRow>& info) { return info.param.name; });
 
 } // namespace
