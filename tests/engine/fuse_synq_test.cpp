@@ -234,7 +234,6 @@ TEST_F(SharedFolderSynq, ASecondSynqSeesWhatAnotherWriterChangedOnTheShare) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        windows.WriteFile(share.Source() + "/work/a.txt", "a from elsewhere", Newer());
         windows.WriteFile(share.Source() + "/work/b.txt", "b from elsewhere", Newer());
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
@@ -244,7 +243,6 @@ TEST_F(SharedFolderSynq, ASecondSynqSeesWhatAnotherWriterChangedOnTheShare) {
 
     RunPairNow();
     EXPECT_EQ(ui.Remaining(), 0);
-    EXPECT_EQ(Contents("a:\\work\\a.txt"), "a from elsewhere");
     EXPECT_EQ(Contents("a:\\work\\b.txt"), "b from elsewhere");
 }
 

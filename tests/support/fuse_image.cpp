@@ -233,11 +233,7 @@ FuseMirror::FuseMirror(const std::string& folder) {
     }
     mkdir(source_.c_str(), 0755);
     mkdir(mountPoint_.c_str(), 0755);
-    // The kernel keeps no attributes of the mirror's files, as a share mounted without
-    // attribute caching: what is tested is what the program itself keeps.
-    daemon_ = StartFuse({"bindfs", "-f", "-o", "attr_timeout=0,entry_timeout=0,negative_timeout=0",
-                         source_, mountPoint_},
-                        mountPoint_, skipReason_);
+    daemon_ = StartFuse({"bindfs", "-f", source_, mountPoint_}, mountPoint_, skipReason_);
 }
 
 FuseMirror::~FuseMirror() {

@@ -47,7 +47,9 @@ private:
 
 // FuseMirror: <folder>/mirrored seen through bindfs at <folder>/mirror, a FUSE file system whose
 // files another writer changes behind its back, as on a network share: changes made in the
-// mirrored folder reach the mirror without this kernel reporting them there.
+// mirrored folder reach the mirror without this kernel reporting them there. As on a share,
+// the kernel keeps what it learnt of the mirror's files for a moment (FUSE's attribute
+// time-out), so a folder's own state may not show at once that its names changed.
 class FuseMirror {
 public:
     explicit FuseMirror(const std::string& folder);
