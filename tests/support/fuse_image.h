@@ -30,6 +30,9 @@ public:
     void Unmount();
     // Mounts the image again, read-only or read-write; false (with the reason) on failure.
     bool Mount(bool readOnly);
+    // Where the next Mount puts it (an existing folder), as a stick mounted under another
+    // name another day.
+    void MoveMountPoint(const std::string& folder) { mountPoint_ = folder; }
     // For FAT: the output of fsck.fat -n over the unmounted image, empty when it found
     // nothing wrong.
     std::string CheckFat();

@@ -10,8 +10,10 @@
 #include "platform/dos/find.h"
 #include "platform/dos/mount_table.h"
 #include "platform/profile/ini_file.h"
+#include "tests/support/fuse_image.h"
 #include "tests/support/temp_windows.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,91 @@ TEST_F(RememberedLetters, TheUserCanMoveARememberedLetter) {
     win.SetDrivesEntry("s", "UUID=1111-AAAA " + label);
     EXPECT_EQ(DriveRoot('s'), label);
     EXPECT_FALSE(DriveRoot('d').has_value());
+}
+
+} // namespace
+
+namespace {
+
+// The UUID of a device's file system as blkid reads it; empty when it cannot.
+std::string UuidOf(const std::string& device) {
+    std::string command = "blkid -s UUID -o value " + device + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    char buffer[128] = {};
+    std::string uuid = fgets(buffer, sizeof buffer, pipe) ? buffer : "";
+    pclose(pipe);
+    while (!uuid.empty() && (uuid.back() == '\n' || uuid.back() == ' '))
+        uuid.pop_back();
+    return uuid;
+}
+
+// Two real exFAT sticks on loop devices, mounted through FUSE under one label, seen through
+// the kernel's own mount table.
+TEST(RememberedLettersOfRealVolumes, TwoSticksOfOneLabelKeepTheirLettersInTheOtherOrder) {
+    TempWindows win;
+    FuseImage one(FuseImage::Kind::ExFat, win.Root(), "one");
+    FuseImage two(FuseImage::Kind::ExFat, win.Root(), "two");
+    if (!one.Mounted() || !two.Mounted())
+        GTEST_SKIP() << (one.Mounted() ? two.SkipReason() : one.SkipReason());
+    fs::create_directories(one.MountPoint() + "/work");
+    fs::create_directories(two.MountPoint() + "/work");
+    std::ofstream(one.MountPoint() + "/work/who.txt") << "one";
+    std::ofstream(two.MountPoint() + "/work/who.txt") << "two";
+    one.Unmount();
+    two.Unmount();
+
+    const std::string media = win.Root() + "/media";
+    const std::string byUuid = win.Root() + "/by-uuid";
+    fs::create_directories(media + "/LABEL");
+    fs::create_directories(media + "/LABEL1");
+    fs::create_directories(byUuid);
+    for (FuseImage* image : {&one, &two}) {
+        std::string uuid = UuidOf(image->Device());
+        if (uuid.empty())
+            uuid = image == &one ? "0000-0001" : "0000-0002";
+        fs::create_symlink(image->Device(), byUuid + "/" + uuid);
+    }
+    MountTablePaths paths;
+    paths.fstab = win.Root() + "/fstab";
+    paths.byUuid = byUuid;
+    paths.media = {media};
+    SetMountTablePaths(paths);
+    win.SetDrivesEntry("Defaults", "1");
+    win.MapDriveTo('c', win.Root() + "/home");
+
+    auto arrive = [&](FuseImage& first, FuseImage& second) {
+        first.Unmount();
+        second.Unmount();
+        first.MoveMountPoint(media + "/LABEL");
+        second.MoveMountPoint(media + "/LABEL1");
+        ASSERT_TRUE(first.Mount(false)) << first.SkipReason();
+        ASSERT_TRUE(second.Mount(false)) << second.SkipReason();
+    };
+    auto who = [](const char* dosPath) {
+        DosHandle handle = kNoHandle;
+        if (DosOpen(dosPath, OpenAccess::Read, handle) != 0)
+            return std::string("<not ready>");
+        char text[8] = {};
+        std::size_t done = 0;
+        DosRead(handle, text, sizeof text - 1, done);
+        DosClose(handle);
+        return std::string(text, done);
+    };
+
+    arrive(one, two);
+    EXPECT_EQ(who("d:\\work\\who.txt"), "one");
+    EXPECT_EQ(who("e:\\work\\who.txt"), "two");
+    arrive(two, one);
+    EXPECT_EQ(DriveRoot('d'), media + "/LABEL1");
+    EXPECT_EQ(who("d:\\work\\who.txt"), "one");
+    EXPECT_EQ(who("e:\\work\\who.txt"), "two");
+    one.Unmount();
+    EXPECT_EQ(who("d:\\work\\who.txt"), "<not ready>");
+    EXPECT_EQ(MkDir("d:\\work"), DOS_PATH_NOT_FOUND);
+    EXPECT_TRUE(fs::is_empty(media + "/LABEL1"));
+    EXPECT_EQ(who("e:\\work\\who.txt"), "two");
 }
 
 } // namespace
