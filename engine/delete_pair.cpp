@@ -24,6 +24,10 @@ void OfferErase(Program& program, const std::string& path) {
         NoteLeftAsItWas(program, path, "Delete Pair, Not Confirmed");
         return;
     }
+    if (program.flags.ListOnly) {
+        NoteDeleted(program, path, "Delete Pair");
+        return;
+    }
     DosErase(path);
     ReportFileNotErased(program, path);
     if (CanOpenForReading(path)) {

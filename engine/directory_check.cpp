@@ -1,6 +1,7 @@
 #include "engine/directory_check.h"
 
 #include "common/text_builder.h"
+#include "engine/preview.h"
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "fileops/long_directories.h"
@@ -74,6 +75,10 @@ void VerifyDirectory(Program& program, std::string_view path) {
     if (program.options.CreateNewDir == 0) {
         answer = PlainMessage(nullptr, CreateQuestion(path), kInvalidCaption,
                               MB_YESNOCANCEL | MB_ICONQUESTION);
+    }
+    if (answer == IDYES && program.flags.ListOnly) {
+        NotePlannedDirectory(program, path);
+        return;
     }
     if (answer == IDYES) {
         if (CreateDirectoryPath(program, path) == 1) {

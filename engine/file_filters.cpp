@@ -203,6 +203,10 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
 }
 
 void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why) {
+    if (program.flags.ListOnly) {
+        NoteDeleted(program, path, why);
+        return;
+    }
     const bool showBusy = program.options.ConfirmEveryFile == 1;
     HCURSOR previous = nullptr;
     if (showBusy) {

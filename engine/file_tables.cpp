@@ -3,6 +3,7 @@
 #include "engine/directory_check.h"
 #include "engine/file_filters.h"
 #include "engine/mass_deletion.h"
+#include "engine/preview.h"
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "platform/dos/dos_error.h"
@@ -127,6 +128,11 @@ void LoadSide(Program& program, PairSide side) {
     const std::string pattern = DirPlusName(dir, "*.*");
 
     program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
+    // A directory the preview would have created holds nothing yet.
+    if (IsPlannedDirectory(program, dir)) {
+        AllocateOrAbort(program, table, 1);
+        return;
+    }
 
     CountAndAllocate(program, side, pattern, table);
     if (program.run.AbortPair == 0) {

@@ -17,15 +17,24 @@ void Log(Program& program, std::string line) {
     program.outcome.PendingLog.push_back(std::move(line));
 }
 
-// The log is the record of what was done; a preview does nothing, so it writes none.
+// The log is the record of what was done; a preview does nothing, so it writes none and its
+// lines are its plan.
 void FlushLog(Program& program) {
     RunOutcome& outcome = program.outcome;
-    if (!program.flags.ListOnly && !AppendRunLog(outcome.PendingLog) &&
-        !outcome.PendingLog.empty() && !outcome.LogFailureShown) {
+    if (program.flags.ListOnly) {
+        outcome.Plan.insert(outcome.Plan.end(), outcome.PendingLog.begin(),
+                            outcome.PendingLog.end());
+    } else if (!AppendRunLog(outcome.PendingLog) && !outcome.PendingLog.empty() &&
+               !outcome.LogFailureShown) {
         outcome.LogFailureShown = true;
         WriteStandardError("dirsyn42: the run log " + RunLogPath() + " could not be written");
     }
     outcome.PendingLog.clear();
+}
+
+// The verb of a line: what was done, or in a preview what would be done.
+std::string Verb(const Program& program, const char* planned, const char* done) {
+    return std::string("  ") + (program.flags.ListOnly ? planned : done) + " ";
 }
 
 std::string Figure(int count, const char* one, const char* many) {
@@ -49,9 +58,9 @@ void BeginSynqRun(Program& program) {
     outcome.Pair = RunTally();
     outcome.Ending = RunEnding::InStep;
     outcome.PairsRun = 0;
-    outcome.PendingLog.clear();
+    FlushLog(program);
     outcome.UnattendedAtStart = UnattendedAnswers();
-    Log(program, "Synq Started");
+    Log(program, program.flags.ListOnly ? "Synq Preview" : "Synq Started");
 }
 
 void EndSynqRun(Program& program) {
@@ -61,7 +70,10 @@ void EndSynqRun(Program& program) {
         Raise(outcome, RunEnding::LeftAsTheyWere);
     ++outcome.RunsDone;
     outcome.LastRunFigures = RunSummaryText(program);
-    Log(program, outcome.LastRunFigures);
+    // A preview's summary ends its plan where the plan is shown; under /A it is the last line
+    // of the output anyway.
+    if (!program.flags.ListOnly || !program.flags.AutoStartSwitch)
+        Log(program, outcome.LastRunFigures);
     FlushLog(program);
 }
 
@@ -94,29 +106,37 @@ void EndPairOutcome(Program& program) {
 void NoteCopied(Program& program, std::string_view source, std::string_view target,
                 std::string_view why) {
     ++program.outcome.Pair.Copied;
-    Log(program, "  Copied " + PathPair(source, target) + " (" + std::string(why) + ")");
+    Log(program,
+        Verb(program, "Copy", "Copied") + PathPair(source, target) + " (" + std::string(why) + ")");
 }
 
 void NoteBackupMade(Program& program, std::string_view path, std::string_view backup) {
     ++program.outcome.Pair.BackupsMade;
-    Log(program, "  Backup Made " + PathPair(path, backup));
+    Log(program, Verb(program, "Back Up", "Backup Made") +
+                     (backup.empty() ? std::string(path) : PathPair(path, backup)));
 }
 
 void NoteDeleted(Program& program, std::string_view path, std::string_view why) {
     ++program.outcome.Pair.Deleted;
-    Log(program, "  Deleted " + std::string(path) + " (" + std::string(why) + ")");
+    Log(program,
+        Verb(program, "Delete", "Deleted") + std::string(path) + " (" + std::string(why) + ")");
 }
 
 void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.LeftAsTheyWere;
     Raise(program.outcome, RunEnding::LeftAsTheyWere);
-    Log(program, "  Left As It Was " + std::string(what) + " (" + std::string(why) + ")");
+    Log(program, Verb(program, "Leave As It Is", "Left As It Was") + std::string(what) + " (" +
+                     std::string(why) + ")");
 }
 
 void NoteFailed(Program& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.Failed;
     Raise(program.outcome, RunEnding::Failed);
-    Log(program, "  Failed " + std::string(what) + ": " + std::string(why));
+    Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
+}
+
+void NotePlanLine(Program& program, std::string line) {
+    Log(program, std::move(line));
 }
 
 void NoteNamesLeftOut(Program& program, int count) {
@@ -138,8 +158,9 @@ std::string TallyText(const RunTally& tally) {
 
 std::string RunSummaryText(const Program& program) {
     const RunOutcome& outcome = program.outcome;
-    const char* head =
-        outcome.Ending == RunEnding::Cancelled ? "Synq Cancelled: " : "Synq Summary: ";
+    const char* head = outcome.Ending == RunEnding::Cancelled ? "Synq Cancelled: "
+                       : program.flags.ListOnly               ? "Synq Preview Summary: "
+                                                              : "Synq Summary: ";
     return head + TallyText(outcome.Run);
 }
 

@@ -40,6 +40,10 @@ struct RunOutcome {
     // The last line the summaries wrote for the run, for the Done dialog.
     std::string LastRunFigures;
     bool LogFailureShown = false;
+    // In a preview (/L): the lines that would have gone to the log, the plan it lists, and
+    // the directories it would have created.
+    std::vector<std::string> Plan;
+    std::vector<std::string> PlannedDirectories;
 };
 
 // Marks of the run and of each pair; EndSynqRun writes the log and sets the ending.
@@ -56,6 +60,8 @@ void NoteDeleted(Program& program, std::string_view path, std::string_view why);
 void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why);
 void NoteFailed(Program& program, std::string_view what, std::string_view why);
 void NoteNamesLeftOut(Program& program, int count);
+// A line of the run's record as it stands (a preview's question, say).
+void NotePlanLine(Program& program, std::string line);
 
 // "source -> target", the form the log gives a pair of paths.
 std::string PathPair(std::string_view source, std::string_view target);

@@ -3,6 +3,7 @@
 #include "engine/batch_run.h"
 #include "engine/file_tables.h"
 #include "engine/pair_run.h"
+#include "engine/preview.h"
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "engine/subdir_walk.h"
@@ -113,6 +114,8 @@ void RunSynq(Program& program) {
         RunBatch(program);
     }
     EndSynqRun(program);
+    if (program.flags.ListOnly)
+        ShowPlan(program);
 
     if (program.flags.AutoStart) {
         PostMessage(program.mainWindow, WM_CLOSE, 0, 0);

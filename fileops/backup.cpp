@@ -179,6 +179,10 @@ void BackUpFile(Program& program, std::string_view path) {
     if (IsBackupName(path)) {
         return;
     }
+    if (program.flags.ListOnly) {
+        NoteBackupMade(program, path, "");
+        return;
+    }
     if (LongNamesActive(program)) {
         LongNameLookup lookup = LookUpLongName(program, path);
         if (lookup.HasLongName()) {

@@ -89,7 +89,7 @@ void NoteTransfer(Program& program, std::string_view source, std::string_view ta
                   const TransferState& state) {
     const std::string files = PathPair(source, target);
     if (state.Copied()) {
-        NoteCopied(program, source, target, state.TargetExisted ? "Replaced" : "New");
+        NoteCopied(program, source, target, state.TargetExisted ? "Newer" : "New");
     } else if (state.LongNamesDiffer || state.LongNameRefused) {
         NoteLeftAsItWas(program, files, "The Long Names Differ");
     } else if (state.WriteFailed && state.TargetExisted && (state.TargetAttr & faReadOnly) != 0) {
@@ -109,6 +109,10 @@ void NoteTransfer(Program& program, std::string_view source, std::string_view ta
 
 void TransferFile(Program& program, std::string_view source, std::string_view target) {
     PumpMessages(program);
+    if (program.flags.ListOnly) {
+        NoteCopied(program, source, target, CanOpenForReading(target) ? "Newer" : "New");
+        return;
+    }
     TransferState state;
     TransferScope scope(program);
 

@@ -74,6 +74,9 @@ void ReadInternationalSettings(DescriptionFormat& intl) {
 // The old release's file is removed on sight; a file that stays would repeat this at every
 // start, so that is said.
 void ReplaceOldSettingsFile(Program& program, const std::string& windowsDir) {
+    // A preview changes no file, the old release's included.
+    if (program.flags.ListOnly)
+        return;
     const std::string oldFile = SearchInDirectory(windowsDir, kOldSettingsFile);
     if (oldFile.empty())
         return;
@@ -108,7 +111,8 @@ void ReadSettingsKeys(Program& program, const std::string& settingsPath) {
         return;
 
     options.CreateNewDir = 0;
-    EmptySettingsFile(settingsPath);
+    if (!program.flags.ListOnly)
+        EmptySettingsFile(settingsPath);
     ErrorMessage("Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
                  MB_ICONINFORMATION);
     SaveSettings(program);

@@ -17,7 +17,8 @@ int LookMessage(const Program& program, HWND owner, std::string_view text, std::
                 UINT style) {
     // Without the module's entry point the styled look cannot draw its box; the plain one
     // still asks the question rather than losing it.
-    if (program.BwccLook() && program.bwccMessageBox != nullptr) {
+    // A preview's questions are answered and listed, never shown.
+    if (program.BwccLook() && program.bwccMessageBox != nullptr && !program.flags.ListOnly) {
         const std::string textZ(text);
         const std::string captionZ(caption);
         // A styled box that could not be shown (0) must not swallow the question.

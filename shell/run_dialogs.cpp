@@ -1,8 +1,10 @@
 #include "shell/run_dialogs.h"
 
+#include "engine/preview.h"
 #include "engine/run_outcome.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/dialog_template.h"
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
@@ -26,6 +28,13 @@ template <std::size_t N> void CopyField(std::array<char, N>& field, std::string_
 // Runs a confirmation dialog over a transfer record; fieldCount is 4, or 2 for a deletion.
 int RunConfirmation(Program& program, HWND parent, const char* baseName, TransferRecord& record,
                     int fieldCount) {
+    if (program.flags.ListOnly) {
+        std::string what = record.Source.data();
+        if (fieldCount == 4)
+            what += std::string(" -> ") + record.Target.data();
+        const DialogTemplate* dialog = FindDialogTemplate(baseName);
+        return PreviewDialogAnswer(program, baseName, dialog ? dialog->caption : baseName, what);
+    }
     auto show = [&record, fieldCount](HWND dialog) {
         SetDlgItemText(dialog, StatusSource, record.Source.data());
         SetDlgItemText(dialog, StatusSourceInfo, record.SourceInfo.data());
@@ -70,6 +79,9 @@ int RunConfirmation(Program& program, HWND parent, const char* baseName, Transfe
 
 void OpenStatus(Program& program, const char* baseName, Topmost topmost, Cancellable cancellable) {
     CloseStatus(program);
+    // A preview does nothing that a status could show.
+    if (program.flags.ListOnly)
+        return;
     DialogProc proc = [&program, cancellable](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) {
             return TRUE;

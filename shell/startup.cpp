@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/text_builder.h"
+#include "engine/preview.h"
 #include "engine/run_outcome.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
@@ -103,6 +104,8 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     program.bridge.Start();
     BindWin32Functions(program);
     ReadSwitches(program, arguments);
+    if (program.flags.ListOnly)
+        BeginPreview(program);
     FindBwcc(program);
     ReadVersion(program);
     if (ActivateOtherCopy(program))

@@ -30,6 +30,11 @@ void ReadSwitch(Program& program, std::string_view argument) {
         flags.AutoStartSwitch = 1;
         flags.QuietMode = 1;
         DebugAlert(program, "AutoStart Is ON", "AutoStart");
+    } else if (argument == "/L" || argument == "/l") {
+        // The preview runs the Synq at once, as AutoStart does, and only lists what it would do.
+        flags.ListOnly = 1;
+        flags.AutoStart = 1;
+        DebugAlert(program, "List Only Is ON", "List Only");
     } else if (argument == "/O" || argument == "/o") {
         program.options.OverwriteReadOnly = 1;
         flags.OverwriteSwitch = 1;

@@ -1,6 +1,7 @@
 #include "platform/profile/ini_file.h"
 
 #include "platform/profile/atomic_file.h"
+#include "platform/profile/held_writes.h"
 
 #include <vector>
 
@@ -229,6 +230,8 @@ bool WriteIniValue(const std::string& hostPath, std::string_view section, std::s
                    std::string_view value) {
     section = Trim(section);
     key = Trim(key);
+    if (ProfileWritesHeld())
+        return IsWritable(section, key, value);
     if (!IsWritable(section, key, value))
         return false;
 

@@ -2,9 +2,12 @@
 #include "platform/user/message_box.h"
 
 #include "platform/ui/backend.h"
+#include "platform/user/unattended_answers.h"
 #include "platform/user/window_internal.h"
 
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT style) {
+    if (const MessageAnswerer& answerer = CurrentMessageAnswerer())
+        return answerer(text, caption, style);
     UiBackend* backend = ActiveUiBackend();
     if (backend == nullptr)
         return 0;

@@ -47,6 +47,13 @@ public:
     }
     void Gap() { y_ += kLine / 2; }
 
+    // A list of lines that scrolls, read only: nothing in it can be changed.
+    void List(int id, int height) {
+        Add(id, ControlKind::ListBox, "LISTBOX", "", {kTextX, y_, kTextWidth, height},
+            CF_VSCROLL | CF_BORDER | CF_TABSTOP);
+        y_ += height + kLine / 2;
+    }
+
     // Buttons in rows of three, centred under the texts; the first one given is the default.
     void Buttons(const std::vector<ButtonSpec>& buttons) {
         y_ += kLine / 2;
@@ -108,6 +115,7 @@ struct Line {
     int id = -1;
     const char* text = "";
     bool gap = false;
+    int listHeight = 0; // a scrolling list of this height instead of a text
 };
 constexpr Line Var(int id) {
     return {id, "", false};
@@ -116,6 +124,9 @@ constexpr Line Fixed(const char* text) {
     return {-1, text, false};
 }
 constexpr Line kGap{-1, "", true};
+constexpr Line ListOf(int id, int height) {
+    return {id, "", false, height};
+}
 
 struct DialogOutline {
     const char* baseName;
@@ -191,6 +202,13 @@ std::vector<DialogOutline> RunDialogs() {
          {kGap, Fixed("SynqR Has Finished The Latest Operation Requested"), kGap, Var(165)},
          {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested"), kGap, Var(165)},
          {{1, "OK"}}},
+        {"DIALOG_PLAN",
+         "Synq Preview",
+         kModalStyle,
+         {Fixed("A Synq Would Do The Following - Nothing Has Been Changed"), kGap,
+          ListOf(171, 180)},
+         {},
+         {{1, "OK"}}},
     };
 }
 
@@ -199,7 +217,9 @@ void Make(const DialogOutline& outline, Look look) {
     const std::vector<Line>& lines =
         look == Look::Styled && !outline.styledLines.empty() ? outline.styledLines : outline.lines;
     for (const Line& line : lines) {
-        if (line.gap) {
+        if (line.listHeight > 0) {
+            maker.List(line.id, line.listHeight);
+        } else if (line.gap) {
             maker.Gap();
         } else {
             maker.Text(line.id, line.text);

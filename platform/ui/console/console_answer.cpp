@@ -1,6 +1,7 @@
 #include "platform/ui/console/console_answer.h"
 
 #include "platform/user/message_box.h"
+#include "platform/user/unattended_answers.h"
 #include "platform/user/user_input.h"
 
 #include <charconv>
@@ -10,8 +11,6 @@
 namespace console_ui {
 
 namespace {
-
-constexpr int kCancelRunId = 151; // the run dialogs' "Cancel Synq" and "Cancel CleanUp"
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -170,21 +169,12 @@ bool ApplyAnswer(WindowObject& dialog, std::string_view line) {
 }
 
 int SafeDialogButton(const WindowObject& dialog) {
-    std::vector<const WindowObject*> buttons;
+    std::vector<AnswerButton> buttons;
     for (const auto& control : dialog.controls) {
         if (Takes(*control) && IsPushButton(*control))
-            buttons.push_back(control.get());
+            buttons.push_back({control->id, control->text});
     }
-    for (const WindowObject* button : buttons) {
-        if (button->id == IDCANCEL || button->id == kCancelRunId)
-            return button->id;
-    }
-    for (const WindowObject* button : buttons) {
-        if (button->id == IDNO || SameIgnoringCase(WithoutAccess(button->text), "No")) {
-            return button->id;
-        }
-    }
-    return buttons.size() == 1 ? buttons.front()->id : 0;
+    return SafeButtonAmong(buttons);
 }
 
 } // namespace console_ui

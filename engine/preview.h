@@ -1,0 +1,26 @@
+// The preview (/L): a Synq over the pairs of the chosen mode that copies, backs up, deletes
+// and creates nothing, takes the unattended answer at every question, and lists instead what
+// it would do, file by file. It writes nothing at all: no settings or option file repair, no
+// stored directories, no log.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Program;
+
+// Holds every profile write back and answers every message box as no one could, listing it.
+void BeginPreview(Program& program);
+
+// The answer a confirmation dialog gets in a preview: the one an unattended run takes. what
+// names the files it asks about; the question and its answer go into the plan.
+int PreviewDialogAnswer(Program& program, const std::string& templateName, std::string_view caption,
+                        std::string_view what);
+
+// A directory the preview would create: it is listed and then read as an empty one.
+void NotePlannedDirectory(Program& program, std::string_view path);
+bool IsPlannedDirectory(const Program& program, std::string_view path);
+
+// The plan, on standard output under /A, otherwise in its own window (DIALOG_PLAN).
+void ShowPlan(Program& program);
