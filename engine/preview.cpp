@@ -65,6 +65,11 @@ void BeginPreview(Program& program) {
     });
 }
 
+void EndPreview(Program&) {
+    SetMessageAnswerer(nullptr);
+    HoldProfileWrites(false);
+}
+
 int PreviewDialogAnswer(Program& program, const std::string& templateName, std::string_view caption,
                         std::string_view what) {
     std::vector<AnswerButton> buttons;

@@ -10,8 +10,10 @@
 
 struct Program;
 
-// Holds every profile write back and answers every message box as no one could, listing it.
+// Holds every profile write back and answers every message box as no one could, listing it;
+// EndPreview lets them go again.
 void BeginPreview(Program& program);
+void EndPreview(Program& program);
 
 // The answer a confirmation dialog gets in a preview: the one an unattended run takes. what
 // names the files it asks about; the question and its answer go into the plan.

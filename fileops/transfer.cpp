@@ -105,12 +105,27 @@ void NoteTransfer(Program& program, std::string_view source, std::string_view ta
     }
 }
 
+// What the transfer would do, found without writing: a read-only target is refused as the
+// copy would refuse it, with the same message and the answer it gets.
+void PreviewTransfer(Program& program, std::string_view source, std::string_view target) {
+    WORD attr = 0;
+    const bool exists = CanOpenForReading(target);
+    if (exists && !program.options.OverwriteReadOnly && GetFAttr(target, attr) == DOS_OK &&
+        (attr & faReadOnly) != 0) {
+        NoteLeftAsItWas(program, PathPair(source, target), "The Target Is Read-Only");
+        ReportCannotOpenForWriting(program, target);
+    } else {
+        NoteCopied(program, source, target, exists ? "Newer" : "New");
+    }
+    SetDosError(DOS_OK);
+}
+
 } // namespace
 
 void TransferFile(Program& program, std::string_view source, std::string_view target) {
     PumpMessages(program);
     if (program.flags.ListOnly) {
-        NoteCopied(program, source, target, CanOpenForReading(target) ? "Newer" : "New");
+        PreviewTransfer(program, source, target);
         return;
     }
     TransferState state;

@@ -118,6 +118,8 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     if (program.bwccModule >= HINSTANCE_ERROR)
         FreeLibrary(program.bwccModule);
     program.bridge.Release();
+    if (program.flags.ListOnly)
+        EndPreview(program);
     // An unattended run tells its caller how it went: its summary is the last line it writes,
     // its ending the exit code. Any other start ends with 0.
     if (!program.flags.AutoStartSwitch)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,13 +79,16 @@ protected:
 
     // Runs /L /A and then /A on the same tree: the plan must be what the run then does, and
     // the preview must change nothing at all.
-    void PreviewThenRun(const std::vector<std::string>& expected) {
+    using Plan = std::vector<std::string>;
+    void PreviewThenRun(const std::optional<Plan>& expected) {
         const auto before = Snapshot(windows.Root());
         const ProcessResult preview = RunProgram(windows.Root(), "", "/L /A");
         EXPECT_EQ(Snapshot(windows.Root()), before) << preview.output;
         EXPECT_FALSE(fs::exists(windows.RunLogPath())) << preview.output;
         const std::vector<std::string> planned = Actions(preview.output, true);
-        EXPECT_EQ(planned, expected) << preview.output;
+        if (expected) {
+            EXPECT_EQ(planned, *expected) << preview.output;
+        }
 
         const ProcessResult run = RunProgram(windows.Root(), "", "/A");
         EXPECT_EQ(Actions(ReadText(windows.RunLogPath()), false), planned)
@@ -121,8 +125,8 @@ TEST_F(PreviewTest, APairIsListedFileByFileAndTheRunDoesThat) {
                       "[DIRSYNQR]\r\nSynqOnly=0\r\nAdd1To2=1\r\nAddBothWays=0\r\nCleanUp=0\r\n"
                       "ConfirmEveryFile=0\r\nCreateBackup=1\r\nCreateNewDir=0\r\nIncl=0\r\n"
                       "Excl=1\r\nInclFile=0\r\nExclFile=1\r\nExtString=\r\nFileString=\r\n");
-    PreviewThenRun({"backup d:\\dst\\both.txt", "copy c:\\src\\both.txt -> d:\\dst\\both.txt",
-                    "copy c:\\src\\new.txt -> d:\\dst\\new.txt"});
+    PreviewThenRun(Plan{"backup d:\\dst\\both.txt", "copy c:\\src\\both.txt -> d:\\dst\\both.txt",
+                        "copy c:\\src\\new.txt -> d:\\dst\\new.txt"});
     EXPECT_NE(plan.find("Synq Preview"), std::string::npos) << plan;
     // The run did repair what the preview left alone.
     EXPECT_NE(windows.ReadFile(SettingsPath()).find("HiddenFilter="), std::string::npos);
@@ -145,8 +149,8 @@ TEST_F(PreviewTest, AWalkListsTheDirectoriesItWouldCreate) {
                    {"CreateNewDir", "1"},
                    {"ConfirmEveryFile", "0"},
                    {"CreateBackup", "0"}});
-    PreviewThenRun({"copy c:\\top\\a.txt -> d:\\top\\a.txt",
-                    "copy c:\\top\\sub\\b.txt -> d:\\top\\sub\\b.txt"});
+    PreviewThenRun(Plan{"copy c:\\top\\a.txt -> d:\\top\\a.txt",
+                        "copy c:\\top\\sub\\b.txt -> d:\\top\\sub\\b.txt"});
     EXPECT_NE(plan.find("  Create Directory d:\\top\n"), std::string::npos) << plan;
     EXPECT_NE(plan.find("  Create Directory d:\\top\\sub\n"), std::string::npos) << plan;
     EXPECT_EQ(windows.ReadFile("d:\\top\\sub\\b.txt"), "b");
@@ -169,7 +173,7 @@ TEST_F(PreviewTest, ABatchListTakesTheUnattendedAnswers) {
                    {"LastBatch", "1"}},
                   "[Batch1]\r\nDescription=Both\r\nDirPair1=c:\\one d:\\one\r\n"
                   "DirPair2=c:\\two!d:\\two\r\n");
-    PreviewThenRun({});
+    PreviewThenRun(Plan{});
     EXPECT_NE(plan.find("  Question \"Synq Confirmation\": c:\\one\\a.txt -> d:\\one\\a.txt -> "),
               std::string::npos)
         << plan;
@@ -179,6 +183,32 @@ TEST_F(PreviewTest, ABatchListTakesTheUnattendedAnswers) {
         << plan;
     EXPECT_NE(plan.find(" -> No\n"), std::string::npos) << plan;
     EXPECT_EQ(windows.ReadFile("d:\\two\\x.txt"), "kept");
+}
+
+// A read-only target is refused in the plan as the copy refuses it, with its message and the
+// answer an unattended run gives it (which may end the pair).
+TEST_F(PreviewTest, AReadOnlyTargetIsRefusedInThePlanAsInTheRun) {
+    windows.WriteFile("c:\\src\\a.txt", "newer", now);
+    windows.WriteFile("d:\\dst\\a.txt", "older", now - 3600);
+    fs::permissions(windows.Host("d:\\dst\\a.txt"), fs::perms::owner_write | fs::perms::group_write,
+                    fs::perm_options::remove);
+    windows.WriteFile("c:\\src\\b.txt", "new", now);
+    WriteSettings({{"Path1", "c:\\src"},
+                   {"Path2", "d:\\dst"},
+                   {"SynqOnly", "0"},
+                   {"Add1To2", "1"},
+                   {"ReadOnlyFilter", "2"},
+                   {"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"}});
+    PreviewThenRun(std::nullopt);
+    EXPECT_NE(plan.find("  Leave As It Is c:\\src\\a.txt -> d:\\dst\\a.txt (The Target Is "
+                        "Read-Only)"),
+              std::string::npos)
+        << plan;
+    EXPECT_NE(plan.find("  Question \"Error\": Cannot Open d:\\dst\\a.txt For Writing."),
+              std::string::npos)
+        << plan;
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\a.txt"), "older");
 }
 
 // Without /A the plan is shown in its own window, one line per item, with one OK button.
