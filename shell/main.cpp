@@ -3,6 +3,7 @@
 #include "platform/ui/choose_backend.h"
 #include "shell/program.h"
 #include "shell/startup.h"
+#include "shell/unattended_answers.h"
 #include "shell/usage.h"
 
 #include <iostream>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     SetUiBackend(ChooseUiBackend());
 #endif
     RegisterProgramTemplates();
+    RegisterUnattendedAnswers();
     Program program;
     const int exitCode = RunDirSynqR(program, arguments);
 #ifdef DSQ_HAVE_WX

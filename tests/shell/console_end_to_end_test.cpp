@@ -77,6 +77,24 @@ TEST_F(ConsoleEndToEndTest, AutoStartRunsTheStoredDirectoriesAndEnds) {
     EXPECT_FALSE(windows.Exists("d:\\dst\\new.txt"));
 }
 
+// The cron form: no terminal and no input. The size warning is answered by bypassing the
+// pair, so a newer empty file does not replace a large one.
+TEST_F(ConsoleEndToEndTest, AutoStartWithoutInputBypassesTheSizeWarning) {
+    windows.WriteFile("c:\\src\\big.dat", "");
+    windows.WriteFile("d:\\dst\\big.dat", std::string(1 << 20, 'x'), kOld);
+    WriteSettings({{"Path1", "c:\\src"},
+                   {"Path2", "d:\\dst"},
+                   {"ConfirmEveryFile", "0"},
+                   {"CreateBackup", "0"}});
+    const ProcessResult run = RunProgram(windows.Root(), "", "/A");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("Do You Wish To ByPass This File Pair?"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("(end of input: Yes)"), std::string::npos) << run.output;
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\big.dat").size(), std::size_t(1) << 20);
+    EXPECT_EQ(windows.ReadFile("d:\\dst\\both.txt"), "newer");
+}
+
 TEST_F(ConsoleEndToEndTest, AutoStartRunsTheLastBatchListAndEnds) {
     windows.WriteFile("c:\\two\\b.txt", "bee");
     windows.MakeDir("d:\\two");

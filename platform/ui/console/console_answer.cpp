@@ -174,7 +174,7 @@ int SafeDialogButton(const WindowObject& dialog) {
         if (Takes(*control) && IsPushButton(*control))
             buttons.push_back({control->id, control->text});
     }
-    return SafeButtonAmong(buttons);
+    return UnattendedDialogButton(dialog.templateName, buttons);
 }
 
 } // namespace console_ui

@@ -20,7 +20,8 @@ int MatchButton(const std::vector<ConsoleButton>& buttons, std::string_view line
 // then repeated).
 bool ApplyAnswer(WindowObject& dialog, std::string_view line);
 
-// The id of the dialog's button that gives the safe answer, or 0 when it offers none.
+// The id of the dialog's button that gives the answer taken when nobody answers: the one the
+// program named for its template, else Cancel, else No, else its only button; 0 when none.
 int SafeDialogButton(const WindowObject& dialog);
 
 } // namespace console_ui

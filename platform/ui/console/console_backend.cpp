@@ -47,6 +47,20 @@ bool DispatchWaiting() {
     return true;
 }
 
+// A modeless dialog that only reports: no field or list, and at most one button (its Cancel).
+bool IsStatusDialog(const WindowObject& dialog) {
+    if (dialog.role != WindowRole::Dialog || dialog.modal || !dialog.visible)
+        return false;
+    int buttons = 0;
+    for (const auto& control : dialog.controls) {
+        if (control->kind == ControlKind::Edit || control->IsList())
+            return false;
+        if (control->IsButton())
+            ++buttons;
+    }
+    return buttons <= 1;
+}
+
 std::string TextOfButton(const WindowObject& dialog, int id) {
     const WindowObject* button = dialog.Control(id);
     return button == nullptr ? std::to_string(id) : WithoutAccess(button->text);
@@ -106,7 +120,7 @@ int ConsoleBackend::ShowMessageBox(HWND, std::string_view text, std::string_view
     for (;;) {
         std::string line;
         if (Prompt(line) == Read::EndOfInput) {
-            const int id = SafeMessageBoxAnswer(style);
+            const int id = UnattendedMessageAnswer(caption, style);
             for (const ConsoleButton& button : buttons) {
                 if (button.id == id)
                     NoteSafeAnswer(WithoutAccess(button.text));
@@ -219,8 +233,23 @@ void ConsoleBackend::WindowCreated(HWND dialog) {
         lastLines_[control.get()] = ControlLine(*control);
     // A window without buttons only asks the user to wait, and may never change: it is
     // written once as it opens, so the wait is seen.
-    if (!dialog->modal && dialog->visible && PushButtons(*dialog).empty())
+    if (!dialog->modal && dialog->visible && PushButtons(*dialog).empty()) {
         WriteBlock(DialogBlock(*dialog));
+        return;
+    }
+    // A status dialog with its Cancel says what is going on from the moment it opens; its
+    // later changes follow under the same caption.
+    if (!IsStatusDialog(*dialog))
+        return;
+    std::string block = "--- " + dialog->text + "\n";
+    for (const auto& control : dialog->controls) {
+        if (!control->visible)
+            continue;
+        if (const std::string line = ControlLine(*control); !line.empty())
+            block += line + "\n";
+    }
+    Write(block);
+    noting_ = dialog;
 }
 
 void ConsoleBackend::WindowChanged(HWND window, WindowChange change) {

@@ -3,9 +3,10 @@
 // A window that waits for an answer (a message box, a modal dialog, the program's idle main
 // window) is written as a block (platform/ui/console/console_render.h) followed by a line
 // "?", and one line of answer is read (platform/ui/console/console_answer.h); a line that
-// names nothing repeats the "?". At the end of input the safe answer is given: Cancel where
-// offered, else No, else the only button. Modeless dialogs write one line per change and
-// never wait while the program works; one without buttons is also written whole as it opens.
+// names nothing repeats the "?". At the end of input the answer the program named for the
+// question is given (platform/user/unattended_answers.h), else Cancel where offered, else No,
+// else the only button. A status dialog is written when it opens (one without buttons whole);
+// modeless dialogs write one line per change and never wait while the program works.
 #pragma once
 
 #include "platform/ui/backend.h"
