@@ -87,7 +87,7 @@ TEST_F(ConsoleEndToEndTest, AutoStartWithoutInputBypassesTheSizeWarning) {
                    {"ConfirmEveryFile", "0"},
                    {"CreateBackup", "0"}});
     const ProcessResult run = RunProgram(windows.Root(), "", "/A");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << "a file pair was left as it was";
     EXPECT_NE(run.output.find("Do You Wish To ByPass This File Pair?"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("(end of input: Yes)"), std::string::npos) << run.output;
