@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
             "CleanUpDeletionGoesToTheNextDirectory",
             [](EngineScenario& s) {
                 s.SetMode(SynqMode::CleanUp);
+                // One file of three: no mass deletion to warn about.
+                for (const std::string name : {"a.txt", "b.txt"}) {
+                    s.windows.WriteFile("a:\\work\\" + name, "same", s.Older());
+                    s.windows.WriteFile("c:\\work\\" + name, "same", s.Older());
+                }
                 s.windows.WriteFile("c:\\work\\extra.txt", "stays", s.Older());
             },
             "Synq CleanUp Confirmation", "Next Directory",
