@@ -59,7 +59,7 @@ void ListQuestion(Program& program, std::string_view caption, std::string_view t
 void BeginPreview(Program& program) {
     HoldProfileWrites(true);
     SetMessageAnswerer([&program](std::string_view text, std::string_view caption, UINT style) {
-        const int answer = SafeMessageBoxAnswer(style);
+        const int answer = UnattendedMessageAnswer(caption, style);
         ListQuestion(program, caption, text, ButtonText(answer, style));
         return answer;
     });
@@ -81,7 +81,7 @@ int PreviewDialogAnswer(Program& program, const std::string& templateName, std::
             }
         }
     }
-    const int answer = SafeButtonAmong(buttons);
+    const int answer = UnattendedDialogButton(templateName, buttons);
     std::string answerText = std::to_string(answer);
     for (const AnswerButton& button : buttons) {
         if (button.id == answer)
