@@ -4,7 +4,7 @@ namespace {
 
 // The switches keep the forms the program has always read; the long options only inform.
 constexpr std::string_view kUsage =
-    R"(Usage: dirsyn42 [/D] [/Q] [/A] [/O]
+    R"(Usage: dirsyn42 [/D] [/Q] [/A] [/O] [/L]
        dirsyn42 --help | -h | --version
 
 DirSynqR keeps the files of two directories in step. Without switches it opens its
@@ -17,6 +17,8 @@ Switches (each exactly as shown; anything else is ignored):
            list, then end (quiet mode on)
   /O, /o   read-only target files may be overwritten; a caution is shown unless
            /Q or /A stands before /O
+  /L, /l   preview: list what a Synq would do, file by file, and change nothing
+           (with /A the list goes to standard output)
 
 Environment:
   DIRSYNQR_WINDIR  the Windows directory; default ${XDG_CONFIG_HOME:-~/.config}/dirsynqr

@@ -81,7 +81,7 @@ TEST(ProgramInformationHelpTest, NamesEverySwitchAndVariable) {
     const std::string help = ReadText(out);
     fs::remove(out);
     for (const char* word :
-         {"/D", "/Q", "/A", "/O", "DIRSYNQR_WINDIR", "DIRSYNQR_UI", "DIRSYNQR.INI", "WIN.INI",
+         {"/D", "/Q", "/A", "/O", "/L", "DIRSYNQR_WINDIR", "DIRSYNQR_UI", "DIRSYNQR.INI", "WIN.INI",
           "dirsynqr/synq.log", "Exit status", "  3  the run was cancelled"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
