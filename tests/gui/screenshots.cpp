@@ -156,6 +156,18 @@ void Batch(const std::string& look) {
     RunDirSynqR(program, {});
 }
 
+// The preview's window (/L) over the same pair.
+void Preview(const std::string& look) {
+    const bool styled = look == "styled";
+    Scene scene(styled ? SceneLook::Styled : SceneLook::Plain, SceneLayout::Separate, 0);
+    Program program;
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    ShotOf(script, styled ? "DIALOG_PLAN_BWCC" : "DIALOG_PLAN", "preview_" + look,
+           [](HWND plan) { Click(plan, 1); });
+    RunDirSynqR(program, {"/L"});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +179,7 @@ int main(int argc, char** argv) {
     for (const char* look : {"plain", "styled"}) {
         Separate(look);
         Batch(look);
+        Preview(look);
     }
     StopWxBackend();
     return 0;
