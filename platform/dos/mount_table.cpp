@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,8 +153,11 @@ public:
             Close();
             return true;
         }
-        if (path != path_ || fd_ < 0) {
+        // A forked child shares the parent's descriptor, and a change one of them is told of
+        // the other never hears; so a child opens its own.
+        if (path != path_ || fd_ < 0 || Forked()) {
             Close();
+            Forked() = false;
             path_ = path;
             fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
             return true;
@@ -164,6 +168,13 @@ public:
     }
 
 private:
+    static bool& Forked() {
+        static bool forked = [] {
+            pthread_atfork(nullptr, nullptr, [] { Forked() = true; });
+            return false;
+        }();
+        return forked;
+    }
     void Close() {
         if (fd_ >= 0)
             close(fd_);
