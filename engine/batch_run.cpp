@@ -53,8 +53,8 @@ void RunBatch(Program& program) {
             pair.Dir2Spelling.clear();
             RunPair(program);
         } else {
-            texts.Dir1Text = ToLowerAscii(texts.Dir1Text);
-            texts.Dir2Text = ToLowerAscii(texts.Dir2Text);
+            texts.Dir1Text = AsciiLower(texts.Dir1Text);
+            texts.Dir2Text = AsciiLower(texts.Dir2Text);
             ReportBadEntry(texts, paths.Valid1, paths.Valid2, i);
             NoteFailed(program, entry, "The DirPair Names A Directory That Does Not Exist");
         }

@@ -68,7 +68,7 @@ bool FindFileEntry(std::string_view path, WORD attr, SearchRec& rec) {
         separator == std::string_view::npos ? path : path.substr(separator + 1);
     FindFirst(path, attr, rec);
     while (DosError() == DOS_OK) {
-        if (SameNameIgnoringCase(rec.Name, name))
+        if (EqualsIgnoringCase(rec.Name, name))
             return true;
         FindNext(rec);
     }

@@ -3,9 +3,9 @@
 #include "common/text_builder.h"
 #include "engine/preview.h"
 #include "engine/run_outcome.h"
-#include "engine/run_text.h"
 #include "fileops/long_directories.h"
 #include "fileops/long_names.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
@@ -103,7 +103,7 @@ void VerifyDirectory(Program& program, std::string_view path) {
 int CreateDirectoryPath(Program& program, std::string_view path) {
     // A folder made as the counterpart of Dir1's takes Dir1's spelling; the messages keep the
     // lower-case path.
-    if (SameNameIgnoringCase(program.pair.Dir2Spelling, path)) {
+    if (EqualsIgnoringCase(program.pair.Dir2Spelling, path)) {
         path = program.pair.Dir2Spelling;
     }
     std::string root;

@@ -1,6 +1,7 @@
 #include "engine/file_filters.h"
 
 #include "engine/run_outcome.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
@@ -17,20 +18,6 @@
 namespace {
 
 constexpr std::string_view kOptionFileName = "OPTIONS.SYQ";
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // The characters after the first ".", at most three; a name without one lends its first three.
 std::string_view ExtensionOf(std::string_view name) {
@@ -88,7 +75,7 @@ bool PassesAttributeFilters(const OptionSet& o, BYTE attr) {
 
 bool PassesExtensionFilter(const OptionSet& o, std::string_view extension) {
     for (int i = 0; i < o.NumExtensions; ++i) {
-        if (EqualIgnoringCase(extension, o.ExtensionList[i]))
+        if (EqualsIgnoringCase(extension, o.ExtensionList[i]))
             return o.Excl != 1;
     }
     return o.Incl != 1;
@@ -99,7 +86,7 @@ bool ApplySpecificFiles(const OptionSet& o, std::string_view name, bool include)
         const bool compared = (include && o.ExclFile == 1) || (!include && o.InclFile == 1);
         if (!compared)
             break;
-        if (EqualIgnoringCase(name, o.SpecificFileList[i]))
+        if (EqualsIgnoringCase(name, o.SpecificFileList[i]))
             return o.InclFile == 1;
     }
     return include;
@@ -144,13 +131,13 @@ char AgedDriveLetter(const OptionSet& options) {
     if (text.size() != 5 || text[0] != '[' || text[1] != '-' || text[3] != '-' || text[4] != ']') {
         return 0;
     }
-    const char letter = LowerAscii(text[2]);
+    const char letter = AsciiLower(text[2]);
     return letter >= 'a' && letter <= 'z' ? letter : 0;
 }
 
 std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern) {
     const char letter = AgedDriveLetter(options);
-    return letter != 0 && !pattern.empty() && LowerAscii(pattern[0]) == letter ? 1 : 0;
+    return letter != 0 && !pattern.empty() && AsciiLower(pattern[0]) == letter ? 1 : 0;
 }
 
 std::string DirPlusName(std::string_view dir, std::string_view name) {
@@ -183,7 +170,7 @@ FileVerdict JudgeFile(const Program& program, std::string_view name, const Searc
         include = PassesExtensionFilter(o, extension);
     include = ApplySpecificFiles(o, name, include);
 
-    const bool isOptionFile = EqualIgnoringCase(name, kOptionFileName);
+    const bool isOptionFile = EqualsIgnoringCase(name, kOptionFileName);
     return {include && !isOptionFile, deleteAged && !include && !isOptionFile};
 }
 

@@ -69,7 +69,7 @@ void MatchPair(Program& program, int index1, int index2) {
 
 int FindByName(const FileTable& table, const std::string& name) {
     for (int i = 0; i < table.Count; ++i) {
-        if (SameNameIgnoringCase(table.Names[i], name))
+        if (EqualsIgnoringCase(table.Names[i], name))
             return i;
     }
     return -1;

@@ -55,7 +55,7 @@ void ZeroTotals(PairState& pair) {
 }
 
 int DriveNumber(const std::string& path) {
-    return path.empty() ? 0 : ToLowerAscii(path.substr(0, 1))[0] - 96;
+    return path.empty() ? 0 : AsciiLower(path.substr(0, 1))[0] - 96;
 }
 
 // Each drive needs about 2 % more free space than the bytes planned for it.
@@ -89,9 +89,9 @@ bool CheckFreeSpace(Program& program) {
     const std::string& letterPath = fits1 ? pair.Dir2Path : pair.Dir1Path;
     const std::string& namedPath = fits1 ? pair.Dir1Path : pair.Dir2Path;
     const std::string text =
-        "The " + ToUpperAscii(letterPath.substr(0, 1)) +
+        "The " + AsciiUpper(letterPath.substr(0, 1)) +
         " Drive Has Insufficient Space For The File Operations Related To The " +
-        ToUpperAscii(namedPath) +
+        AsciiUpper(namedPath) +
         " Directory.  This Directory Will Not Be Synqed.  Press OK To Continue With Other"
         " Directories Or Cancel To End This Synq.";
     if (PlainMessage(nullptr, text, "Insufficient Disk Space", MB_OKCANCEL | MB_ICONEXCLAMATION) ==

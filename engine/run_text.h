@@ -1,5 +1,7 @@
-// Small text helpers of the engine: numbers in fields, ASCII case.
+// Small text helpers of the engine: numbers in fields; names compare by platform/ascii_case.h.
 #pragma once
+
+#include "platform/ascii_case.h"
 
 #include <cstdint>
 #include <string>
@@ -7,9 +9,3 @@
 
 // value in decimal, right-aligned in width columns (longer numbers are not cut).
 std::string RightAligned(std::int64_t value, std::size_t width);
-
-std::string ToLowerAscii(std::string_view text);
-std::string ToUpperAscii(std::string_view text);
-
-// Equal ignoring ASCII case, the way the DOS view tells names apart.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -4,7 +4,7 @@
 #include "engine/file_filters.h"
 #include "engine/pair_run.h"
 #include "engine/run_outcome.h"
-#include "engine/run_text.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/find.h"
@@ -69,8 +69,7 @@ void RunWalkPairs(Program& program) {
     PairState& pair = program.pair;
     // The drive of the Dir 2 text as the run took it in full: the text's own first character
     // is no drive letter when the text is relative.
-    const char dir2Drive =
-        pair.Dir2Path.empty() ? '\0' : ToLowerAscii(pair.Dir2Path.substr(0, 1))[0];
+    const char dir2Drive = pair.Dir2Path.empty() ? '\0' : AsciiLower(pair.Dir2Path.substr(0, 1))[0];
 
     program.run.CancelRun = 0;
     program.run.StopBatch = 0;
@@ -129,7 +128,7 @@ void AcquireSubdirs(Program& program, int entry) {
     FindFirst(base + "*.*", faDirectory, rec);
     while (DosError() == DOS_OK && next <= SubdirLimit) {
         if (Walkable(rec) && !AlreadyListed(pair, next, base + rec.Name)) {
-            pair.SubdirList[next] = base + ToLowerAscii(rec.Name);
+            pair.SubdirList[next] = base + AsciiLower(rec.Name);
             pair.SubdirSpelling[next] = spelledBase + rec.Name;
             ++next;
             ++pair.SubdirCount;

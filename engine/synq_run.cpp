@@ -5,9 +5,9 @@
 #include "engine/pair_run.h"
 #include "engine/preview.h"
 #include "engine/run_outcome.h"
-#include "engine/run_text.h"
 #include "engine/subdir_walk.h"
 #include "fileops/long_names.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_path.h"
 #include "platform/user/controls.h"
 #include "platform/user/message_box.h"
@@ -70,12 +70,12 @@ TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::strin
         const DerivedPaths derived = DerivePairPaths(program, text1, text2, dir2Source);
         paths = {derived.dir1Path, derived.dir2Path, derived.valid1, derived.valid2};
     } else {
-        std::string dir2 = ToLowerAscii(text2);
+        std::string dir2 = AsciiLower(text2);
         // Dir2 is Dir1's path on Dir2's drive: only the drive of the Dir 2 text counts, so that
         // a field the main window has not brought in line with Dir 1 names no other folder.
         if (dir2Source == Dir2Source::Dir1OnItsDrive && !text1.empty() && !dir2.empty())
-            dir2 = OnDrive(ToLowerAscii(text1), dir2[0]);
-        paths = {ToLowerAscii(text1), dir2, true, true};
+            dir2 = OnDrive(AsciiLower(text1), dir2[0]);
+        paths = {AsciiLower(text1), dir2, true, true};
     }
     // A text the DOS view cannot hold is refused before it is made short, never cut.
     paths.Valid1 = paths.Valid1 && UsablePath(text1) && UsablePath(paths.Dir1Path);
@@ -100,7 +100,7 @@ void RunSynq(Program& program) {
         if (valid) {
             // Dir2 mirrors Dir1 under UseDir1, so a folder made for it takes Dir1's spelling.
             if (options.UseDir1 &&
-                SameNameIgnoringCase(pair.Dir1Path.substr(1), pair.Dir2Path.substr(1))) {
+                EqualsIgnoringCase(pair.Dir1Path.substr(1), pair.Dir2Path.substr(1))) {
                 pair.Dir2Spelling = OnDrive(SpellingOnDisk(pair.Dir1Path), pair.Dir2Path[0]);
             }
             RunPair(program);

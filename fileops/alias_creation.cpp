@@ -1,7 +1,7 @@
 #include "fileops/alias_creation.h"
 
-#include "engine/run_text.h"
 #include "fileops/win32_functions.h"
+#include "platform/ascii_case.h"
 #include "platform/profile/profile.h"
 #include "shell/program.h"
 
@@ -76,7 +76,7 @@ std::string PlaceholderName(std::string_view longName, int counter) {
     }
     std::string name(longName);
     name[kNinth] = FirstDigit(counter);
-    return SameNameIgnoringCase(name, longName) ? std::string() : name;
+    return EqualsIgnoringCase(name, longName) ? std::string() : name;
 }
 
 void CreateWithAlias(Program& program, int wanted, const AliasScheme& scheme) {

@@ -3,6 +3,7 @@
 #include "engine/run_outcome.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/long_names.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/staged_write.h"
@@ -47,19 +48,6 @@ std::optional<std::array<std::size_t, 3>> LastThreeCharacters(std::string_view p
         return std::nullopt;
     }
     return starts;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool IsBackupName(std::string_view path) {

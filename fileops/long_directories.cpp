@@ -2,6 +2,7 @@
 
 #include "fileops/alias_creation.h"
 #include "fileops/win32_functions.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "shell/program.h"
@@ -31,8 +32,7 @@ std::string Counterpart(const Program& program, std::string path) {
     if (path.empty() || dir1.empty() || dir2.empty()) {
         return path;
     }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    path[0] = lower(path[0]) == lower(dir1[0]) ? dir2[0] : dir1[0];
+    path[0] = AsciiLower(path[0]) == AsciiLower(dir1[0]) ? dir2[0] : dir1[0];
     return path;
 }
 

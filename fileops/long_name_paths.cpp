@@ -1,8 +1,8 @@
 #include "fileops/long_name_paths.h"
 
-#include "engine/run_text.h"
 #include "fileops/long_names.h"
 #include "fileops/win32_functions.h"
+#include "platform/ascii_case.h"
 #include "platform/types.h"
 
 #include <optional>
@@ -20,7 +20,7 @@ std::string RootOf(std::string_view text) {
 // The short path of a text, or its drive root when the text names no directory.
 bool Derive(Program& program, std::string_view text, std::string& path) {
     std::optional<std::string> shortPath = ShortPathOf(program, text);
-    path = ToLowerAscii(shortPath ? *shortPath : RootOf(text));
+    path = AsciiLower(shortPath ? *shortPath : RootOf(text));
     return shortPath.has_value();
 }
 
@@ -38,7 +38,7 @@ LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
     if (length == 0 || length >= kCurrentPathBuffer) {
         return listing;
     }
-    listing.currentPath = ToLowerAscii(buffer);
+    listing.currentPath = AsciiLower(buffer);
 
     std::string pattern = listing.currentPath;
     if (pattern.size() > 3) {
@@ -54,7 +54,7 @@ LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
         const std::string_view name = data.cFileName;
         if (data.dwFileAttributes >= kLowestListed && data.dwFileAttributes <= kHighestListed &&
             name != ".") {
-            listing.items.push_back("[" + ToLowerAscii(name) + "]");
+            listing.items.push_back("[" + AsciiLower(name) + "]");
         }
     } while (FindNextFile(program, search, data) != 0);
     FindClose(program, search);
@@ -72,7 +72,7 @@ DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text, std::s
     paths.valid2 = true;
     paths.dir2Path = paths.dir1Path;
     if (!paths.dir2Path.empty() && !dir2Text.empty()) {
-        paths.dir2Path[0] = ToLowerAscii(dir2Text.substr(0, 1))[0];
+        paths.dir2Path[0] = AsciiLower(dir2Text.substr(0, 1))[0];
     }
     return paths;
 }

@@ -1,10 +1,10 @@
 #include "fileops/long_names.h"
 
-#include "engine/run_text.h"
 #include "fileops/alias_creation.h"
 #include "fileops/copy_methods.h"
 #include "fileops/transfer_messages.h"
 #include "fileops/win32_functions.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
@@ -99,7 +99,7 @@ void CheckLongNames(Program& program, std::string_view source, std::string_view 
     if (!targetName.found) {
         return;
     }
-    if (!SameNameIgnoringCase(sourceName.longName, targetName.longName)) {
+    if (!EqualsIgnoringCase(sourceName.longName, targetName.longName)) {
         state.LongNamesDiffer = true;
         ReportLongNamesDiffer(program, source);
     }
@@ -149,7 +149,7 @@ void LongNameCopy(Program& program, std::string_view source, std::string_view ta
         ReportCannotExecuteCopy(program, source, target);
         return;
     }
-    if (!SameNameIgnoringCase(made.shortAlias, from.name + from.extension)) {
+    if (!EqualsIgnoringCase(made.shortAlias, from.name + from.extension)) {
         DeleteFile(program, newFile);
         state.LongNameRefused = true;
         ReportAliasMismatch(program, newFile);

@@ -1,5 +1,6 @@
 #include "settings/batch_lists.h"
 
+#include "platform/ascii_case.h"
 #include "platform/profile/profile.h"
 #include "platform/user/cursor.h"
 #include "platform/user/list_box.h"
@@ -15,14 +16,6 @@ std::string BatchSection(int number) {
     return "Batch" + std::to_string(number);
 }
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // The pairs of section into list box 105, in key order, up to the first missing one.
 void LoadPairs(Program& program, const std::string& section) {
     for (int m = 1; m <= kMaxDirPairs && program.run.StopBatch == 0; ++m) {
@@ -31,7 +24,7 @@ void LoadPairs(Program& program, const std::string& section) {
         if (pair.empty())
             break;
         SendDlgItemMessage(program.mainWindow, kDirPairList, LB_ADDSTRING, 0,
-                           std::string_view(LowerAscii(pair)));
+                           std::string_view(AsciiLower(pair)));
         ++program.batch.DirPairCount;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "fileops/long_name_paths.h"
 #include "fileops/long_names.h"
+#include "platform/ascii_case.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
 #include "platform/user/controls.h"
@@ -109,14 +110,6 @@ void PutShapingBack(OptionSet& options, const Shaping& shaping) {
     options.UseLongFileNames = values.UseLongFileNames = shaping.UseLongFileNames;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // Step 2: Dir1 and Dir2 from the main window's fields; the batch layout has none, so the
 // texts read last time stay.
 void ReadDirectoryFields(Program& program) {
@@ -135,10 +128,10 @@ void ReadDirectoryFields(Program& program) {
         program.pair.Dir1Path = program.Dir1FieldText.substr(0, kMaxPath);
         program.pair.Dir2Path = program.Dir2FieldText.substr(0, kMaxPath);
     }
-    program.Dir1FieldText = Lower(program.Dir1FieldText);
-    program.Dir2FieldText = Lower(program.Dir2FieldText);
-    program.pair.Dir1Path = Lower(program.pair.Dir1Path);
-    program.pair.Dir2Path = Lower(program.pair.Dir2Path);
+    program.Dir1FieldText = AsciiLower(program.Dir1FieldText);
+    program.Dir2FieldText = AsciiLower(program.Dir2FieldText);
+    program.pair.Dir1Path = AsciiLower(program.pair.Dir1Path);
+    program.pair.Dir2Path = AsciiLower(program.pair.Dir2Path);
 }
 
 void LoadOptionsOfDir1(Program& program) {

@@ -2,6 +2,7 @@
 
 #include "fileops/long_name_paths.h"
 #include "fileops/long_names.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_path.h"
 #include "platform/user/controls.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kFieldTextSize = kMaxPath + 2; // 260 characters and the terminator
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // The 16-bit set-current-directory: "x:" changes only the drive, a longer path the drive and
 // then its directory. A drive that does not become current counts as failure.
 bool MakeCurrent(std::string_view path) {
@@ -32,7 +25,7 @@ bool MakeCurrent(std::string_view path) {
         dosPath.pop_back();
     if (dosPath.size() < 2 || dosPath[1] != ':')
         return ChDir(dosPath) == 0;
-    const char drive = Lower(dosPath.substr(0, 1))[0];
+    const char drive = AsciiLower(dosPath.substr(0, 1))[0];
     if (ChDir(dosPath.substr(0, 2)) != 0 || CurrentDrive() != drive)
         return false;
     return dosPath.size() == 2 || ChDir(dosPath) == 0;
@@ -133,7 +126,7 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
     }
     if (!separate)
         SetDlgItemText(window, kDir2Edit,
-                       Dir1OnDir2Drive(program, Lower(FieldText(window, kDir1Edit))));
+                       Dir1OnDir2Drive(program, AsciiLower(FieldText(window, kDir1Edit))));
 }
 
 std::string Dir1OnDir2Drive(const Program& program, std::string dir1) {

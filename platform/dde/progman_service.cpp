@@ -1,5 +1,6 @@
 #include "platform/dde/progman_service.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dde/freedesktop_menu.h"
 #include "platform/dos/dos_path.h"
 
@@ -22,19 +23,6 @@ struct Command {
 std::string& CurrentGroup() {
     static std::string group;
     return group;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string Trim(std::string_view text) {

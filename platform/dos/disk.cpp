@@ -1,5 +1,6 @@
 #include "platform/dos/disk.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/volume.h"
@@ -13,10 +14,6 @@ namespace {
 std::map<char, std::int64_t>& Overrides() {
     static std::map<char, std::int64_t> overrides;
     return overrides;
-}
-
-char Lower(char letter) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
 }
 
 } // namespace
@@ -41,7 +38,7 @@ std::int64_t DiskFree(int drive) {
 }
 
 void SetFreeSpaceOverride(char letter, std::int64_t bytes) {
-    Overrides()[Lower(letter)] = bytes;
+    Overrides()[AsciiLower(letter)] = bytes;
 }
 
 void ClearFreeSpaceOverrides() {

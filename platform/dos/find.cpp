@@ -1,5 +1,6 @@
 #include "platform/dos/find.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr WORD kRestrictingBits = faHidden | faSysFile | faDirectory;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // One part of a DOS pattern against one part of a name: "*" is any run of characters, "?" one
 // character other than a dot, or none at the end of the name part.
 bool MatchPart(std::string_view pattern, std::string_view text) {
@@ -38,7 +35,7 @@ bool MatchPart(std::string_view pattern, std::string_view text) {
             } else if (p == '?') {
                 ok = j == n ? previous[j] : (text[j] != '.' && previous[j + 1]);
             } else {
-                ok = j < n && Lower(p) == Lower(text[j]) && previous[j + 1];
+                ok = j < n && AsciiLower(p) == AsciiLower(text[j]) && previous[j + 1];
             }
             matches[j] = ok;
         }

@@ -1,6 +1,7 @@
 // Helpers the DOS families share over host files (platform/dos only).
 #pragma once
 
+#include "platform/ascii_case.h"
 #include "platform/types.h"
 
 #include <string>
@@ -24,7 +25,3 @@ int SetHostAttributes(const std::string& host, std::string_view name, WORD attr)
 std::vector<std::string_view> SplitVolumePath(std::string_view path);
 // The volume path of folder joined with name.
 std::string JoinVolumePath(std::string_view folder, std::string_view name);
-
-// ASCII case-insensitive equality and lower-casing, the DOS view's rule for names.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-std::string AsciiLower(std::string_view text);

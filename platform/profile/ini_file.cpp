@@ -1,5 +1,6 @@
 #include "platform/profile/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/profile/atomic_file.h"
 #include "platform/profile/held_writes.h"
 
@@ -29,20 +30,6 @@ std::string_view Trim(std::string_view text) {
         return {};
     auto end = text.find_last_not_of(kBlanks);
     return text.substr(begin, end - begin + 1);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -127,14 +114,14 @@ KeyPlace FindKey(const std::vector<IniLine>& lines, std::string_view section,
     for (size_t i = 0; i < lines.size(); ++i) {
         const IniLine& line = lines[i];
         if (line.kind == LineKind::Section) {
-            inSection = EqualIgnoringCase(line.name, section);
+            inSection = EqualsIgnoringCase(line.name, section);
             inFirstSection = inSection && !place.section;
             if (inFirstSection)
                 place.section = SectionPlace{i, i};
         } else if (line.kind == LineKind::Key && inSection) {
             if (inFirstSection)
                 place.section->lastKey = i;
-            if (EqualIgnoringCase(line.name, key)) {
+            if (EqualsIgnoringCase(line.name, key)) {
                 place.keyLine = i;
                 return place;
             }
@@ -218,7 +205,7 @@ std::vector<std::string> ReadIniKeyNames(const std::string& hostPath, std::strin
     bool inSection = false;
     for (const IniLine& line : ParseIni(file.bytes)) {
         if (line.kind == LineKind::Section) {
-            inSection = EqualIgnoringCase(line.name, section);
+            inSection = EqualsIgnoringCase(line.name, section);
         } else if (line.kind == LineKind::Key && inSection) {
             names.emplace_back(line.name);
         }

@@ -1,5 +1,6 @@
 #include "platform/profile/profile.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/windows_directory.h"
@@ -15,16 +16,6 @@ namespace {
 
 constexpr std::string_view kWinIni = "WIN.INI";
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
-
 // The entry of folder that name means in the DOS view: the exact name if it is there, else the
 // first entry in byte order equal to it ignoring case, else the name as given (a new file).
 std::string EntryIgnoringCase(const std::string& folder, std::string_view name) {
@@ -36,7 +27,7 @@ std::string EntryIgnoringCase(const std::string& folder, std::string_view name) 
                 best = std::string(found);
                 break;
             }
-            if (EqualIgnoringCase(found, name) && (!best || found < *best)) {
+            if (EqualsIgnoringCase(found, name) && (!best || found < *best)) {
                 best = std::string(found);
             }
         }

@@ -32,7 +32,7 @@ void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
     Registry& registry = TheRegistry();
     auto made = std::make_unique<DialogTemplate>(std::move(dialogTemplate));
     for (auto& entry : registry.current) {
-        if (user_detail::EqualsIgnoringCase(entry->name, made->name)) {
+        if (EqualsIgnoringCase(entry->name, made->name)) {
             registry.replaced.push_back(std::move(entry));
             entry = std::move(made);
             return;
@@ -43,7 +43,7 @@ void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
 
 const DialogTemplate* FindDialogTemplate(std::string_view name) {
     for (const auto& entry : TheRegistry().current) {
-        if (user_detail::EqualsIgnoringCase(entry->name, name))
+        if (EqualsIgnoringCase(entry->name, name))
             return entry.get();
     }
     return nullptr;

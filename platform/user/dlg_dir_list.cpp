@@ -52,7 +52,7 @@ int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT 
         SearchRec rec;
         for (FindFirst(pattern, SearchAttributes(attrs), rec); DosError() == 0; FindNext(rec)) {
             if ((rec.Attr & faDirectory) == 0)
-                add(Lower(rec.Name));
+                add(AsciiLower(rec.Name));
         }
     }
     if ((attrs & DDL_DIRECTORY) != 0) {
@@ -61,17 +61,17 @@ int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT 
         for (FindFirst("*.*", mask, rec); DosError() == 0; FindNext(rec)) {
             if ((rec.Attr & faDirectory) == 0 || rec.Name == ".")
                 continue;
-            add("[" + Lower(rec.Name) + "]");
+            add("[" + AsciiLower(rec.Name) + "]");
         }
     }
     if ((attrs & DDL_DRIVES) != 0) {
         for (char letter : MappedDrives())
-            add(std::string("[-") + Lower(std::string(1, letter)) + "-]");
+            add(std::string("[-") + AsciiLower(std::string(1, letter)) + "-]");
     }
     if (staticId != 0) {
         std::string current;
         GetDir(0, current);
-        SetDlgItemText(dialog, staticId, Lower(current));
+        SetDlgItemText(dialog, staticId, AsciiLower(current));
     }
     return TRUE;
 }

@@ -311,8 +311,7 @@ std::optional<std::vector<std::string>> DocumentViewer() {
 bool NamesProgram(std::string_view given, std::string_view base) {
     const std::size_t cut = given.find_last_of("\\/:");
     const std::string_view name = cut == std::string_view::npos ? given : given.substr(cut + 1);
-    return user_detail::EqualsIgnoringCase(name, base) ||
-           user_detail::EqualsIgnoringCase(name, std::string(base) + ".EXE");
+    return EqualsIgnoringCase(name, base) || EqualsIgnoringCase(name, std::string(base) + ".EXE");
 }
 
 std::optional<std::vector<std::string>> ProgramFor(const std::string& given) {

@@ -24,7 +24,7 @@ constexpr std::string_view kProjectFile = "dirsyn42.hhp";
 std::optional<fs::path> FindIn(const fs::path& folder, std::string_view name) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (user_detail::EqualsIgnoringCase(entry.path().filename().string(), name)) {
+        if (EqualsIgnoringCase(entry.path().filename().string(), name)) {
             return entry.path();
         }
     }
@@ -51,7 +51,7 @@ std::string TopicPage(const std::string& project, UINT command, DWORD data) {
         if (line.empty())
             continue;
         if (line.front() == '[') {
-            section = user_detail::Lower(line);
+            section = AsciiLower(line);
             continue;
         }
         if (section == "[map]" && line.rfind("#define", 0) == 0) {
@@ -67,7 +67,7 @@ std::string TopicPage(const std::string& project, UINT command, DWORD data) {
             continue;
         const std::string key = Trim(line.substr(0, equals));
         const std::string value = Trim(line.substr(equals + 1));
-        if (section == "[options]" && user_detail::EqualsIgnoringCase(key, "Default topic")) {
+        if (section == "[options]" && EqualsIgnoringCase(key, "Default topic")) {
             defaultTopic = value;
         } else if (section == "[alias]") {
             aliases[key] = value;
@@ -103,11 +103,11 @@ std::string PageText(const std::string& html) {
             const std::size_t end = html.find('>', at);
             if (end == std::string::npos)
                 break;
-            std::string tag = user_detail::Lower(html.substr(at + 1, end - at - 1));
+            std::string tag = AsciiLower(html.substr(at + 1, end - at - 1));
             const std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/", 1));
             if (name == "title" || name == "head") {
                 // The title repeats the heading; the head holds nothing to read.
-                const std::size_t close = user_detail::Lower(html).find("</" + name, end);
+                const std::size_t close = AsciiLower(html).find("</" + name, end);
                 at = close == std::string::npos ? html.size() : html.find('>', close) + 1;
                 continue;
             }

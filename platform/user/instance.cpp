@@ -65,8 +65,7 @@ std::string SocketPath(std::string_view className) {
         return "";
     // A class name or a caption: hashed, so that any text makes a plain file name.
     char key[32];
-    std::snprintf(key, sizeof key, "%016zx",
-                  std::hash<std::string>{}(user_detail::Lower(className)));
+    std::snprintf(key, sizeof key, "%016zx", std::hash<std::string>{}(AsciiLower(className)));
     return base + "-" + key + ".sock";
 }
 
@@ -238,8 +237,7 @@ BOOL HasPreviousInstance(std::string_view moduleName) {
     static std::map<std::string, int> held;
     // The lock lives in the Windows directory, which is the user's own and goes with it.
     // One lock per module: dirsyn42 and setwise are separate programs.
-    const std::string path =
-        WindowsDirectoryHost() + "/." + user_detail::Lower(moduleName) + ".lock";
+    const std::string path = WindowsDirectoryHost() + "/." + AsciiLower(moduleName) + ".lock";
     if (held.contains(path))
         return FALSE;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

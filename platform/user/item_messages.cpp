@@ -54,10 +54,6 @@ std::string InputText(LPARAM lParam, const std::string* text) {
     return chars != nullptr ? std::string(chars) : std::string();
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return Lower(a) < Lower(b);
-}
-
 // Prefix (or exact) search ignoring case, starting after index start and wrapping round.
 int Find(const WindowObject& list, WPARAM start, const std::string& wanted, bool exact) {
     const int count = static_cast<int>(list.items.size());

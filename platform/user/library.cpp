@@ -95,8 +95,8 @@ HINSTANCE GetModuleHandle(std::string_view moduleName) {
         if (modules[i].handle == nullptr)
             continue;
         const std::string& name = modules[i].fileName;
-        if (user_detail::EqualsIgnoringCase(name, moduleName) ||
-            user_detail::EqualsIgnoringCase(WithoutExtension(name), moduleName)) {
+        if (EqualsIgnoringCase(name, moduleName) ||
+            EqualsIgnoringCase(WithoutExtension(name), moduleName)) {
             return static_cast<HINSTANCE>(HINSTANCE_ERROR + i);
         }
     }

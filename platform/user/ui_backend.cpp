@@ -24,11 +24,11 @@ UiBackendChoice ChosenUiBackend() {
     if (value == nullptr)
         return UiBackendChoice::Default;
     const std::string_view name(value);
-    if (user_detail::EqualsIgnoringCase(name, "console"))
+    if (EqualsIgnoringCase(name, "console"))
         return UiBackendChoice::Console;
-    if (user_detail::EqualsIgnoringCase(name, "wx"))
+    if (EqualsIgnoringCase(name, "wx"))
         return UiBackendChoice::Wx;
-    if (user_detail::EqualsIgnoringCase(name, "scripted"))
+    if (EqualsIgnoringCase(name, "scripted"))
         return UiBackendChoice::Scripted;
     return UiBackendChoice::Default;
 }

@@ -1,6 +1,7 @@
 // The user layer's own bookkeeping of live windows, shared by its families.
 #pragma once
 
+#include "platform/ascii_case.h"
 #include "platform/types.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/window_object.h"
@@ -50,8 +51,6 @@ void SetItemText(WindowObject* item, std::string_view text);
 void SetItemCheck(WindowObject* item, UINT state);
 void SetItemSelection(WindowObject* item, int index);
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-std::string Lower(std::string_view text);
 int CopyOut(const std::string& from, std::string& to, int size);
 
 } // namespace user_detail

@@ -220,18 +220,6 @@ void SendCommand(WindowObject* dialog, int id, WORD code) {
     }
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 int CopyOut(const std::string& from, std::string& to, int size) {
     if (size <= 0) {
         to.clear();

@@ -104,7 +104,7 @@ std::optional<std::string> ReadZipMember(const std::string& archivePath, std::st
                                  Read16(archive, entry + 32);
         if (entry + kEntrySize + nameLength > archive.size())
             return std::nullopt;
-        if (user_detail::EqualsIgnoringCase(archive.substr(entry + kEntrySize, nameLength), name)) {
+        if (EqualsIgnoringCase(archive.substr(entry + kEntrySize, nameLength), name)) {
             return MemberData(archive, entry);
         }
         entry = next;

@@ -1,8 +1,8 @@
 // The Synq command over its selection modes: the subdirectory walk and the batch loop.
 #include "engine/batch_run.h"
-#include "engine/run_text.h"
 #include "engine/synq_run.h"
 #include "fileops/win32_functions.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/find.h"
@@ -186,7 +186,7 @@ TEST_P(FolderSpelling, FolderMadeForDir1StructureTakesDir1Spelling) {
     program.options.UseDir1 = 1;
     program.options.CreateNewDir = 0;
     Type("a:\\WORK\\" + row.typed, "c:\\WORK\\" + row.typed);
-    const std::string lower = ToLowerAscii(row.typed);
+    const std::string lower = AsciiLower(row.typed);
     ui.ExpectMessage("Directory Path Invalid",
                      "The Directory Path c:\\work\\" + lower +
                          " Does Not Exist.  Do You Wish To Create This Directory?",

@@ -1,5 +1,6 @@
 #include "platform/ui/console/console_answer.h"
 
+#include "platform/ascii_case.h"
 #include "platform/user/message_box.h"
 #include "platform/user/unattended_answers.h"
 #include "platform/user/user_input.h"
@@ -11,20 +12,6 @@
 namespace console_ui {
 
 namespace {
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -53,7 +40,7 @@ std::optional<int> ItemNamed(const WindowObject& list, std::string_view value) {
     if (auto index = Number(value); index && *index >= 0 && *index < count)
         return index;
     for (int i = 0; i < count; ++i) {
-        if (SameIgnoringCase(list.items[static_cast<std::size_t>(i)], value))
+        if (EqualsIgnoringCase(list.items[static_cast<std::size_t>(i)], value))
             return i;
     }
     return std::nullopt;
@@ -131,13 +118,13 @@ int MatchButton(const std::vector<ConsoleButton>& buttons, std::string_view line
     if (line.empty())
         return 0;
     for (const ConsoleButton& button : buttons) {
-        if (SameIgnoringCase(WithoutAccess(button.text), line))
+        if (EqualsIgnoringCase(WithoutAccess(button.text), line))
             return button.id;
     }
     if (line.size() == 1) {
         for (const ConsoleButton& button : buttons) {
             const char letter = AccessLetter(button.text);
-            if (letter != 0 && Lower(letter) == Lower(line[0]))
+            if (letter != 0 && AsciiLower(letter) == AsciiLower(line[0]))
                 return button.id;
         }
     }

@@ -46,8 +46,7 @@ WxDialog* FrameOf(HWND window) {
 
 // The styled look of the loaded module, for dialogs of its classes.
 const BwccLook* StyledLook(const WindowObject& dialog) {
-    if (dialog.className.size() < 3 ||
-        !user_detail::EqualsIgnoringCase(dialog.className.substr(0, 3), "bor")) {
+    if (dialog.className.size() < 3 || !EqualsIgnoringCase(dialog.className.substr(0, 3), "bor")) {
         return nullptr;
     }
     const HINSTANCE module = GetModuleHandle("BWCC.DLL");
