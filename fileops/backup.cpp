@@ -98,6 +98,9 @@ int StageBackupCopy(std::string_view path, std::string_view backup) {
         if (err == DOS_OK) {
             err = ReplaceFile(tempPath, backup);
         }
+        if (err == DOS_OK) {
+            NoteDriveWritten(backup);
+        }
         if (err != DOS_OK) {
             DosErase(tempPath);
         }

@@ -7,6 +7,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
+#include "platform/dos/staged_write.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,14 +32,25 @@ bool TargetWritable(std::string_view target) {
     return rc == DOS_FILE_NOT_FOUND;
 }
 
-// A source written to while it was read (shrunk, rewritten) gives a copy that is neither its
-// old nor its new contents, so such a copy must not replace the target. The open file's stamp
-// and the named file's stamp and size tell; the kernel may show the new size a moment before
-// the new stamp. A source removed meanwhile was still read whole.
-bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, DWORD stamp,
-                     std::int64_t copied) {
-    DWORD stampNow = 0;
-    if (GetFTime(sourceHandle, stampNow) != DOS_OK || stampNow != stamp) {
+// A source written to while it was read (shrunk, rewritten in place) gives a copy that is
+// neither its old nor its new contents, so such a copy must not replace the target. The open
+// file's exact times and size tell, to the nanosecond: a rewrite within one two-second stamp
+// keeps the stamp, but not the change time, which no program can set. A source renamed over
+// meanwhile was still read whole, but the name now holds another file: the named file's stamp
+// and size tell that. A source removed meanwhile was still read whole; its change time moved
+// with the count of its names only.
+bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const FileState& before,
+                     DWORD stamp, std::int64_t copied) {
+    FileState after;
+    if (GetFileState(sourceHandle, after) != DOS_OK || after.Size != copied) {
+        return false;
+    }
+    const bool sameContents = after.ModifiedSeconds == before.ModifiedSeconds &&
+                              after.ModifiedNanoseconds == before.ModifiedNanoseconds &&
+                              after.Size == before.Size;
+    const bool sameChange = after.ChangedSeconds == before.ChangedSeconds &&
+                            after.ChangedNanoseconds == before.ChangedNanoseconds;
+    if (!sameContents || (!sameChange && after.Links == before.Links)) {
         return false;
     }
     SearchRec rec;
@@ -62,10 +74,12 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         return;
     }
     DWORD stamp = 0;
+    FileState before;
     std::int64_t copied = 0;
     // A new target takes the source's access rights; an existing one keeps its own.
     bool ok = GetFTime(sourceHandle, stamp) == DOS_OK &&
-              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK;
+              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK &&
+              GetFileState(sourceHandle, before) == DOS_OK;
     std::vector<char> buffer(blockSize);
     while (ok) {
         std::size_t got = 0;
@@ -84,10 +98,15 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         copied += static_cast<std::int64_t>(put);
         RunFileStepHook();
     }
-    ok = ok && SourceUnchanged(sourceHandle, source, stamp, copied);
+    ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
+    // The new file's data reaches the medium before its name replaces the old file's.
+    ok = ok && DosCommit(tempHandle) == DOS_OK;
     ok = (DosClose(tempHandle) == DOS_OK) && ok;
     ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
+    if (ok) {
+        NoteDriveWritten(target);
+    }
     if (!ok) {
         DosErase(tempPath);
         SetDosError(DOS_OK);

@@ -76,5 +76,6 @@ int GetFileState(DosHandle handle, FileState& state) {
     state.ChangedSeconds = st.st_ctim.tv_sec;
     state.ChangedNanoseconds = st.st_ctim.tv_nsec;
     state.Size = static_cast<std::int64_t>(st.st_size);
+    state.Links = static_cast<std::uint64_t>(st.st_nlink);
     return Finish(DOS_OK);
 }

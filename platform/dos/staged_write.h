@@ -24,13 +24,15 @@ void NoteDriveWritten(std::string_view dosPath);
 int FlushWrittenDrives();
 
 // What tells whether an open file was changed while it was read: its exact modification and
-// change times and its size. A change time cannot be set by anyone.
+// change times and its size. A change time cannot be set by anyone; it also moves when a name
+// of the file is added or removed, which the count of its names tells.
 struct FileState {
     std::int64_t ModifiedSeconds = 0;
     long ModifiedNanoseconds = 0;
     std::int64_t ChangedSeconds = 0;
     long ChangedNanoseconds = 0;
     std::int64_t Size = 0;
+    std::uint64_t Links = 0;
 
     bool operator==(const FileState&) const = default;
 };
