@@ -10,8 +10,11 @@ class Volume;
 
 // Host root of a drive letter ('a'..'z', either case), empty when the letter is not mapped.
 // Read from [Drives] of WIN.INI at every call, so edits take effect at once, with the
-// defaults: c = $HOME, z = /, removable volumes from d on; Defaults=0 turns off c and the
-// removable volumes.
+// defaults: c = $HOME, z = /, mounted removable volumes from d on; Defaults=0 turns off c and
+// the removable volumes. A removable volume keeps its first letter: it is written to
+// [Drives] as "UUID=<uuid> <folder>", and follows the volume wherever it is mounted. A letter
+// whose volume is absent, or whose folder is a mount point with nothing mounted, keeps its
+// root here but is a drive with no disk in it (VolumeOf).
 std::optional<std::string> DriveRoot(char letter);
 
 // The letters that are mapped, in order.

@@ -51,7 +51,7 @@ public:
         std::ofstream out(paths_.fstab);
         out << "# the test's own table\n";
         for (const auto& folder : folders)
-            out << "/dev/sdz9 " << folder << " vfat noauto,user 0 0\n";
+            out << "/dev/sdz9 " << Escaped(folder) << " vfat noauto,user 0 0\n";
     }
 
     // The volumes mounted now: folder and device, in arrival order.
@@ -60,8 +60,8 @@ public:
         out << "21 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n";
         int id = 100;
         for (const auto& [folder, device] : mounts) {
-            out << id++ << " 21 8:17 / " << folder << " rw,nosuid,nodev shared:2 - vfat " << device
-                << " rw,uid=1000\n";
+            out << id++ << " 21 8:17 / " << Escaped(folder) << " rw,nosuid,nodev shared:2 - vfat "
+                << device << " rw,uid=1000\n";
         }
     }
 
@@ -74,6 +74,14 @@ public:
     }
 
 private:
+    // The tables write a space in a field as \040.
+    static std::string Escaped(const std::string& folder) {
+        std::string text;
+        for (char c : folder)
+            text += c == ' ' ? std::string("\\040") : std::string(1, c);
+        return text;
+    }
+
     std::string root_;
     MountTablePaths paths_;
 };
@@ -209,6 +217,19 @@ TEST_F(RememberedLetters, AnAbsentVolumesLetterIsNotReadyAndNoOtherStickTakesIt)
     EXPECT_EQ(DiskFree(4), -1);
     EXPECT_EQ(MkDir("e:\\work"), 0);
     EXPECT_EQ(Line('d'), "UUID=1111-AAAA " + label);
+}
+
+TEST_F(RememberedLetters, AFolderNameWithASpaceIsReadFromTheTables) {
+    const std::string spaced = tables.Media() + "/MY STICK";
+    fs::create_directories(spaced);
+    win.MapDriveTo('m', spaced);
+    EXPECT_EQ(MkDir("m:\\work"), DOS_PATH_NOT_FOUND);
+    tables.SetMounted({{spaced, first}});
+    EXPECT_EQ(MkDir("m:\\work"), 0);
+    EXPECT_EQ(DriveRoot('d'), std::nullopt);
+    win.SetDrivesEntry("m", "");
+    EXPECT_EQ(DriveRoot('d'), spaced);
+    EXPECT_EQ(Line('d'), "UUID=1111-AAAA " + spaced);
 }
 
 TEST_F(RememberedLetters, TheUserCanMoveARememberedLetter) {
