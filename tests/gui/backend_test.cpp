@@ -19,11 +19,14 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 using namespace gui_test;
@@ -403,6 +406,28 @@ TEST_F(WxBackendTest, HelpShowsTheBookAndItsOptionsTopic) {
     wxHtmlHelpWindow* help = HelpFrame()->GetHelpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_NE(help->GetHtmlWindow()->GetOpenedPage().Find("options.htm"), wxNOT_FOUND);
+    // The contents: the book's title as the one root, its pages below it and none of them
+    // the root again, every title whole in its pane.
+    wxTreeCtrl* tree = help->GetTreeCtrl();
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId root = tree->GetRootItem();
+    ASSERT_TRUE(root.IsOk());
+    wxTreeItemIdValue cookie;
+    wxTreeItemId book = tree->GetFirstChild(root, cookie);
+    if (tree->HasFlag(wxTR_HIDE_ROOT) == false)
+        book = root;
+    ASSERT_TRUE(book.IsOk());
+    EXPECT_EQ(tree->GetItemText(book), "DirSynqR Help");
+    EXPECT_GE(tree->GetChildrenCount(book, false), 5u);
+    const int pane = help->GetSplitterWindow()->GetSashPosition();
+    wxTreeItemIdValue pages;
+    for (wxTreeItemId page = tree->GetFirstChild(book, pages); page.IsOk();
+         page = tree->GetNextChild(book, pages)) {
+        EXPECT_NE(tree->GetItemText(page), "DirSynqR Help");
+        EXPECT_EQ(tree->GetChildrenCount(page, false), 0u) << tree->GetItemText(page);
+        EXPECT_LT(tree->GetTextExtent(tree->GetItemText(page)).x + 2 * int(tree->GetIndent()), pane)
+            << tree->GetItemText(page);
+    }
     EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_QUIT, 0));
     EXPECT_TRUE(PumpUntil([] { return HelpFrame() == nullptr; }));
 }

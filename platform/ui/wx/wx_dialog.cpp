@@ -155,8 +155,7 @@ void WxDialog::Build() {
         const bool groupEnds =
             isRadio(i) && (!isRadio(i + 1) || (controls[i + 1]->flags & CF_GROUP) != 0);
         if (groupEnds) {
-            auto* none =
-                new wxRadioButton(panel_, wxID_ANY, wxString(), wxPoint(0, 0), wxSize(0, 0));
+            auto* none = new wxRadioButton(panel_, wxID_ANY, wxString());
             none->Hide();
             for (std::size_t j = groupStart; j <= i; ++j)
                 radioNone_[j] = none;
@@ -244,6 +243,13 @@ void WxDialog::BuildControl(WindowObject& control, std::size_t index, bool newRa
     control.native = widget;
     if (widget == nullptr)
         return;
+    // The toolkit cannot draw a check box or radio button narrower than its text; one that
+    // does not fit runs the few pixels it needs past its place.
+    const ControlFamily family = ControlFamilyOf(control.kind);
+    if ((family == ControlFamily::Check || family == ControlFamily::Radio) &&
+        widget->GetBestSize().x > area.width) {
+        widget->SetSize(widget->GetBestSize().x, area.height);
+    }
 
     // Every handler finds its control again through the model, which may be gone by then.
     auto item = [this, index]() { return ControlAt(index); };

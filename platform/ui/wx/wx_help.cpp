@@ -17,8 +17,11 @@
 #include <wx/arrstr.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
 #include <wx/log.h>
+#include <wx/splitter.h>
 #include <wx/sstream.h>
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -120,6 +123,38 @@ bool LoadBook(const std::string& path) {
     return true;
 }
 
+// The contents pane wide enough for its longest title, so that none is cut; the book's own
+// root is the title of the book, whose pages hang below it.
+void FitContents(wxHtmlHelpController& controller) {
+    wxHtmlHelpWindow* window = controller.GetHelpWindow();
+    if (window == nullptr || window->GetTreeCtrl() == nullptr ||
+        window->GetSplitterWindow() == nullptr) {
+        return;
+    }
+    wxTreeCtrl* tree = window->GetTreeCtrl();
+    int widest = 0;
+    std::vector<std::pair<wxTreeItemId, int>> items;
+    if (tree->GetRootItem().IsOk())
+        items.emplace_back(tree->GetRootItem(), 0);
+    while (!items.empty()) {
+        const auto [item, depth] = items.back();
+        items.pop_back();
+        const int indent = static_cast<int>(tree->GetIndent()) * (depth + 2);
+        widest = std::max(widest, tree->GetTextExtent(tree->GetItemText(item)).x + indent);
+        tree->Expand(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie)) {
+            items.emplace_back(child, depth + 1);
+        }
+    }
+    const int pane = widest + tree->GetCharWidth() * 4;
+    wxWindow* frame = wxGetTopLevelParent(window);
+    if (frame != nullptr && frame->GetSize().x < pane * 3)
+        frame->SetSize(pane * 3, std::max(frame->GetSize().y, pane * 2));
+    window->GetSplitterWindow()->SetSashPosition(pane);
+}
+
 } // namespace
 
 BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD data) {
@@ -143,6 +178,8 @@ BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD 
     } else {
         shown = state.controller->DisplayContents();
     }
+    if (shown)
+        FitContents(*state.controller);
     return shown ? TRUE : FALSE;
 }
 
