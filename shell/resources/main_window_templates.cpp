@@ -84,12 +84,23 @@ void Batch(DialogLook look) {
     AddControl(dialog, look, -1, ControlKind::StaticLeft, "Directory Pairs:", {8, 42, 100, 8});
     AddControl(dialog, look, kDir1List, ControlKind::ListBox, "",
                {8, 52, width - 16, styled ? 80 : 72}, kListFlags);
-    AddButtons(dialog, look, 4, styled ? 144 : 128,
-               {{kSynqButton, "&Synq", 34},
-                {kOptionsButton, "&Options...", 44},
-                {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 76},
-                {kDoneButton, "&Done", 30},
-                {kHelpButton, "&Help...", 32}});
+    // The styled look's Done and Help carry their glyphs beside the text, as in the other
+    // layout, so they take the room the others can spare.
+    if (styled) {
+        AddButtons(dialog, look, 5, 144,
+                   {{kSynqButton, "&Synq", 30},
+                    {kOptionsButton, "&Options...", 42},
+                    {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 74},
+                    {kDoneButton, "&Done", 38},
+                    {kHelpButton, "&Help...", 42}});
+    } else {
+        AddButtons(dialog, look, 4, 128,
+                   {{kSynqButton, "&Synq", 34},
+                    {kOptionsButton, "&Options...", 44},
+                    {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 76},
+                    {kDoneButton, "&Done", 30},
+                    {kHelpButton, "&Help...", 32}});
+    }
     RegisterDialogTemplate(std::move(dialog));
 }
 

@@ -21,6 +21,7 @@ constexpr int kTextX = 36;
 constexpr int kTextWidth = kWidth - kTextX - 8;
 constexpr int kLine = 10;
 constexpr int kButtonWidth = 76;
+constexpr int kIconBottom = 28;
 constexpr int kButtonHeight = 14;
 
 struct ButtonSpec {
@@ -37,7 +38,7 @@ public:
         dialog_.style = style;
         dialog_.className = look == Look::Styled ? "BorDlg" : "";
         dialog_.iconName = look == Look::Styled ? "DIRSYNQR_BWCC" : "DIRSYNQR";
-        Add(-1, ControlKind::Icon, "STATIC", dialog_.iconName, {8, 8, 20, 20});
+        Add(-1, ControlKind::Icon, "STATIC", dialog_.iconName, {8, 8, 20, kIconBottom - 8});
     }
 
     // A centred line of text: a variable one (id 161..164) or a fixed one (id -1).
@@ -89,7 +90,12 @@ public:
         RegisterDialogTemplate(std::move(dialog_));
     }
 
-    void EndTexts() { textBottom_ = y_; }
+    void EndTexts() {
+        // The styled look's panel holds the icon too, however few the texts beside it.
+        if (look_ == Look::Styled)
+            y_ = std::max(y_, kIconBottom + 6);
+        textBottom_ = y_;
+    }
 
 private:
     void Add(int id, ControlKind kind, const char* className, const std::string& text,

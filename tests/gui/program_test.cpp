@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -190,6 +191,30 @@ TEST_F(ProgramGuiTest, StyledLookLoadsTheModuleAndItsTemplates) {
     });
     script.OnDialog("DIALOG_OPTIONS_BWCC", [](HWND options) { Click(options, 2); });
     script.OnDialog("DIALOG_DIRSYNQSEP_BWCC", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+}
+
+// The styled look's details: a disabled check box greyed, the batch layout's Done and Help
+// with their glyphs as in the separate layout.
+TEST_F(ProgramGuiTest, StyledLookGreysDisabledControlsAndGivesDoneAndHelpTheirGlyphs) {
+    Scene scene(SceneLook::Styled, SceneLayout::Batch);
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQBAT_BWCC", [&](HWND main) {
+        for (int id : {1, 998}) {
+            auto* button = dynamic_cast<wxButton*>(Widget(main, id));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->GetBitmap().IsOk()) << id;
+        }
+        Click(main, 110);
+    });
+    script.OnDialog("DIALOG_OPTIONS_BWCC", [](HWND options) {
+        ASSERT_FALSE(IsWindowEnabled(GetDlgItem(options, kLongNamesCheck)));
+        EXPECT_NE(Widget(options, kLongNamesCheck)->GetForegroundColour(),
+                  Widget(options, kConfirmCheck)->GetForegroundColour());
+        Click(options, 2);
+    });
+    script.OnDialog("DIALOG_DIRSYNQBAT_BWCC", [](HWND main) { Click(main, 1); });
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
 }

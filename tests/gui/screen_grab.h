@@ -6,3 +6,5 @@
 
 // An invalid image when the display cannot be read.
 wxImage GrabScreen(int x, int y, int width, int height);
+// A top-level window with the frame its window manager drew around it, from the screen.
+wxImage GrabFrame(unsigned long window);

@@ -1,7 +1,7 @@
 // Screenshots of the program's windows in both looks, taken from the running program under
-// a virtual X server: `ninja screenshots` writes them to <build>/screenshots. The X server
-// there has no window manager, so the title bar above each picture is drawn here, from the
-// window's caption; everything below it is the window as the server shows it.
+// a virtual X server with a window manager: `ninja screenshots` writes them to
+// <build>/screenshots, each window with the frame the manager drew around it.
+#include "engine/describe_file.h"
 #include "platform/ui/wx/wx_backend.h"
 #include "platform/ui/wx/wx_message_box.h"
 #include "platform/user/controls.h"
@@ -33,34 +33,20 @@ namespace {
 
 std::string outputFolder;
 
-// The window as the X server shows it, under a title bar with its caption.
+// The window as the user sees it: its frame, drawn by the window manager, and its contents.
 void Shoot(wxTopLevelWindow* window, const std::string& name) {
     if (window == nullptr) {
         std::fprintf(stderr, "screenshots: no window for %s\n", name.c_str());
         return;
     }
-    const wxRect area = window->GetScreenRect();
-    const int bar = window->GetCharHeight() * 2;
-    wxBitmap picture(area.width + 2, area.height + bar + 1);
-    {
-        wxMemoryDC dc(picture);
-        dc.SetBackground(wxBrush(wxColour(60, 60, 60)));
-        dc.Clear();
-        dc.SetBrush(wxBrush(wxColour(48, 62, 96)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(0, 0, area.width + 2, bar);
-        dc.SetFont(window->GetFont().Bold());
-        dc.SetTextForeground(*wxWHITE);
-        const wxString caption = window->GetTitle();
-        const wxSize extent = dc.GetTextExtent(caption);
-        dc.DrawText(caption, (area.width - extent.x) / 2, (bar - extent.y) / 2);
-        // The toolkit's own screen reading would stop it painting later windows.
-        const wxImage shot = GrabScreen(area.x, area.y, area.width, area.height);
-        if (shot.IsOk())
-            dc.DrawBitmap(wxBitmap(shot), 1, bar);
+    // The toolkit's own screen reading would stop it painting later windows.
+    const wxImage shot = GrabFrame(XWindowOf(window));
+    if (!shot.IsOk()) {
+        std::fprintf(stderr, "screenshots: %s could not be read from the screen\n", name.c_str());
+        return;
     }
     const std::string path = outputFolder + "/" + name + ".png";
-    picture.SaveFile(path, wxBITMAP_TYPE_PNG);
+    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
     std::printf("%s\n", path.c_str());
 }
 
@@ -115,13 +101,20 @@ void Separate(const std::string& look) {
     script.OnDialog("DIALOG_OPTIONS" + suffix, [](HWND options) { Click(options, 2); });
     script.OnDialog("DIALOG_DIRSYNQSEP" + suffix, [&](HWND) {
         // A status dialog as the engine opens it, with the texts it gives it.
+        // The descriptions are the ones the run makes of the scene's files.
         OpenTransferStatus(program);
+        DescribeFile(program, "c:\\work\\report.doc", InfoSlot::A);
+        DescribeFile(program, "d:\\work\\report.doc", InfoSlot::B);
         SetStatusText(program, StatusSource, "c:\\work\\report.doc");
-        SetStatusText(program, StatusSourceInfo, "2,000 Bytes  11-14-23  10:13p");
+        SetStatusText(program, StatusSourceInfo, program.pair.InfoA);
         SetStatusText(program, StatusTarget, "d:\\work\\report.doc");
-        SetStatusText(program, StatusTargetInfo, "1,000 Bytes  07-21-23   5:26p");
+        SetStatusText(program, StatusTargetInfo, program.pair.InfoB);
     });
-    ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look,
+    ShotOf(script, "DIALOG_TRANSFERSTATUS" + suffix, "status_" + look, [&](HWND) {
+        CloseStatus(program);
+        OpenBackupStatus(program);
+    });
+    ShotOf(script, "DIALOG_BACKUPSTATUS" + suffix, "backup_status_" + look,
            [&](HWND) { CloseStatus(program); });
     // A message box of the look (the module's own in the styled one), as the run asks.
     script.When([] { return true; },
@@ -175,6 +168,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(outputFolder);
     if (!StartGuiForTest())
         return 1;
+    if (!WindowManagerRuns())
+        std::fprintf(stderr, "screenshots: no window manager, so the pictures have no frames\n");
     RegisterProgramTemplates();
     for (const char* look : {"plain", "styled"}) {
         Separate(look);

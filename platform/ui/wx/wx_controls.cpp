@@ -45,6 +45,20 @@ void AddGlyph(wxButton* button, int id, const BwccLook& look) {
         button->SetBitmap(wxBitmap(image));
 }
 
+} // namespace
+
+void AddButtonGlyph(wxButton* button, const WindowObject& control, const BwccLook& look) {
+    // A glyph only where the text, in the face it has now, stays whole beside it: the
+    // button's own margins, the glyph and the gap between take about three characters.
+    const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
+    const int needed =
+        button->GetTextExtent(text).x + button->GetCharHeight() + button->GetCharWidth() * 3;
+    if (needed <= button->GetSize().x)
+        AddGlyph(button, control.id, look);
+}
+
+namespace {
+
 long StaticAlign(ControlKind kind) {
     switch (kind) {
     case ControlKind::StaticCenter:
@@ -84,7 +98,7 @@ ControlFamily ControlFamilyOf(ControlKind kind) {
 }
 
 wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const wxRect& area,
-                            const BwccLook* look, bool newGroup) {
+                            bool newGroup) {
     const wxPoint at = area.GetPosition();
     const wxSize size = area.GetSize();
     switch (control.kind) {
@@ -93,15 +107,6 @@ wxWindow* MakeControlWidget(wxWindow* panel, const WindowObject& control, const 
         auto* button = new wxButton(panel, wxID_ANY, ProgramText(control.text), at, size);
         if (control.kind == ControlKind::DefPushButton)
             button->SetDefault();
-        if (look != nullptr) {
-            // A glyph only where the text stays whole beside it.
-            const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
-            const int padding = button->GetCharWidth() * 3;
-            const int glyph = button->GetCharHeight() + button->GetCharWidth();
-            if (button->GetTextExtent(text).x + padding + glyph <= size.x) {
-                AddGlyph(button, control.id, *look);
-            }
-        }
         return button;
     }
     case ControlKind::CheckBox:

@@ -169,6 +169,12 @@ void WxDialog::Build() {
         }
     }
     FitLabels();
+    if (look_ != nullptr) {
+        for (std::size_t i = 0; i < widgets_.size(); ++i) {
+            if (auto* button = dynamic_cast<wxButton*>(widgets_[i]))
+                AddButtonGlyph(button, *controls[i], *look_);
+        }
+    }
     if (GetParent() != nullptr) {
         CentreOnParent();
     } else {
@@ -238,7 +244,7 @@ void WxDialog::BuildControl(WindowObject& control, std::size_t index, bool newRa
     const wxRect area(
         panel_->ConvertDialogToPixels(wxPoint(control.rect.x, control.rect.y)),
         panel_->ConvertDialogToPixels(wxSize(control.rect.width, control.rect.height)));
-    wxWindow* widget = MakeControlWidget(panel_, control, area, look_, newRadioGroup);
+    wxWindow* widget = MakeControlWidget(panel_, control, area, newRadioGroup);
     widgets_[index] = widget;
     control.native = widget;
     if (widget == nullptr)
@@ -369,6 +375,11 @@ void WxDialog::SyncControl(WindowObject& control, WindowChange change) {
         break;
     case WindowChange::Enabled:
         widget->Enable(control.enabled);
+        // The styled look sets its own text colour, which the toolkit then keeps in every
+        // state: a disabled control must be greyed here, or it looks live.
+        if (look_ != nullptr && ControlFamilyOf(control.kind) != ControlFamily::Edit)
+            widget->SetForegroundColour(control.enabled ? panel_->GetForegroundColour()
+                                                        : wxColour(128, 128, 128));
         break;
     case WindowChange::Visible:
         widget->Show(control.visible);
