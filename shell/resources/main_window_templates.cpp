@@ -87,10 +87,10 @@ void Batch(DialogLook look) {
     // The styled look's Done and Help carry their glyphs beside the text, as in the other
     // layout, so they take the room the others can spare.
     if (styled) {
-        AddButtons(dialog, look, 5, 144,
-                   {{kSynqButton, "&Synq", 30},
-                    {kOptionsButton, "&Options...", 42},
-                    {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 74},
+        AddButtons(dialog, look, 4, 144,
+                   {{kSynqButton, "&Synq", 28},
+                    {kOptionsButton, "&Options...", 40},
+                    {kEditSettingsButton, "&Edit DIRSYNQR.INI...", 72},
                     {kDoneButton, "&Done", 38},
                     {kHelpButton, "&Help...", 42}});
     } else {
