@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <map>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -158,9 +159,18 @@ struct DriveTable {
 };
 
 // The letter a volume gets for good: written to [Drives] at once, where the user sees it.
+// A line is written once for each change of it: where WIN.INI cannot be written (a read-only
+// settings folder), the letter is simply not remembered, and the map does not try again at
+// every look.
 void Remember(const FileMap& file, int letter, const std::string& uuid, const std::string& folder) {
-    WriteIniValue(file.path, "Drives", std::string(1, static_cast<char>('a' + letter)),
-                  RememberedLine(uuid, folder));
+    static std::map<std::string, std::string> attempted; // WIN.INI and letter, line
+    const std::string key(1, static_cast<char>('a' + letter));
+    std::string line = RememberedLine(uuid, folder);
+    std::string& last = attempted[file.path + "\n" + key];
+    if (last == line)
+        return;
+    last = line;
+    WriteIniValue(file.path, "Drives", key, line);
 }
 
 DriveTable CurrentDrives() {

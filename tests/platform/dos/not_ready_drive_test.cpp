@@ -198,6 +198,12 @@ TEST_F(RememberedLetters, EachVolumeKeepsItsLetterWhateverOrderTheyArriveIn) {
     EXPECT_EQ(Line('d'), "UUID=1111-AAAA " + label1);
     EXPECT_EQ(Line('e'), "UUID=2222-BBBB " + label);
     EXPECT_EQ(MappedDrives(), (std::vector<char>{'c', 'd', 'e', 'z'}));
+
+    // And back again: the lines follow every time.
+    tables.SetMounted({{label, first}, {label1, second}});
+    EXPECT_EQ(DriveRoot('d'), label);
+    EXPECT_EQ(Line('d'), "UUID=1111-AAAA " + label);
+    EXPECT_EQ(Line('e'), "UUID=2222-BBBB " + label1);
 }
 
 TEST_F(RememberedLetters, AnAbsentVolumesLetterIsNotReadyAndNoOtherStickTakesIt) {
