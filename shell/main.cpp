@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #ifdef DSQ_HAVE_WX
-#include "platform/ui/wx/wx_backend.h"
+#include "platform/ui/module/graphical_module.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
             AnswerInformationSwitches(DirSynqRInformation(), arguments, std::cout, std::cerr))
         return *answered;
 #ifdef DSQ_HAVE_WX
-    SetUiBackend(ChooseUiBackend(MakeWxBackend));
+    SetUiBackend(ChooseUiBackend(MakeGraphicalBackend));
 #else
     SetUiBackend(ChooseUiBackend());
 #endif
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     Program program;
     const int exitCode = RunDirSynqR(program, arguments);
 #ifdef DSQ_HAVE_WX
-    StopWxBackend();
+    StopGraphicalBackend();
 #endif
     return exitCode;
 }

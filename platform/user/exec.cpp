@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -367,6 +368,9 @@ HINSTANCE WinExec(std::string_view commandLine, UINT) {
         argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
+    // The child writes to the same standard output: what the console backend holds back
+    // goes out first.
+    std::fflush(nullptr);
     if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return kCannotStart;
     }

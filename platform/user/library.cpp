@@ -61,7 +61,9 @@ HINSTANCE LoadLibrary(std::string_view dosPath) {
             return static_cast<HINSTANCE>(HINSTANCE_ERROR + i);
         }
     }
-    void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays mapped after its last FreeLibrary: the toolkit it draws with keeps
+    // state for the whole process and cannot be unloaded safely.
+    void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         // A broken module is the caller's to report in its own words; the loader's reason
         // helps whoever reads the terminal.

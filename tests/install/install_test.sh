@@ -16,7 +16,8 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$work/install.log
 prefix="$dest/usr/local"
 metainfo=share/metainfo/org.example.larkfield.dirsynqr.metainfo.xml
 
-for file in bin/dirsyn42 bin/setwise lib/dirsynqr/SYSTEM/BWCC.DLL share/dirsynqr/DIRSYN42.HLP \
+for file in bin/dirsyn42 bin/setwise lib/dirsynqr/SYSTEM/BWCC.DLL \
+    lib/dirsynqr/backends/dirsynqr-wx.so share/dirsynqr/DIRSYN42.HLP \
     share/dirsynqr/dist/DIRSYN42.EX_ share/dirsynqr/dist/DIRSYN42.HL_ \
     share/dirsynqr/dist/BWCC.DL_ share/dirsynqr/dist/README.TXT \
     share/man/man1/dirsyn42.1.gz share/man/man1/setwise.1.gz \
@@ -68,6 +69,24 @@ printf '[Drives]\r\nDefaults=0\r\n' >"$windows/WIN.INI"
 output="$(cd "$work" && printf 'Help...\nDone\n' |
     DIRSYNQR_WINDIR="$windows" DIRSYNQR_UI=console "$prefix/bin/dirsyn42" 2>&1)"
 grep -qx "DirSynqR Help" <<<"$output" || fail "the installed program shows no help: $output"
+# A start on the console maps no graphical toolkit; one with a display finds the graphical
+# backend's module (which is what reports a display that cannot be opened).
+(cd "$work" && printf 'Done\n' | LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld" \
+    DIRSYNQR_WINDIR="$windows" DIRSYNQR_UI=console "$prefix/bin/dirsyn42" >/dev/null 2>&1)
+inits="$(cat "$work"/ld.* | grep "calling init:")" || fail "the dynamic linker reported nothing"
+! grep -E "lib(gtk|gdk|wx)" <<<"$inits" || fail "the console start loaded the graphical toolkit"
+said="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=detect_leaks=0 \
+    "$prefix/bin/dirsyn42" </dev/null 2>&1 >/dev/null)"
+grep -q "The display cannot be opened" <<<"$said" ||
+    fail "the installed program did not load its graphical backend: $said"
+# A copy without the module beside it or below ../lib says so once and uses the terminal.
+mkdir -p "$work/alone"
+cp "$prefix/bin/dirsyn42" "$work/alone/"
+output="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=detect_leaks=0 \
+    "$work/alone/dirsyn42" </dev/null 2>"$work/alone.err")" || fail "the copy without its module"
+grep -qx "The graphical interface cannot be loaded (dirsynqr-wx.so not found); the windows are \
+shown on the console." "$work/alone.err" || fail "no word of the missing module: $(cat "$work/alone.err")"
+grep -q "^--- DirSynqR v4.2" <<<"$output" || fail "the copy without its module shows no window"
 # Setwise, started in the installed distribution folder as its manual page says, installs the
 # product from it, and the program it placed runs.
 drive_c="$work/c"

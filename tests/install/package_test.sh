@@ -34,6 +34,7 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in ./usr/bin/dirsyn42 ./usr/bin/setwise ./usr/lib/dirsynqr/SYSTEM/BWCC.DLL \
+    ./usr/lib/dirsynqr/backends/dirsynqr-wx.so \
     ./usr/share/dirsynqr/DIRSYN42.HLP ./usr/share/dirsynqr/dist/DIRSYN42.EX_ \
     ./usr/share/man/man1/dirsyn42.1.gz ./usr/share/man/man1/setwise.1.gz \
     ./usr/share/applications/dirsynqr.desktop \
@@ -55,4 +56,11 @@ done
 dpkg-deb -x "$deb" "$work/unpacked"
 [ "$("$work/unpacked/usr/bin/dirsyn42" --version)" = "dirsyn42 (DirSynqR) 4.2" ] ||
     fail "the packed dirsyn42 --version"
+windows="$work/windows"
+mkdir -p "$windows"
+printf '[Drives]\r\nDefaults=0\r\n' >"$windows/WIN.INI"
+said="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=detect_leaks=0 \
+    "$work/unpacked/usr/bin/dirsyn42" </dev/null 2>&1 >/dev/null)"
+grep -q "The display cannot be opened" <<<"$said" ||
+    fail "the packed dirsyn42 did not load its graphical backend: $said"
 echo "package $(basename "$deb"): Depends: $depends"

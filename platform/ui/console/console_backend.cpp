@@ -68,12 +68,14 @@ std::string TextOfButton(const WindowObject& dialog, int id) {
 
 } // namespace
 
-ConsoleBackend::ConsoleBackend(std::istream& in, std::ostream& out, ConsoleInput input)
-    : in_(in), out_(out), input_(input) {}
+ConsoleBackend::ConsoleBackend(std::istream& in, std::ostream& out, ConsoleInput input,
+                               ConsoleOutput output)
+    : in_(in), out_(out), input_(input), output_(output) {}
 
 void ConsoleBackend::Write(const std::string& text) {
     out_ << text;
-    out_.flush();
+    if (output_ == ConsoleOutput::Terminal)
+        out_.flush();
 }
 
 // On a terminal, waits until a line can be read or another copy of the program asks for this
@@ -94,6 +96,7 @@ bool ConsoleBackend::OtherCopyBeforeLine() const {
 ConsoleBackend::Read ConsoleBackend::Prompt(std::string& line, PromptWake wake) {
     // A person types after "? " on the same line; a log of piped answers keeps one per line.
     Write(input_ == ConsoleInput::Terminal ? "? " : "?\n");
+    out_.flush();
     if (wake == PromptWake::LineOrOtherCopy && OtherCopyBeforeLine()) {
         Write("\n");
         return Read::OtherCopy;
@@ -305,6 +308,7 @@ BOOL ConsoleBackend::WinHelp(HWND, std::string_view helpFile, UINT command, DWOR
 
 ConsoleBackend& ConsoleUi() {
     static ConsoleBackend backend(
-        std::cin, std::cout, isatty(STDIN_FILENO) ? ConsoleInput::Terminal : ConsoleInput::Piped);
+        std::cin, std::cout, isatty(STDIN_FILENO) ? ConsoleInput::Terminal : ConsoleInput::Piped,
+        isatty(STDOUT_FILENO) ? ConsoleOutput::Terminal : ConsoleOutput::Buffered);
     return backend;
 }

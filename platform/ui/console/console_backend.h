@@ -17,10 +17,14 @@
 
 // Whether the input is a terminal a person types into; only the prompt's look depends on it.
 enum class ConsoleInput { Piped, Terminal };
+// Whether the output is a terminal someone watches: only there is each line sent at once;
+// into a file or a pipe the lines go out before each question and at the end.
+enum class ConsoleOutput { Buffered, Terminal };
 
 class ConsoleBackend : public UiBackend {
 public:
-    ConsoleBackend(std::istream& in, std::ostream& out, ConsoleInput input);
+    ConsoleBackend(std::istream& in, std::ostream& out, ConsoleInput input,
+                   ConsoleOutput output = ConsoleOutput::Terminal);
 
     int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption,
                        UINT style) override;
@@ -52,6 +56,7 @@ private:
     std::istream& in_;
     std::ostream& out_;
     ConsoleInput input_;
+    ConsoleOutput output_;
     HWND prompted_ = nullptr;    // the dialog whose block is on screen, awaiting an answer
     HWND closedAtEnd_ = nullptr; // the idle window already given the safe answer at the end
     HWND noting_ = nullptr;      // the dialog whose caption heads the lines last written

@@ -513,17 +513,6 @@ void WxDialog::FocusOwner() {
     owner->FocusModelControl();
 }
 
-bool RestoreFocus(wxWindow* focus) {
-    if (focus == nullptr || focus->IsBeingDeleted())
-        return false;
-    wxWindow* top = wxGetTopLevelParent(focus);
-    if (top == nullptr || top->IsBeingDeleted() || !top->IsShown() || !top->IsEnabled())
-        return false;
-    top->Raise();
-    focus->SetFocus();
-    return true;
-}
-
 void WxDialog::Paint(wxPaintEvent&) {
     wxPaintDC dc(panel_);
     if (model_ == nullptr)

@@ -220,6 +220,52 @@ TEST_F(ConsoleBackendTest, ModelessDialogWritesOneLinePerChangeAndNeverWaits) {
     EXPECT_TRUE(std::getline(in, unread));
 }
 
+// Keeps what the backend had sent at each flush.
+class FlushLog : public std::stringbuf {
+public:
+    std::vector<std::string> flushed;
+
+protected:
+    int sync() override {
+        flushed.push_back(str());
+        return 0;
+    }
+};
+
+// Into a file or a pipe the status lines are held until the next question, which goes out
+// with them before the answer is read; on a terminal every line goes out at once.
+TEST(ConsoleOutputTest, StatusLinesWaitForTheNextQuestionUnlessOnATerminal) {
+    for (const ConsoleOutput output : {ConsoleOutput::Buffered, ConsoleOutput::Terminal}) {
+        SCOPED_TRACE(output == ConsoleOutput::Buffered ? "buffered" : "terminal");
+        std::istringstream in("ok\n");
+        FlushLog log;
+        std::ostream out(&log);
+        ConsoleBackend backend(in, out, ConsoleInput::Piped, output);
+        UiBackend* previous = SetUiBackend(&backend);
+        HWND status = CreateDialog(nullptr, RegisterTestDialog("Status", WS_VISIBLE),
+                                   [](HWND, UINT, WPARAM, LPARAM) { return FALSE; });
+        ASSERT_NE(status, nullptr);
+        SetDlgItemText(status, kStatic, "Copying a.txt");
+        SetDlgItemText(status, kStatic, "Copying b.txt");
+        const std::size_t afterStatus = log.flushed.size();
+        DestroyWindow(status);
+        RunTestDialog("Prompt", {});
+        SetUiBackend(previous);
+
+        if (output == ConsoleOutput::Buffered) {
+            EXPECT_EQ(afterStatus, 0u);
+        } else {
+            ASSERT_GE(afterStatus, 2u);
+            EXPECT_EQ(log.flushed[1], "--- Test Status\nCopying a.txt\n");
+        }
+        // The question went out whole, the held lines before it, ahead of the answer.
+        ASSERT_FALSE(log.flushed.empty());
+        const std::string& asked = log.flushed.back();
+        EXPECT_EQ(asked.rfind("--- Test Status\nCopying a.txt\nCopying b.txt\n", 0), 0u) << asked;
+        EXPECT_EQ(asked.substr(asked.size() - 2), "?\n") << asked;
+    }
+}
+
 TEST_F(ConsoleBackendTest, WindowWithoutButtonsIsWrittenOnceAsItOpens) {
     DialogTemplate wait;
     wait.name = "TEST_WAIT";
