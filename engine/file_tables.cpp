@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -85,6 +86,13 @@ void CountAndAllocate(Program& program, PairSide side, const std::string& patter
     AllocateOrAbort(program, table, 1);
 }
 
+// Whether name would give a path longer than a path may be in either directory of the pair.
+bool PathTooLongInPair(const Program& program, const std::string& name) {
+    const std::size_t longest = std::max(DirPlusName(program.pair.Dir1Path, name).size(),
+                                         DirPlusName(program.pair.Dir2Path, name).size());
+    return longest > static_cast<std::size_t>(kMaxPath);
+}
+
 void LoadEntries(Program& program, const std::string& dir, const std::string& pattern,
                  FileTable& table) {
     SearchRec rec;
@@ -101,7 +109,10 @@ void LoadEntries(Program& program, const std::string& dir, const std::string& pa
             break;
         }
         const int deletedBefore = program.outcome.Pair.Deleted;
-        if (!IncludeFile(program, dir, rec.Name, rec)) {
+        if (PathTooLongInPair(program, rec.Name)) {
+            // Refused before anything is done with it: a path cut to fit names another file.
+            program.pair.TooLongPaths.push_back(DirPlusName(dir, rec.Name));
+        } else if (!IncludeFile(program, dir, rec.Name, rec)) {
             // A name deleted as aged is counted among the deletions, not the names left out.
             if (program.outcome.Pair.Deleted == deletedBefore)
                 NoteNamesLeftOut(program, 1);

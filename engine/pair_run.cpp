@@ -3,6 +3,7 @@
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/file_tables.h"
+#include "engine/left_out.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run_steps.h"
 #include "engine/run_outcome.h"
@@ -256,6 +257,7 @@ void RunPair(Program& program) {
     pair.Need1 = pair.Need2 = 0;
     pair.BackupPaths.clear();
     pair.NotBackedUp.clear();
+    pair.TooLongPaths.clear();
     program.run.AbortPair = 0;
     BeginPairOutcome(program);
     FolderLocks locks;
@@ -272,6 +274,8 @@ void RunPair(Program& program) {
     ReleaseFileTables(program);
     LoadFileArrays(program);
     DebugAlert(program, "LoadFileArrays Completed", "Debug Info");
+    if (program.run.AbortPair == 0)
+        ReportLeftOut(program);
 
     PlanAndCarryOut(program);
     ReleaseFileTables(program);

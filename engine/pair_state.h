@@ -68,6 +68,9 @@ struct PairState {
     std::vector<std::string> BackupPaths;
     // The files whose backup could not be made; they are not overwritten in this pair.
     std::vector<std::string> NotBackedUp;
+    // Entries of either directory whose path on one side of the pair would be longer than a
+    // path may be: they take no part in the pair, and the pair says so.
+    std::vector<std::string> TooLongPaths;
 
     std::string Dir1File; // the file being handled on each side, full path
     std::string Dir2File;

@@ -82,3 +82,8 @@ EntryKind NotReadyVolume::KindOf(std::string_view, std::int64_t& size) {
 int NotReadyVolume::FolderIdOf(std::string_view, FolderId&) {
     return DOS_PATH_NOT_FOUND;
 }
+
+int NotReadyVolume::ListLeftOut(std::string_view, std::vector<LeftOutEntry>& entries) {
+    entries.clear();
+    return DOS_DRIVE_NOT_READY;
+}

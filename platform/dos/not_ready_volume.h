@@ -27,4 +27,5 @@ public:
     int Flush() override;
     EntryKind KindOf(std::string_view path, std::int64_t& size) override;
     int FolderIdOf(std::string_view path, FolderId& id) override;
+    int ListLeftOut(std::string_view folder, std::vector<LeftOutEntry>& entries) override;
 };

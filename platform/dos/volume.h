@@ -22,6 +22,20 @@ struct VolumeEntry {
     std::int64_t Size = 0;
 };
 
+// Why an entry of a folder takes no part in the DOS view.
+enum class LeftOutReason {
+    NameNotShown, // a colon, a backslash or a control character in its name
+    CaseTwin,     // an earlier name differs from it only in case
+    LinkOutside,  // a symbolic link that leads outside the drive
+    LinkDangling, // a symbolic link that leads nowhere
+    NotAFile,     // a FIFO, a socket or a device
+};
+
+struct LeftOutEntry {
+    std::string Name; // as the host spells it
+    LeftOutReason Reason = LeftOutReason::NameNotShown;
+};
+
 // How far a path inside a volume exists.
 enum class Resolution {
     Found,         // every component exists
@@ -70,6 +84,8 @@ public:
     virtual EntryKind KindOf(std::string_view path, std::int64_t& size) = 0;
     // The identity of the folder a path leads to, whichever links lead there.
     virtual int FolderIdOf(std::string_view path, FolderId& id) = 0;
+    // The entries of a folder that List leaves out, in byte order, each with its reason.
+    virtual int ListLeftOut(std::string_view folder, std::vector<LeftOutEntry>& entries) = 0;
 };
 
 struct ConfinedWalk;
@@ -101,6 +117,7 @@ public:
     int Flush() override;
     EntryKind KindOf(std::string_view path, std::int64_t& size) override;
     int FolderIdOf(std::string_view path, FolderId& id) override;
+    int ListLeftOut(std::string_view folder, std::vector<LeftOutEntry>& entries) override;
 
 protected:
     // The path of the host folder's own names that a volume path stands for; a volume that

@@ -64,6 +64,11 @@ TEST_P(FileLinksOutside, AreNeitherReadNorWrittenThrough) {
     windows.WriteFile("c:\\work\\f.txt", "dir2 f", Newer());
     windows.WriteFile("a:\\work\\g.txt", "dir1 g", Newer());
     const std::string before = sentinel.Snapshot();
+    ui.ExpectMessage("Entries Left Out",
+                     "These Entries Take No Part In The Synq Of a:\\work And c:\\work:\n"
+                     "a:\\work\\f.txt - A Link Leading Outside The Drive\n"
+                     "c:\\work\\g.txt - A Link Leading Outside The Drive",
+                     MB_OK | MB_ICONINFORMATION, IDOK);
     if (row.mode != SynqMode::SynqOnly)
         ExpectCopyFailure("a:\\work\\g.txt", "c:\\work\\g.txt");
     if (row.mode == SynqMode::AddBothWays)

@@ -10,9 +10,12 @@
 #include "shell/run_dialogs.h"
 #include "tests/engine/engine_scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -556,20 +559,36 @@ namespace {
 
 class BadNames : public ::testing::Test, public EngineScenario {};
 
-// Names the DOS view cannot show take part in nothing; the rest of the pair goes ahead.
-TEST_F(BadNames, NamesTheDosViewCannotShowAreLeftAlone) {
+// Names the DOS view cannot show take part in nothing; the pair names them in one message,
+// and the rest of the pair goes ahead.
+TEST_F(BadNames, NamesTheDosViewCannotShowAreLeftAloneAndNamed) {
     windows.WriteFile("a:\\work\\good.txt", "good", Older());
     windows.WriteFile(windows.Host("a:\\work") + "/back\\slash.txt", "hidden", Older());
+    windows.WriteFile(windows.Host("a:\\work") + "/meeting 10:30.txt", "hidden", Older());
     windows.WriteFile(windows.Host("a:\\work") + "/tab\tname.txt", "hidden", Older());
+    ASSERT_EQ(mkfifo((windows.Host("c:\\work") + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("nowhere", (windows.Host("c:\\work") + "/gone.txt").c_str()), 0);
     SetMode(SynqMode::Add1To2);
     AllowStatusDialogs();
+    ui.ExpectMessage("Entries Left Out",
+                     "These Entries Take No Part In The Synq Of a:\\work And c:\\work:\n"
+                     "a:\\work\\back\\slash.txt - Its Name Holds A Colon, A Backslash Or A "
+                     "Control Character\n"
+                     "a:\\work\\meeting 10:30.txt - Its Name Holds A Colon, A Backslash Or A "
+                     "Control Character\n"
+                     "a:\\work\\tab?name.txt - Its Name Holds A Colon, A Backslash Or A Control "
+                     "Character\n"
+                     "c:\\work\\gone.txt - A Link Leading Nowhere\n"
+                     "c:\\work\\pipe - Not A File Or Folder (A FIFO, Socket Or Device)",
+                     MB_OK | MB_ICONINFORMATION, IDOK);
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\good.txt"), "good");
     std::vector<std::string> copied;
     for (const auto& entry : std::filesystem::directory_iterator(windows.Host("c:\\work"))) {
         copied.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(copied, std::vector<std::string>{"good.txt"});
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"gone.txt", "good.txt", "pipe"}));
 }
 
 } // namespace
@@ -584,6 +603,10 @@ TEST_F(BadNames, ACopyReachesTheFileItWasMatchedWith) {
     windows.WriteFile(windows.Host("c:\\work") + "/A.txt", "old upper", Older());
     windows.WriteFile(windows.Host("c:\\work") + "/a.txt", "lower, not shown", Newer());
     AllowStatusDialogs();
+    ui.ExpectMessage("Entries Left Out",
+                     "These Entries Take No Part In The Synq Of a:\\work And c:\\work:\n"
+                     "c:\\work\\a.txt - Another Name Differs From It Only In Case",
+                     MB_OK | MB_ICONINFORMATION, IDOK);
     RunPairNow();
     EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/A.txt"), "new");
     EXPECT_EQ(windows.ReadFile(windows.Host("c:\\work") + "/a.txt"), "lower, not shown");
@@ -669,6 +692,42 @@ TEST_F(LoadingRace, TheLimitHoldsForFilesThatComeBetweenThePasses) {
     RunPairNow();
     EXPECT_EQ(program.run.AbortPair, 1);
     EXPECT_FALSE(windows.Exists("c:\\work\\f0.txt"));
+}
+
+} // namespace
+
+namespace {
+
+class LongPaths : public ::testing::Test, public EngineScenario {};
+
+// Directories of 243 characters: a 32-character name makes a path longer than a path may be,
+// so that file is refused before anything is done with it and named in the pair's message;
+// a shorter name beside it is offered with its whole path and copied.
+TEST_F(LongPaths, AreRefusedUpFrontNeverCut) {
+    const std::string tail = "\\" + std::string(100, 'x') + "\\" + std::string(139, 'y');
+    program.pair.Dir1Path = "a:" + tail;
+    program.pair.Dir2Path = "c:" + tail;
+    ASSERT_EQ(program.pair.Dir1Path.size(), 243u);
+    const std::string longName = std::string(28, 'n') + ".txt";
+    windows.WriteFile(program.pair.Dir1Path + "\\" + longName, "new long", Newer());
+    windows.WriteFile(program.pair.Dir2Path + "\\" + longName, "old long", Older());
+    windows.WriteFile(program.pair.Dir1Path + "\\short.txt", "new short", Newer());
+    windows.WriteFile(program.pair.Dir2Path + "\\short.txt", "old short", Older());
+    program.options.ConfirmEveryFile = 1;
+    ui.ExpectMessage("Entries Left Out",
+                     "These Entries Take No Part In The Synq Of " + program.pair.Dir1Path +
+                         " And " + program.pair.Dir2Path + ":\n" + program.pair.Dir1Path + "\\" +
+                         longName + " - Its Path Would Be Longer Than 259 Characters\n" +
+                         program.pair.Dir2Path + "\\" + longName +
+                         " - Its Path Would Be Longer Than 259 Characters",
+                     MB_OK | MB_ICONINFORMATION, IDOK);
+    ui.ExpectDialog("DIALOG_TRANSFERCONF",
+                    PressWithTexts(ConfirmOk, program.pair.Dir1Path + "\\short.txt",
+                                   program.pair.Dir2Path + "\\short.txt"));
+    RunPairNow();
+    EXPECT_EQ(ui.Remaining(), 0);
+    EXPECT_EQ(Contents(program.pair.Dir2Path + "\\short.txt"), "new short");
+    EXPECT_EQ(windows.ReadFile(windows.Host(program.pair.Dir2Path) + "/" + longName), "old long");
 }
 
 } // namespace

@@ -459,6 +459,12 @@ TEST_P(WalkOverLinks, NeverLeavesTheDriveAndWalksEachFolderOnce) {
     const std::string before = sentinel.Snapshot();
     UseWalk(row.subOnly);
     Type("a:\\work", "c:\\work");
+    if (!row.subOnly) {
+        ui.ExpectMessage("Entries Left Out",
+                         "These Entries Take No Part In The Synq Of a:\\work And c:\\work:\n"
+                         "a:\\work\\out - A Link Leading Outside The Drive",
+                         MB_OK | MB_ICONINFORMATION, IDOK);
+    }
     ExpectOffers(row.mode == SynqMode::SynqOnly ? 1 : 2);
     ExpectDone();
     RunSynqNow();

@@ -1,0 +1,8 @@
+// The one message of a pair that names every entry of its two directories the pair leaves
+// out, and why, so that nothing is passed over in silence.
+#pragma once
+
+struct Program;
+
+// Says it once per pair, when anything is left out; under /A on the run's output instead.
+void ReportLeftOut(Program& program);
