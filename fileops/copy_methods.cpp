@@ -1,6 +1,7 @@
 #include "fileops/copy_methods.h"
 
 #include "engine/describe_file.h"
+#include "fileops/copy_progress.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
@@ -81,6 +82,8 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
               CopyAccessRights(sourceHandle, tempHandle) == DOS_OK &&
               GetFileState(sourceHandle, before) == DOS_OK;
     std::vector<char> buffer(blockSize);
+    CopyProgress progress(program, before.Size);
+    bool cancelled = false;
     while (ok) {
         std::size_t got = 0;
         if (DosRead(sourceHandle, buffer.data(), buffer.size(), got) != DOS_OK) {
@@ -97,6 +100,11 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         }
         copied += static_cast<std::int64_t>(put);
         RunFileStepHook();
+        if (ok && !progress.Piece(copied)) {
+            // Cancelled: the staged file goes and the old target stays whole, unreported.
+            cancelled = true;
+            ok = false;
+        }
     }
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
@@ -111,7 +119,8 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         DosErase(tempPath);
         SetDosError(DOS_OK);
         state.CopyFailed = true;
-        ReportCannotExecuteCopy(program, source, target);
+        if (!cancelled)
+            ReportCannotExecuteCopy(program, source, target);
     }
 }
 

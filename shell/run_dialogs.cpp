@@ -165,6 +165,13 @@ void SetStatusText(Program& program, int id, std::string_view text) {
     }
 }
 
+std::string StatusText(const Program& program, int id) {
+    std::string text;
+    if (program.statusDialog != nullptr)
+        GetDlgItemText(program.statusDialog, id, text, 256);
+    return text;
+}
+
 void CloseStatus(Program& program) {
     HWND dialog = program.statusDialog;
     program.statusDialog = nullptr;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct Program;
@@ -29,7 +30,8 @@ enum : int {
     StatusSourceInfo = 162,
     StatusTarget = 163,
     StatusTargetInfo = 164,
-    DoneFigures = 165 // the Done dialog's line with the run's figures
+    StatusProgress = 165, // the copy's progress line, under the texts of DIALOG_TRANSFERSTATUS
+    DoneFigures = 165     // the Done dialog's line with the run's figures
 };
 
 // The record the confirmation dialogs show, four fixed fields with their terminators. Paths
@@ -59,7 +61,8 @@ void OpenTransferStatus(Program& program); // topmost
 void OpenDeleteStatus(Program& program);   // topmost
 void OpenBackupStatus(Program& program);   // cannot be cancelled
 bool StatusOpen(const Program& program);
-void SetStatusText(Program& program, int id, std::string_view text); // id 161..164
+void SetStatusText(Program& program, int id, std::string_view text); // id 161..165
+std::string StatusText(const Program& program, int id); // empty when no status dialog is open
 void CloseStatus(Program& program); // nothing happens when no status dialog is open
 
 // The modal Done dialog; its result is not used.

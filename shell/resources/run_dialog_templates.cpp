@@ -148,6 +148,13 @@ std::vector<Line> TwoFiles(const char* between) {
     return {Var(161), Var(162), kGap, Fixed(between), kGap, Var(163), Var(164)};
 }
 
+// The line under the texts where a long copy shows how far it has come.
+std::vector<Line> WithProgress(std::vector<Line> lines) {
+    lines.push_back(kGap);
+    lines.push_back(Var(165));
+    return lines;
+}
+
 std::vector<DialogOutline> RunDialogs() {
     std::vector<Line> reverse = TwoFiles("Is Older Than File:");
     reverse.push_back(kGap);
@@ -187,7 +194,7 @@ std::vector<DialogOutline> RunDialogs() {
         {"DIALOG_TRANSFERSTATUS",
          "Synq Status",
          kStatusStyle,
-         TwoFiles("Is Being Copied To:"),
+         WithProgress(TwoFiles("Is Being Copied To:")),
          {},
          {{151, "Cancel"}}},
         {"DIALOG_DELETESTATUS",

@@ -1,6 +1,7 @@
 // The program under a window manager with the display's real keyboard: letters typed in a
 // window stay in it, the focus comes back when a nested window closes, and the windows are
 // dialogs of their owners to the window manager.
+#include "fileops/file_step_hook.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/wx/wx_backend.h"
 #include "platform/user/controls.h"
@@ -12,10 +13,15 @@
 #include "tests/gui/gui_driver.h"
 #include "tests/gui/gui_scene.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <thread>
 #include <wx/html/helpfrm.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
@@ -336,6 +342,63 @@ TEST_F(KeyboardGuiTest, DirTwoFollowsDirOneAsItIsTyped) {
     EXPECT_TRUE(script.Done());
     for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"})
         EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name).size(), 2000u) << name;
+}
+
+// One large file copied over an older one, slowed down by the file step hook: the windows
+// are served meanwhile, the status shows the copy's progress, and Cancel stops it within a
+// second, with the staged file gone and the old target whole.
+TEST_F(KeyboardGuiTest, ALongCopyKeepsTheWindowsAliveAndCancelsAtOnce) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate, 0);
+    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    const std::string old(3 << 20, 'o');
+    scene.windows.WriteFile("c:\\work\\big.dat", std::string(64 << 20, 'n'), 1700000000);
+    scene.windows.WriteFile("d:\\work\\big.dat", old, 1690000000);
+    // 64 KiB pieces, 3 ms each: the whole copy would take about three seconds.
+    SetFileStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    std::string line;
+    int ticks = 0;
+    std::chrono::steady_clock::time_point cancelled;
+    std::chrono::steady_clock::time_point ended;
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    script.When(
+        [&] {
+            HWND status = DialogOfTemplate("DIALOG_TRANSFERSTATUS");
+            if (status == nullptr)
+                return false;
+            ++ticks;
+            line = static_cast<wxStaticText*>(Widget(status, 165))->GetLabel().utf8_string();
+            return line.find(" of 67 MB") != std::string::npos;
+        },
+        [&] {
+            HWND status = DialogOfTemplate("DIALOG_TRANSFERSTATUS");
+            SetFileStepHook([&] {
+                ended = std::chrono::steady_clock::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            });
+            cancelled = std::chrono::steady_clock::now();
+            Click(status, 151);
+        },
+        "the progress line of the copy");
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DONE", [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+    SetFileStepHook({});
+    EXPECT_TRUE(script.Done());
+    // The script's own timers ran while the file was being copied: the windows were served.
+    EXPECT_GT(ticks, 3);
+    EXPECT_NE(line.find("MB/s, about "), std::string::npos) << line;
+    EXPECT_LT(ended - cancelled, std::chrono::seconds(1));
+    EXPECT_EQ(scene.windows.ReadFile("d:\\work\\big.dat"), old);
+    // Nothing staged is left beside it.
+    std::set<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(scene.windows.Root() + "/drive_d/work")) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"big.dat", "budget.xls", "drafts", "letter.wri",
+                                            "notes.txt", "report.doc"}));
 }
 
 } // namespace
