@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -105,13 +106,37 @@ pid_t StartFuse(std::vector<std::string> args, const std::string& mountPoint, st
     return child;
 }
 
-// Unmounts a FUSE mount and waits for its process to end.
-void StopFuse(const std::string& mountPoint, pid_t daemon) {
-    // A file another process still holds open keeps the mount busy for a moment.
-    for (int attempt = 0; attempt < 100 && umount2(mountPoint.c_str(), 0) != 0; ++attempt)
+// Waits up to ten seconds for the file system's process to end; false when it has not.
+bool Reaped(pid_t daemon) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        int status = 0;
+        if (waitpid(daemon, &status, WNOHANG) == daemon)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    int status = 0;
-    waitpid(daemon, &status, 0);
+    }
+    return false;
+}
+
+// Unmounts a FUSE mount and waits for its process to end. A mount that stays busy means the
+// program still holds something open on the volume, so that a user could not take the stick
+// out: that fails the test, and the mount is then cut loose so that the test never hangs.
+void StopFuse(const std::string& mountPoint, pid_t daemon) {
+    bool unmounted = false;
+    for (int attempt = 0; attempt < 100 && !unmounted; ++attempt) {
+        unmounted = umount2(mountPoint.c_str(), 0) == 0;
+        if (!unmounted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!unmounted) {
+        ADD_FAILURE() << mountPoint << " stays busy: something still holds the volume open";
+        umount2(mountPoint.c_str(), MNT_DETACH);
+    }
+    if (!Reaped(daemon)) {
+        ADD_FAILURE() << "the file system's process of " << mountPoint << " does not end";
+        kill(daemon, SIGKILL);
+        int status = 0;
+        waitpid(daemon, &status, 0);
+    }
 }
 
 } // namespace
