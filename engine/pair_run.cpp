@@ -19,6 +19,8 @@
 #include "shell/program.h"
 #include "shell/run_dialogs.h"
 
+#include <algorithm>
+
 namespace {
 
 bool HasCode(const FileTable& table, ActionCode code) {
@@ -64,7 +66,26 @@ bool Fits(std::int64_t freeBytes, std::int64_t need) {
     return static_cast<long double>(freeBytes) / 1000.0L >= static_cast<long double>(need) / 980.0L;
 }
 
-// Step 6: false (and AbortPair) when a drive lacks room for this pair.
+bool BackupsKept(const Program& program) {
+    return program.options.CreateBackup && !program.options.CleanUp;
+}
+
+// A file replaced in place is staged beside its old version, so for a moment a drive holds
+// both: the largest file a table loses to a copy is what staging needs at its peak on top of
+// the plan's growth. Under CleanUp Dir2's newer files are replaced too.
+std::int64_t LargestReplaced(const Program& program, const FileTable& table) {
+    const bool dir2 = &table == &program.pair.Files2;
+    std::int64_t largest = 0;
+    for (int i = 0; i < table.Count; ++i) {
+        const bool replaced = table.Actions[i] == CopyTarget ||
+                              (dir2 && program.options.CleanUp && table.Actions[i] == CopySource);
+        if (replaced)
+            largest = std::max(largest, table.Sizes[i]);
+    }
+    return largest;
+}
+
+// Step 6: false (and AbortPair) when a drive lacks room for this pair, staging counted.
 bool CheckFreeSpace(Program& program) {
     PairState& pair = program.pair;
     const OptionSet& options = program.options;
@@ -79,6 +100,11 @@ bool CheckFreeSpace(Program& program) {
     if (options.AddBothWays) {
         pair.Need1 += pair.NewBytes2;
         pair.Need2 += pair.NewBytes1;
+    }
+    // Without backups the old file is given back only once its successor is whole.
+    if (!BackupsKept(program)) {
+        pair.Need1 += LargestReplaced(program, pair.Files1);
+        pair.Need2 += LargestReplaced(program, pair.Files2);
     }
     const bool fits1 = Fits(DiskFree(DriveNumber(pair.Dir1Path)), pair.Need1);
     const bool fits2 = Fits(DiskFree(DriveNumber(pair.Dir2Path)), pair.Need2);

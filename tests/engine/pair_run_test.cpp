@@ -731,3 +731,34 @@ TEST_F(LongPaths, AreRefusedUpFrontNeverCut) {
 }
 
 } // namespace
+
+namespace {
+
+class StagingRoom : public ::testing::Test, public EngineScenario {
+protected:
+    StagingRoom() { AllowStatusDialogs(); }
+};
+
+// A same-size update stages the whole new file beside the old one. With room for the plan's
+// growth (none) but not for that, the one question comes before anything is written, instead
+// of a failed copy for every file.
+TEST_F(StagingRoom, TooLittleRoomForStagingIsAskedUpFront) {
+    windows.WriteFile("a:\\work\\a.txt", std::string(1000, 'n'), Newer());
+    windows.WriteFile("c:\\work\\a.txt", std::string(1000, 'o'), Older());
+    windows.WriteFile("a:\\work\\b.txt", std::string(400, 'n'), Newer());
+    windows.WriteFile("c:\\work\\b.txt", std::string(400, 'o'), Older());
+    windows.SetFreeSpace('c', 1000);
+    ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK);
+    RunPairNow();
+    EXPECT_EQ(program.pair.Need2, 1000);
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), std::string(1000, 'o'));
+    EXPECT_EQ(Contents("c:\\work\\b.txt"), std::string(400, 'o'));
+
+    // Room for the largest file staged at a time is enough.
+    windows.SetFreeSpace('c', 1021);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), std::string(1000, 'n'));
+    EXPECT_EQ(Contents("c:\\work\\b.txt"), std::string(400, 'n'));
+}
+
+} // namespace
