@@ -12,6 +12,7 @@
 #include "fileops/transfer.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/folder_lock.h"
+#include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "settings/option_files.h"
@@ -287,6 +288,7 @@ void RunPair(Program& program) {
     program.run.AbortPair = 0;
     BeginPairOutcome(program);
     FolderLocks locks;
+    const FolderHolds holds;
     if (!HoldPairDirectories(program, locks)) {
         EndPairOutcome(program);
         return;

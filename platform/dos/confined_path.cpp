@@ -97,7 +97,7 @@ bool HoldSubfolder(const HeldFolder& folder, const std::string& name, HeldFolder
         errno = ENOTDIR;
         return false;
     }
-    inner.Fd = std::move(fd);
+    inner.Fd.Reset(fd.Release());
     inner.Host = JoinHost(folder.Host, name);
     inner.State = st;
     return true;
@@ -110,11 +110,7 @@ bool ConfinedRoot::Open(const std::string& rootHost) {
 }
 
 HeldFolder ConfinedRoot::HoldRoot() const {
-    HeldFolder root;
-    root.Fd.Reset(fcntl(fd_.Get(), F_DUPFD_CLOEXEC, 0));
-    root.Host = host_;
-    root.State = state_;
-    return root;
+    return HeldFolder{fd_, host_, state_};
 }
 
 bool ConfinedRoot::IsRoot(const struct stat& st) const {
@@ -136,7 +132,7 @@ bool ConfinedRoot::Up(HeldFolder& folder) const {
         errno = EXDEV;
         return false;
     }
-    folder.Fd = std::move(parent);
+    folder.Fd.Reset(parent.Release());
     folder.Host = ParentHost(folder.Host);
     folder.State = st;
     return true;
@@ -148,12 +144,10 @@ bool ConfinedRoot::Follow(const HeldFolder& folder, const std::string& name,
     if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISLNK(st.st_mode)) {
-        entry.Folder.Fd.Reset(fcntl(folder.Fd.Get(), F_DUPFD_CLOEXEC, 0));
-        entry.Folder.Host = folder.Host;
-        entry.Folder.State = folder.State;
+        entry.Folder = folder;
         entry.Name = name;
         entry.State = st;
-        return entry.Folder.Fd.Valid();
+        return true;
     }
     int links = 0;
     return FollowLink(folder, name, entry, links);
@@ -172,13 +166,8 @@ bool ConfinedRoot::FollowLink(const HeldFolder& folder, const std::string& name,
         return false;
     }
     std::string target(buffer, static_cast<std::size_t>(length));
-    if (target[0] != '/') {
-        HeldFolder start;
-        start.Fd.Reset(fcntl(folder.Fd.Get(), F_DUPFD_CLOEXEC, 0));
-        start.Host = folder.Host;
-        start.State = folder.State;
-        return start.Fd.Valid() && Walk(std::move(start), target, entry, links);
-    }
+    if (target[0] != '/')
+        return Walk(folder, target, entry, links);
     // An absolute link is read again from the root's own descriptor, and only when its target
     // lies beneath the root's host folder.
     std::string rest;

@@ -2,6 +2,7 @@
 // descriptors, so that neither a link nor a rename made meanwhile can lead a path outside it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -25,10 +26,24 @@ private:
     int fd_ = -1;
 };
 
+// A descriptor that copies share; closed with its last copy.
+class SharedFd {
+public:
+    SharedFd() = default;
+    explicit SharedFd(int fd) { Reset(fd); }
+    int Get() const { return fd_ ? fd_->Get() : -1; }
+    bool Valid() const { return Get() >= 0; }
+    void Reset(int fd = -1) { fd_ = fd >= 0 ? std::make_shared<UniqueFd>(fd) : nullptr; }
+
+private:
+    std::shared_ptr<UniqueFd> fd_;
+};
+
 // A real folder beneath the root, held open as a path (O_PATH), with the host path it was
-// reached by (links replaced by what they lead to) and its state when it was opened.
+// reached by (links replaced by what they lead to) and its state when it was opened. Copies
+// share the descriptor.
 struct HeldFolder {
-    UniqueFd Fd;
+    SharedFd Fd;
     std::string Host;
     struct stat State {};
 };
@@ -55,7 +70,7 @@ public:
     const std::string& Host() const { return host_; }
     const struct stat& State() const { return state_; }
 
-    // A second hold of the root folder.
+    // A second hold of the root folder (sharing its descriptor).
     HeldFolder HoldRoot() const;
 
     // Follows the entry name of folder (a link or not) to the real entry it leads to, which
@@ -74,7 +89,7 @@ private:
     bool Up(HeldFolder& folder) const;
     bool IsRoot(const struct stat& st) const;
 
-    UniqueFd fd_;
+    SharedFd fd_;
     std::string host_;
     struct stat state_ {};
 };

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 // Where a volume path led: the real folder that holds its last component, and that component's
@@ -34,7 +35,90 @@ struct ConfinedWalk {
     }
 };
 
+// One folder's resolution: what it led to, and the marks of the folders on its way (root first)
+// that must stand for it to stand.
+struct ResolvedFolder {
+    HeldFolder Folder;
+    std::vector<std::pair<std::string, std::uint64_t>> Marks;
+};
+
+struct ResolvedFolders {
+    ConfinedRoot Root;
+    std::unordered_map<std::string, ResolvedFolder> Folders; // by lower-case volume path
+
+    // The root held open, opened again when its folder is another one now (a volume mounted
+    // or unmounted there); false when it is missing.
+    bool HoldRoot(const std::string& host) {
+        struct stat now {};
+        if (stat(host.c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) {
+            Root = ConfinedRoot();
+            Folders.clear();
+            return false;
+        }
+        const struct stat& held = Root.State();
+        if (Root.Host() == host && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+            return true;
+        Folders.clear();
+        return Root.Open(host);
+    }
+
+    const ResolvedFolder* Find(const std::string& key) {
+        auto found = Folders.find(key);
+        if (found == Folders.end())
+            return nullptr;
+        for (const auto& [host, mark] : found->second.Marks) {
+            if (KeptListingMark(host) != mark) {
+                Folders.erase(found);
+                return nullptr;
+            }
+        }
+        return &found->second;
+    }
+
+    void Keep(std::string key, const HeldFolder& folder,
+              const std::vector<std::pair<std::string, std::uint64_t>>& marks) {
+        if (Folders.size() >= kMaxFolders)
+            Folders.clear();
+        Folders[std::move(key)] = ResolvedFolder{folder, marks};
+    }
+
+    static constexpr std::size_t kMaxFolders = 256;
+};
+
 namespace {
+
+// The drive map makes a volume object per call; what was resolved on a root is kept for the
+// root while a hold lasts. Outside holds nothing is kept, so no folder of a stick stays open
+// to keep it from being unmounted.
+struct HeldRoots {
+    int holds = 0;
+    std::unordered_map<std::string, std::shared_ptr<ResolvedFolders>> roots;
+};
+
+HeldRoots& Held() {
+    static HeldRoots held;
+    return held;
+}
+
+std::shared_ptr<ResolvedFolders> ResolvedOnRoot(const std::string& root) {
+    HeldRoots& held = Held();
+    if (held.holds == 0)
+        return std::make_shared<ResolvedFolders>();
+    auto& kept = held.roots[root];
+    if (!kept)
+        kept = std::make_shared<ResolvedFolders>();
+    return kept;
+}
+
+// The key of the folder that the first count parts of a path name.
+std::string FolderKey(const std::vector<std::string_view>& parts, std::size_t count) {
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) {
+        key += '\\';
+        key += AsciiLower(parts[i]);
+    }
+    return key;
+}
 
 int LastError() {
     return DosErrorFromErrno(errno);
@@ -135,9 +219,19 @@ bool IsDosVisibleName(std::string_view name) {
     });
 }
 
+FolderHolds::FolderHolds() {
+    ++Held().holds;
+}
+
+FolderHolds::~FolderHolds() {
+    if (--Held().holds == 0)
+        Held().roots.clear();
+}
+
 HostVolume::HostVolume(std::string hostRoot) : root_(std::move(hostRoot)) {
     while (root_.size() > 1 && root_.back() == '/')
         root_.pop_back();
+    resolved_ = ResolvedOnRoot(root_);
 }
 
 Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
@@ -145,11 +239,12 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
     const std::string names = HostNamesPath(path);
     const auto parts = SplitVolumePath(names);
     walk.Host = root_;
-    if (!walk.Root.Open(root_)) {
+    if (!resolved_->HoldRoot(root_)) {
         for (auto part : parts)
             walk.Host = JoinHost(walk.Host, part);
         return Resolution::FolderMissing;
     }
+    walk.Root = resolved_->Root;
     HeldFolder current = walk.Root.HoldRoot();
     if (parts.empty()) {
         walk.State = current.State;
@@ -157,13 +252,32 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
         walk.Name.clear();
         return Resolution::Found;
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    // The way is taken up again at the deepest folder whose resolution still stands.
+    std::size_t first = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> marks;
+    for (std::size_t count = parts.size() - 1; count > 0; --count) {
+        const ResolvedFolder* known = resolved_->Find(FolderKey(parts, count));
+        if (known == nullptr)
+            continue;
+        HeldFolder folder = known->Folder;
+        if (fstat(folder.Fd.Get(), &folder.State) != 0)
+            break;
+        current = std::move(folder);
+        marks = known->Marks;
+        first = count;
+        break;
+    }
+    bool keep = true;
+    for (std::size_t i = first; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         // Of the names equal to this one ignoring case, the first visible one in byte order is
         // the one the DOS view shows, whatever the case the caller wrote. A link is visible
         // only when it leads to a file or folder beneath the root.
         std::vector<std::string> candidates;
         NamesLike(current, parts[i], candidates);
+        const std::uint64_t mark = KeptListingMark(current.Host);
+        keep = keep && mark != 0;
+        marks.emplace_back(current.Host, mark);
         std::string match;
         struct stat matchState {};
         RealEntry real;
@@ -220,6 +334,8 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
             walk.Folder = std::move(current);
             return S_ISDIR(leads.st_mode) ? Resolution::FolderMissing : Resolution::NotAFolder;
         }
+        if (keep)
+            resolved_->Keep(FolderKey(parts, i + 1), next, marks);
         current = std::move(next);
     }
     return Resolution::FolderMissing; // not reached: the last part returns above
@@ -514,7 +630,8 @@ int HostVolume::SetMtime(std::string_view path, std::time_t mtime) {
     ConfinedWalk walk;
     if (int err = WalkExisting(path, walk))
         return err;
-    struct timespec times[2] = {{0, UTIME_OMIT}, {mtime, 0}};
+    // The access time is given as it is: some volumes (FUSE ones) take an omitted one as now.
+    struct timespec times[2] = {walk.RealState().st_atim, {mtime, 0}};
     if (walk.RealName().empty()) {
         return utimensat(AT_FDCWD, DescriptorPath(walk.RealFolderFd()).c_str(), times, 0) == 0
                    ? 0
@@ -526,9 +643,8 @@ int HostVolume::SetMtime(std::string_view path, std::time_t mtime) {
 }
 
 std::int64_t HostVolume::FreeBytes() {
-    ConfinedRoot root;
     struct statvfs vfs;
-    if (!root.Open(root_) || fstatvfs(root.HoldRoot().Fd.Get(), &vfs) != 0)
+    if (!resolved_->HoldRoot(root_) || fstatvfs(resolved_->Root.HoldRoot().Fd.Get(), &vfs) != 0)
         return -1;
     return FreeBytesFromBlocks(vfs.f_bavail, vfs.f_frsize);
 }

@@ -33,6 +33,8 @@ struct Listing {
     // The names by their lower-case form, each run in byte order: a resolution finds its
     // name without comparing it with every name of a folder of hundreds.
     std::unordered_map<std::string, std::vector<std::string>> folded;
+    // Changes with every change to the names, the layer's own included; never 0.
+    std::uint64_t mark = 0;
 };
 
 void IndexName(Listing& listing, const std::string& name) {
@@ -97,7 +99,7 @@ public:
         if (listings_.size() >= kMaxListings)
             Clear();
         auto& listing = listings_[folder];
-        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}};
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}, ++marks_};
         for (const auto& name : listing.names)
             listing.folded[AsciiLower(name)].push_back(name);
     }
@@ -130,9 +132,17 @@ public:
             UnindexName(listing, *at);
             names.erase(at);
         }
+        listing.mark = ++marks_;
         listing.modified = st.st_mtim;
         listing.changed = st.st_ctim;
         expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
+    }
+
+    // The mark of the kept listing of folder, 0 when none is kept. The kernel's reports must
+    // have been read just before.
+    std::uint64_t MarkOf(const std::string& folder) const {
+        auto found = listings_.find(folder);
+        return found == listings_.end() ? 0 : found->second.mark;
     }
 
     // Drops every listing the kernel has reported a change to since the last look.
@@ -227,6 +237,7 @@ private:
     };
 
     int notify_ = -1;
+    std::uint64_t marks_ = 0;
     bool started_ = false;
     bool& forked_ = Forked();
     std::unordered_map<std::string, Listing> listings_;
@@ -290,6 +301,10 @@ void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std:
         if (EqualsIgnoringCase(candidate, name))
             matching.push_back(std::move(candidate));
     }
+}
+
+std::uint64_t KeptListingMark(const std::string& hostFolder) {
+    return Listings().MarkOf(hostFolder);
 }
 
 void ReadListingReports() {

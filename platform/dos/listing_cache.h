@@ -5,6 +5,7 @@
 
 #include "platform/dos/confined_path.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std:
 
 // Drops every kept listing the kernel has reported a change to since the last look.
 void ReadListingReports();
+
+// A mark of the names of a host folder as kept: it stays the same while the names do, and is
+// 0 when no listing is kept (the folder's changes cannot all be seen, or it was never read).
+// What was resolved through a folder stands while its mark does. Read the reports first.
+std::uint64_t KeptListingMark(const std::string& hostFolder);
 
 // The layer itself has just added or removed the entry name of the host folder: its kept
 // listing is brought up to date instead of being read again.

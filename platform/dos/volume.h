@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -89,6 +90,7 @@ public:
 };
 
 struct ConfinedWalk;
+struct ResolvedFolders;
 
 // A Linux folder with the DOS rules of the layer: names resolved ignoring ASCII case,
 // attributes from permissions and user.DOSATTRIB, read-only enforced even for root. Every path
@@ -134,6 +136,20 @@ private:
     int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
 
     std::string root_;
+    // The root held open, and the folders resolved on the way to earlier paths, used again
+    // while every folder on their way keeps its names.
+    std::shared_ptr<ResolvedFolders> resolved_;
+};
+
+// While an object of this class lives (a pair's run), the folders resolved on each drive are
+// kept open and used again while the kernel reports no change of names on their way. Outside,
+// every path is resolved afresh and nothing stays open, so a stick can always be unmounted.
+class FolderHolds {
+public:
+    FolderHolds();
+    ~FolderHolds();
+    FolderHolds(const FolderHolds&) = delete;
+    FolderHolds& operator=(const FolderHolds&) = delete;
 };
 
 // True for a name the DOS view can show: no backslash, no colon, no control character, not "." or

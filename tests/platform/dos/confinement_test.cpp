@@ -11,8 +11,10 @@
 #include "tests/support/sentinel_tree.h"
 #include "tests/support/temp_windows.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,15 +183,26 @@ TEST_F(Confinement, LinksInsideTheRootWorkAsTheirTargets) {
     EXPECT_EQ(sentinel.Snapshot(), before);
 }
 
-// A folder swapped for a link after a path was used once is met afresh by the next use: the
-// next service finds no folder there, and nothing outside is touched.
+// A folder swapped for a link (a rename exchange by another program) after paths through it were
+// used is met afresh by the next use: the next service finds no folder there, and nothing
+// outside is touched, however often the folder was resolved before.
 TEST_F(Confinement, AFolderSwappedForALinkIsNotFollowedOut) {
-    windows.WriteFile("c:\\work\\sub\\a.txt", "a");
-    ASSERT_EQ(Names("c:\\work\\sub\\*.*").size(), 3u);
-    ASSERT_EQ(rename((root + "/work/sub").c_str(), (root + "/work/sub.old").c_str()), 0);
-    Link(sentinel.Root(), "work/sub");
+    windows.WriteFile("c:\\work\\sub\\deeper\\a.txt", "a");
+    for (int i = 0; i < 3; ++i) {
+        WORD attr = 0;
+        ASSERT_EQ(GetFAttr("c:\\work\\sub\\deeper\\a.txt", attr), DOS_OK);
+    }
+    Link(sentinel.Root(), "work/swap");
+    ASSERT_EQ(renameat2(AT_FDCWD, (root + "/work/sub").c_str(), AT_FDCWD,
+                        (root + "/work/swap").c_str(), RENAME_EXCHANGE),
+              0);
+    WORD attr = 0;
+    EXPECT_EQ(GetFAttr("c:\\work\\sub\\inner.txt", attr), DOS_PATH_NOT_FOUND);
     EXPECT_NE(Staged("c:\\work\\sub\\inner.txt"), DOS_OK);
     EXPECT_NE(DosErase("c:\\work\\sub\\f.txt"), DOS_OK);
+    EXPECT_NE(Staged("c:\\work\\sub\\sub\\deep.txt"), DOS_OK);
+    // The folder itself, under its other name, is found where it now is.
+    EXPECT_EQ(GetFAttr("c:\\work\\swap\\deeper\\a.txt", attr), DOS_OK);
     EXPECT_EQ(sentinel.Snapshot(), before);
 }
 
