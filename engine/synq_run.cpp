@@ -9,6 +9,7 @@
 #include "fileops/long_names.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/staged_write.h"
 #include "platform/user/controls.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
@@ -114,6 +115,9 @@ void RunSynq(Program& program) {
         RunBatch(program);
     }
     EndSynqRun(program);
+    // Done, or the end of an unattended run, means on the disk: a stick pulled then loses
+    // nothing.
+    FlushWrittenDrives();
     if (program.flags.ListOnly)
         ShowPlan(program);
 

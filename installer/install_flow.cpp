@@ -3,6 +3,7 @@
 #include "installer/installer.h"
 #include "installer/resources/installer_dialogs.h"
 #include "platform/dos/directory.h"
+#include "platform/dos/staged_write.h"
 #include "platform/profile/profile.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
@@ -50,6 +51,10 @@ void RunInstallation(Installer& installer) {
     EnableWindow(installer.Welcome, FALSE);
     SetExpandingFiles(installer, true);
     ExpandDistribution(installer);
+    // The files are on the disk before Setwise says they have been placed.
+    NoteDriveWritten(installer.InstallDirectory);
+    NoteDriveWritten(installer.WindowsDirectory);
+    FlushWrittenDrives();
     SetExpandingFiles(installer, false);
     EnableWindow(installer.Welcome, TRUE);
     installer.Ending = installer.InstallComplete && installer.MissingFiles.empty() ? 0 : 2;

@@ -5,7 +5,9 @@
 #include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
+#include "platform/dos/volume.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
@@ -20,6 +22,7 @@
 #include "tests/support/win95_volume.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -488,5 +491,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WalkLinkRow{"SubOnlySynqOnlyWithBackups", true, true, SynqMode::SynqOnly},
                       WalkLinkRow{"SubOnlyAddBothWays", true, false, SynqMode::AddBothWays}),
     [](const ::testing::TestParamInfo<WalkLinkRow>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A host volume that counts how often it was flushed to its medium.
+class CountedFlushVolume : public HostVolume {
+public:
+    using HostVolume::HostVolume;
+    int Flush() override {
+        ++flushes;
+        return HostVolume::Flush();
+    }
+    int flushes = 0;
+};
+
+// Done means on the disk: the drive written to is flushed before the Done dialog shows, the
+// one only read is left alone.
+TEST_F(SynqRun, TheDriveWrittenIsFlushedBeforeDone) {
+    auto dir1 = std::make_shared<CountedFlushVolume>(windows.Host("a:\\"));
+    auto dir2 = std::make_shared<CountedFlushVolume>(windows.Host("c:\\"));
+    MountVolume('a', dir1);
+    MountVolume('c', dir2);
+    program.options.ConfirmEveryFile = 0;
+    windows.WriteFile("a:\\work\\f.txt", "new", Newer());
+    windows.WriteFile("c:\\work\\f.txt", "old", Older());
+    Type("a:\\work", "c:\\work");
+    ui.ExpectDialog("DIALOG_DONE", [&](DialogDriver& dialog) {
+        EXPECT_EQ(dir2->flushes, 1);
+        EXPECT_EQ(Contents("c:\\work\\f.txt"), "new");
+        dialog.Press(1);
+    });
+    RunSynqNow();
+    EXPECT_EQ(dir1->flushes, 0);
+    EXPECT_EQ(dir2->flushes, 1);
+}
 
 } // namespace
