@@ -108,8 +108,10 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
     }
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
-    // The new file's data reaches the medium before its name replaces the old file's.
-    ok = ok && DosCommit(tempHandle) == DOS_OK;
+    // The new file's data reaches the medium before its name replaces the old file's, so a
+    // power loss never leaves the name on a file without contents. A new name loses nothing;
+    // the flush of the drive at the end of the run covers it.
+    ok = ok && (!state.TargetExisted || DosCommit(tempHandle) == DOS_OK);
     ok = (DosClose(tempHandle) == DOS_OK) && ok;
     ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
     if (ok) {

@@ -762,3 +762,24 @@ TEST_F(StagingRoom, TooLittleRoomForStagingIsAskedUpFront) {
 }
 
 } // namespace
+
+namespace {
+
+class LeftOutUnattended : public ::testing::Test, public EngineScenario {};
+
+// Under /A the entries left out are lines of the run's output, not a box that would wait.
+TEST_F(LeftOutUnattended, GoToTheRunsOutput) {
+    windows.WriteFile(windows.Host("a:\\work") + "/meeting 10:30.txt", "hidden", Older());
+    program.flags.AutoStartSwitch = 1;
+    ::testing::internal::CaptureStdout();
+    RunPairNow();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("These Entries Take No Part In The Synq Of a:\\work And c:\\work:\n"
+                          "  a:\\work\\meeting 10:30.txt - Its Name Holds A Colon, A Backslash "
+                          "Or A Control Character\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(ui.Remaining(), 0);
+}
+
+} // namespace
