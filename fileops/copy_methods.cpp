@@ -6,6 +6,7 @@
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/entry_kind.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "platform/dos/staged_write.h"
@@ -110,8 +111,10 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
     // The new file's data reaches the medium before its name replaces the old file's, so a
     // power loss never leaves the name on a file without contents. A new name loses nothing;
-    // the flush of the drive at the end of the run covers it.
-    ok = ok && (!state.TargetExisted || DosCommit(tempHandle) == DOS_OK);
+    // the flush of the drive at the end of the run covers it. A target that could not be read
+    // is replaced all the same.
+    const bool replaces = state.TargetExisted || DosEntryKind(target) != EntryKind::None;
+    ok = ok && (!replaces || DosCommit(tempHandle) == DOS_OK);
     ok = (DosClose(tempHandle) == DOS_OK) && ok;
     ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
     if (ok) {
