@@ -1,5 +1,7 @@
 #include "platform/dde/freedesktop_menu.h"
 
+#include "platform/dos/staged_replace.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -51,19 +53,15 @@ int WriteAtomically(const std::string& path, const std::string& contents) {
             done += static_cast<std::size_t>(put);
         }
     }
-    if (result == 0 && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) {
-        result = errno;
-    }
-    if (close(fd) != 0 && result == 0) {
-        result = errno;
-    }
-    if (result == 0 && rename(temp.c_str(), path.c_str()) != 0) {
+    if (result == 0 && fchmod(fd, 0644) != 0) {
         result = errno;
     }
     if (result != 0) {
+        close(fd);
         unlink(temp.c_str());
+        return result;
     }
-    return result;
+    return CommitStagedReplace(fd, temp, path);
 }
 
 // Newlines and the like would end a key's value early; a string value holds none of them.

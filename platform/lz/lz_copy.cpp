@@ -1,5 +1,6 @@
 #include "platform/lz/lz_copy.h"
 
+#include "platform/dos/staged_replace.h"
 #include "platform/dos/volume.h"
 #include "platform/lz/lzexpand.h"
 
@@ -318,20 +319,15 @@ int CommitStagedTarget(StagedTarget& staged, int sourceFd) {
         error = errno;
     } else {
         timespec times[2] = {source.st_atim, source.st_mtim};
-        if (fchmod(staged.fd, mode) != 0 || futimens(staged.fd, times) != 0 ||
-            fdatasync(staged.fd) != 0) {
+        if (fchmod(staged.fd, mode) != 0 || futimens(staged.fd, times) != 0) {
             error = errno;
         }
     }
-    if (close(staged.fd) != 0 && error == 0) {
-        error = errno;
-    }
-    staged.fd = -1;
-    if (error == 0 && rename(staged.temp.c_str(), staged.target.c_str()) != 0) {
-        error = errno;
-    }
     if (error != 0) {
+        close(staged.fd);
         unlink(staged.temp.c_str());
+    } else {
+        error = CommitStagedReplace(staged.fd, staged.temp, staged.target);
     }
     staged = StagedTarget{};
     return error;

@@ -1,5 +1,6 @@
 #include "platform/profile/atomic_file.h"
 
+#include "platform/dos/staged_replace.h"
 #include "platform/dos/volume.h"
 #include "platform/profile/profile_test_hooks.h"
 
@@ -48,16 +49,6 @@ std::string ParentOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
-}
-
-// The directory entry of the rename must reach the disk too, or a crash can bring back the
-// old name. Failure here is not reported: the new contents are already in place.
-void SyncDirectory(const std::string& dir) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
 }
 
 // A new file in dir under the name form the DOS layer keeps for its own temporary files,
@@ -141,18 +132,14 @@ bool ReplaceFileAtomically(const std::string& hostPath, std::string_view content
     } else if (ok) {
         ok = fchmod(fd, ModeForNewFile()) == 0;
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-
     if (ok && failNextRename) {
         failNextRename = false;
         ok = false;
     }
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        close(fd);
         unlink(temp.c_str());
         return false;
     }
-    SyncDirectory(dir);
-    return true;
+    return CommitStagedReplace(fd, temp, target) == 0;
 }
