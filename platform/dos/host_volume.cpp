@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -768,4 +769,58 @@ int HostVolume::Flush() {
     const int result = syncfs(fd) == 0 ? 0 : LastError();
     close(fd);
     return result;
+}
+
+int HostVolume::ListLeftOut(std::string_view folderPath, std::vector<LeftOutEntry>& entries) {
+    entries.clear();
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
+        return DOS_PATH_NOT_FOUND;
+    const int listFd = openat(folder.Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (dir == nullptr) {
+        if (listFd >= 0)
+            close(listFd);
+        return DOS_ACCESS_DENIED;
+    }
+    std::vector<std::pair<std::string, unsigned char>> names;
+    while (dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && !IsLayerTempName(name))
+            names.emplace_back(name, entry->d_type);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    // The names the DOS view shows, by their lower-case form, as the listing takes them.
+    std::unordered_set<std::string> shown;
+    for (const auto& [name, type] : names) {
+        if (!IsDosVisibleName(name)) {
+            entries.push_back({name, LeftOutReason::NameNotShown});
+            continue;
+        }
+        // A plain file or folder needs no look of its own; anything else is looked at as the
+        // listing looks at it.
+        if (type != DT_REG && type != DT_DIR) {
+            struct stat st {};
+            if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISLNK(st.st_mode)) {
+                RealEntry real;
+                if (!walk.Root.Follow(folder, name, real)) {
+                    entries.push_back({name, errno == EXDEV ? LeftOutReason::LinkOutside
+                                                            : LeftOutReason::LinkDangling});
+                    continue;
+                }
+                st = real.State;
+            }
+            if (!IsFileOrFolder(st)) {
+                entries.push_back({name, LeftOutReason::NotAFile});
+                continue;
+            }
+        }
+        if (!shown.insert(AsciiLower(name)).second)
+            entries.push_back({name, LeftOutReason::CaseTwin});
+    }
+    return 0;
 }
