@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Times dirsyn42 /A against rsync and cp on the same trees, and prints a table.
+"""Times dirsyn42 /A against rsync (one way and both ways), unison and cp on the same trees,
+and prints a table with the ratios.
 
 Run by hand, never in CI (see bench/README.md). It builds a release binary, makes two mapped
 drives in a scratch folder (a temporary DIRSYNQR_WINDIR whose WIN.INI maps c: and d:), and
@@ -107,7 +108,14 @@ class Drives:
         (self.windows / "DIRSYNQR.INI").write_text(text, newline="")
 
 
+# While set, each command runs under GNU time, which notes its largest resident size (KiB)
+# into the file; the timed runs go without it.
+MEMORY_NOTE = None
+
+
 def time_command(cmd, env=None, log=None):
+    if MEMORY_NOTE is not None:
+        cmd = ["/usr/bin/time", "-a", "-f", "%M", "-o", str(MEMORY_NOTE)] + cmd
     with open(log or os.devnull, "ab") as out:
         start = time.perf_counter()
         subprocess.run(cmd, env=env, stdin=subprocess.DEVNULL, stdout=out,
@@ -132,9 +140,39 @@ def one_way(tool, a, b):
     return lambda: time_command(cmd)
 
 
+def unison_run(a, b, archives):
+    """One unison run in batch mode, newer files winning, as on a first synchronisation: its
+    archive of the last synchronised state is removed (untimed) before each run."""
+    cmd = ["unison", str(a), str(b), "-batch", "-auto", "-silent", "-times", "-prefer",
+           "newer", "-confirmbigdel=false", "-log=false"]
+    env = dict(os.environ, UNISON=str(archives))
+
+    def run_once():
+        shutil.rmtree(archives, ignore_errors=True)
+        archives.mkdir()
+        return time_command(cmd, env=env)
+    return run_once
+
+
+def peers(a, b, archives, both_only=False, cp=("cp", "-a")):
+    """The other tools of a scenario: rsync one way (-a) and both ways (-au), unison when it
+    is installed, and cp."""
+    tools = {}
+    if not both_only:
+        tools["rsync"] = one_way(["rsync", "-a"], a, b)
+    tools["rsync both"] = both_ways(["rsync", "-au"], a, b)
+    if shutil.which("unison"):
+        tools["unison"] = unison_run(a, b, archives)
+    tools["cp"] = both_ways(list(cp), a, b) if both_only else one_way(list(cp), a, b)
+    return tools
+
+
 def measure(rounds, reset, tools):
     """Each round resets the state before every tool and lets the tools take turns, the
-    first tool of one round going last in the next. Returns the median of each."""
+    first tool of one round going last in the next. Returns the median of each, and from one
+    more run of each (untimed, under GNU time where it is installed) its largest resident
+    size in MiB."""
+    global MEMORY_NOTE
     times = {name: [] for name in tools}
     names = list(tools)
     for round_no in range(rounds):
@@ -142,7 +180,21 @@ def measure(rounds, reset, tools):
         for name in order:
             reset()
             times[name].append(tools[name]())
-    return {name: statistics.median(values) for name, values in times.items()}
+    peaks = {}
+    if os.access("/usr/bin/time", os.X_OK):
+        note = Path(tempfile.mkdtemp(prefix="dsq_bench_memory_")) / "peak"
+        try:
+            for name in names:
+                reset()
+                note.write_text("")
+                MEMORY_NOTE = note
+                tools[name]()
+                MEMORY_NOTE = None
+                peaks[name] = max(int(line) for line in note.read_text().split()) / 1024
+        finally:
+            MEMORY_NOTE = None
+            shutil.rmtree(note.parent, ignore_errors=True)
+    return {name: statistics.median(values) for name, values in times.items()}, peaks
 
 
 def check_same(a, b):
@@ -179,7 +231,7 @@ def main():
     drives = Drives(scratch)
     rng = random.Random(1996)
     old, new = time.time() - 86400 * 30, time.time() - 86400
-    rsync, cp = ["rsync", "-a"], ["cp", "-a"]
+    archives = scratch / "unison"
     rows = []
     try:
         print("making the trees ...", file=sys.stderr)
@@ -196,14 +248,13 @@ def main():
             if b.exists():
                 shutil.rmtree(b)
         rows.append(("(a) 20 x 300 files, all new", measure(args.rounds, reset_new, {
-            "dirsyn42": synq, "rsync": one_way(rsync, a, b), "cp": one_way(cp, a, b)})))
+            "dirsyn42": synq, **peers(a, b, archives)})))
         reset_new()
         synq()
         check_same(a, b)
 
-        # (b) in step: both sides exact copies of the tree (cp -a keeps the stamps to the
-        # nanosecond; the program's own copies carry whole, even seconds, which rsync's
-        # quick check takes for a change on half the files).
+        # (b) in step: both sides exact copies of the tree, made with cp -a (the program's
+        # own copies keep the stamps to the nanosecond as well).
         in_step_a, in_step_b = scratch / "state_a", scratch / "state_b"
         copy_state(source, in_step_a)
         copy_state(source, in_step_b)
@@ -212,7 +263,7 @@ def main():
             copy_state(in_step_a, a)
             copy_state(in_step_b, b)
         rows.append(("(b) the same tree, in step", measure(args.rounds, reset_in_step, {
-            "dirsyn42": synq, "rsync": one_way(rsync, a, b), "cp": one_way(cp, a, b)})))
+            "dirsyn42": synq, **peers(a, b, archives)})))
 
         # (c) a tenth of the files changed on each side, newer than the other side's copy.
         changed_a, changed_b = scratch / "state_ca", scratch / "state_cb"
@@ -225,8 +276,7 @@ def main():
             copy_state(changed_a, a)
             copy_state(changed_b, b)
         rows.append(("(c) 10 % changed on each side", measure(args.rounds, reset_changed, {
-            "dirsyn42": synq, "rsync": both_ways(["rsync", "-au"], a, b),
-            "cp": both_ways(["cp", "-au"], a, b)})))
+            "dirsyn42": synq, **peers(a, b, archives, both_only=True, cp=("cp", "-au"))})))
         reset_changed()
         synq()
         check_same(a, b)
@@ -249,8 +299,7 @@ def main():
                     shutil.rmtree(big_b)
                 big_b.mkdir()
             rows.append(("(d) one 2 GiB file", measure(max(3, args.rounds // 2), reset_big, {
-                "dirsyn42": synq, "rsync": one_way(rsync, big_a, big_b),
-                "cp": one_way(cp, big_a, big_b)})))
+                "dirsyn42": synq, **peers(big_a, big_b, archives)})))
             shutil.rmtree(big_a)
             shutil.rmtree(big_b)
 
@@ -259,12 +308,21 @@ def main():
         shutil.rmtree(scratch, ignore_errors=True)
 
     print(f"\nTrees: {FOLDERS} folders x {FILES_PER_FOLDER} files, {total / (1 << 20):.0f} MiB;"
-          f" medians of {args.rounds} rounds; (c) runs rsync -au and cp -au both ways.")
-    print(f"{'scenario':32} {'dirsyn42':>9} {'rsync':>9} {'cp':>9} {'/rsync':>7} {'/cp':>6}")
-    for name, times in rows:
-        program, rs, c = times["dirsyn42"], times["rsync"], times["cp"]
-        print(f"{name:32} {program:8.3f}s {rs:8.3f}s {c:8.3f}s {program / rs:7.2f} "
-              f"{program / c:6.2f}")
+          f" medians of {args.rounds} rounds; 'rsync' is rsync -a one way, 'rsync both'"
+          f" rsync -au both ways; (c) runs cp -au both ways.")
+    columns = ["dirsyn42", "rsync", "rsync both", "unison", "cp"]
+    print(f"{'scenario':31}" + "".join(f"{c:>11}" for c in columns) +
+          "".join(f"{'/' + c:>12}" for c in columns[1:]))
+    for name, (times, _) in rows:
+        program = times["dirsyn42"]
+        cells = "".join(f"{times[c]:10.3f}s" if c in times else f"{'-':>11}" for c in columns)
+        ratios = "".join(f"{program / times[c]:12.2f}" if c in times else f"{'-':>12}"
+                         for c in columns[1:])
+        print(f"{name:31}{cells}{ratios}")
+    print("Largest resident size (MiB, of one run; for two runs the larger):")
+    for name, (_, peaks) in rows:
+        print(f"{name:31}" + "".join(f"{peaks[c]:10.1f}M" if c in peaks else f"{'-':>11}"
+                                     for c in columns))
     print(f"console start-up (dirsyn42 /A on an empty pair): {start * 1000:.1f} ms")
 
 
