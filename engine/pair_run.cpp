@@ -283,6 +283,7 @@ void RunPair(Program& program) {
     PairState& pair = program.pair;
     pair.Need1 = pair.Need2 = 0;
     pair.BackupPaths.clear();
+    pair.BackedUpFiles.clear();
     pair.NotBackedUp.clear();
     pair.TooLongPaths.clear();
     program.run.AbortPair = 0;

@@ -66,6 +66,8 @@ struct PairState {
     // character share one backup name, and a backup made moments before is not an older one;
     // nor is it overwritten by the other side's backup of the same name.
     std::vector<std::string> BackupPaths;
+    // The file each of BackupPaths keeps, at the same index.
+    std::vector<std::string> BackedUpFiles;
     // The files whose backup could not be made; they are not overwritten in this pair.
     std::vector<std::string> NotBackedUp;
     // Entries of either directory whose path on one side of the pair would be longer than a

@@ -4,6 +4,7 @@
 #include "fileops/file_step_hook.h"
 #include "fileops/long_names.h"
 #include "platform/ascii_case.h"
+#include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/staged_write.h"
@@ -142,6 +143,7 @@ void BackUpUnderShortName(Program& program, std::string_view path) {
         return;
     }
     program.pair.BackupPaths.push_back(backup);
+    program.pair.BackedUpFiles.emplace_back(path);
     NoteBackupMade(program, path, backup);
     RunFileStepHook();
 }
@@ -163,6 +165,16 @@ bool MayOverwrite(const Program& program, std::string_view target) {
         }
     }
     return !MadeInThisPair(program, target);
+}
+
+void KeepBackupAttributes(Program& program, std::string_view file, WORD attr) {
+    const PairState& pair = program.pair;
+    for (std::size_t i = 0; i < pair.BackedUpFiles.size(); ++i) {
+        if (EqualsIgnoringCase(pair.BackedUpFiles[i], file)) {
+            SetFAttr(pair.BackupPaths[i], attr);
+            SetDosError(DOS_OK);
+        }
+    }
 }
 
 void BackUpFile(Program& program, std::string_view path) {

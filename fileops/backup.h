@@ -1,6 +1,8 @@
 // BackUpFile: keeps a file that a Synq is about to overwrite under a backup name beside it.
 #pragma once
 
+#include "platform/types.h"
+
 #include <string_view>
 
 struct Program;
@@ -14,6 +16,10 @@ void BackUpFile(Program& program, std::string_view path);
 // Reports that the backup of path could not be made, and keeps the file from being
 // overwritten in this pair.
 void ReportBackupNotMade(Program& program, std::string_view path);
+
+// A backup that is a second name of its file shares the file's attributes; when the copy
+// cleared them to replace a read-only file, the backup gets the file's own back.
+void KeepBackupAttributes(Program& program, std::string_view file, WORD attr);
 
 // False for a file this pair must leave as it is: a backup made in this pair (the other side's
 // backup of the same name is that side's own) or a file whose backup could not be made.

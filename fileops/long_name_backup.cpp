@@ -80,6 +80,7 @@ void BackUpUnderLongName(Program& program, std::string_view path, std::string_vi
         ReportBackupNotMade(program, path);
     } else {
         program.pair.BackupPaths.push_back(backupPath);
+        program.pair.BackedUpFiles.emplace_back(path);
         NoteBackupMade(program, path, backupPath);
     }
 }

@@ -1,6 +1,7 @@
 #include "fileops/transfer.h"
 
 #include "engine/run_outcome.h"
+#include "fileops/backup.h"
 #include "fileops/copy_methods.h"
 #include "fileops/long_names.h"
 #include "fileops/transfer_messages.h"
@@ -173,6 +174,8 @@ void TransferFile(Program& program, std::string_view source, std::string_view ta
 
     if (state.Copied()) {
         SettleAttributes(program, target, state);
+        if (clearedReadOnly)
+            KeepBackupAttributes(program, target, state.TargetAttr);
     } else if (clearedReadOnly) {
         // A copy that did not go through leaves the old target exactly as it was.
         SetFAttr(target, state.TargetAttr);

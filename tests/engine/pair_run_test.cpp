@@ -3,8 +3,10 @@
 #include "engine/describe_file.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run.h"
+#include "platform/dos/attributes.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/file_time.h"
+#include "platform/dos/find.h"
 #include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "shell/run_dialogs.h"
@@ -780,6 +782,36 @@ TEST_F(LeftOutUnattended, GoToTheRunsOutput) {
               std::string::npos)
         << output;
     EXPECT_EQ(ui.Remaining(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class BackupAttributes : public ::testing::Test, public EngineScenario {
+protected:
+    BackupAttributes() { AllowStatusDialogs(); }
+};
+
+// Under /O a read-only target is cleared to be replaced; its backup, a second name of the old
+// file, keeps the read-only attribute the file had.
+TEST_F(BackupAttributes, AReplacedReadOnlyTargetsBackupStaysReadOnly) {
+    program.options.CreateBackup = 1;
+    program.options.OverwriteReadOnly = 1;
+    program.flags.OverwriteSwitch = 1;
+    program.options.ReadOnlyFilter = 2; // read-only files take part
+    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
+    windows.WriteFile("c:\\work\\a.txt", "old a", Older());
+    ASSERT_EQ(SetFAttr("c:\\work\\a.txt", faReadOnly | faArchive), 0);
+    RunPairNow();
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), "new a");
+    EXPECT_EQ(Contents("c:\\work\\a.~tx"), "old a");
+    WORD backup = 0;
+    ASSERT_EQ(GetFAttr("c:\\work\\a.~tx", backup), 0);
+    EXPECT_EQ(backup & faReadOnly, faReadOnly);
+    WORD target = 0;
+    ASSERT_EQ(GetFAttr("c:\\work\\a.txt", target), 0);
+    EXPECT_EQ(target & faReadOnly, 0);
 }
 
 } // namespace
