@@ -79,14 +79,6 @@ said="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=dete
     "$prefix/bin/dirsyn42" </dev/null 2>&1 >/dev/null)"
 grep -q "The display cannot be opened" <<<"$said" ||
     fail "the installed program did not load its graphical backend: $said"
-# A copy without the module beside it or below ../lib says so once and uses the terminal.
-mkdir -p "$work/alone"
-cp "$prefix/bin/dirsyn42" "$work/alone/"
-output="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=detect_leaks=0 \
-    "$work/alone/dirsyn42" </dev/null 2>"$work/alone.err")" || fail "the copy without its module"
-grep -qx "The graphical interface cannot be loaded (dirsynqr-wx.so not found); the windows are \
-shown on the console." "$work/alone.err" || fail "no word of the missing module: $(cat "$work/alone.err")"
-grep -q "^--- DirSynqR v4.2" <<<"$output" || fail "the copy without its module shows no window"
 # Setwise, started in the installed distribution folder as its manual page says, installs the
 # product from it, and the program it placed runs.
 drive_c="$work/c"
@@ -101,4 +93,9 @@ printf '[Drives]\r\nDefaults=0\r\nc=%s\r\n' "$drive_c" >"$windows/WIN.INI"
 placed="$drive_c/DIRSYNQR/DIRSYN42.EXE"
 [ -f "$placed" ] || fail "setwise placed no DIRSYN42.EXE: $(cat "$work/setwise.log")"
 [ "$("$placed" --version)" = "dirsyn42 (DirSynqR) 4.2" ] || fail "the placed DIRSYN42.EXE"
+# The placed copy has no module beside it and finds the one of its build.
+said="$(cd "$work" && DISPLAY=:9876 DIRSYNQR_WINDIR="$windows" ASAN_OPTIONS=detect_leaks=0 \
+    "$placed" </dev/null 2>&1 >/dev/null)"
+grep -q "The display cannot be opened" <<<"$said" ||
+    fail "the placed DIRSYN42.EXE did not load its graphical backend: $said"
 echo "installed and checked in $prefix"

@@ -1,8 +1,10 @@
 #include "platform/ui/module/graphical_module.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -26,13 +28,25 @@ std::string ProgramFolder() {
     return cut == std::string::npos ? std::string() : program.substr(0, cut);
 }
 
-// Beside the program (the build's layout) first, then where the package installs it.
+// Beside the program (the build's layout) first, then where the package installs it
+// relative to the program, then the folders this build installs to and was made in.
 std::vector<std::string> Candidates() {
-    const std::string folder = ProgramFolder();
-    if (folder.empty())
-        return {};
-    return {folder + "/" + kGraphicalModuleName,
-            folder + "/../lib/dirsynqr/backends/" + kGraphicalModuleName};
+    std::vector<std::string> folders;
+    if (const std::string folder = ProgramFolder(); !folder.empty()) {
+        folders.push_back(folder);
+        folders.push_back(folder + "/../lib/dirsynqr/backends");
+    }
+    const std::string fixed = DSQ_MODULE_DIRS;
+    for (std::size_t start = 0; start <= fixed.size();) {
+        const std::size_t end = std::min(fixed.find(':', start), fixed.size());
+        if (end > start)
+            folders.push_back(fixed.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> candidates;
+    for (const std::string& folder : folders)
+        candidates.push_back(folder + "/" + kGraphicalModuleName);
+    return candidates;
 }
 
 void* OpenModule() {
@@ -41,12 +55,19 @@ void* OpenModule() {
         if (access(candidate.c_str(), R_OK) != 0)
             continue;
         // Its undefined names are the program's own; RTLD_NOW shows a mismatch here, not
-        // in the middle of a Synq.
-        if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL))
+        // in the middle of a Synq. A module refused stays mapped: its toolkit cannot be
+        // unloaded safely.
+        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (handle == nullptr) {
+            const char* error = dlerror();
+            reason = error != nullptr ? error : candidate + " cannot be loaded";
+            continue;
+        }
+        using Mark = const char* (*)();
+        const auto mark = reinterpret_cast<Mark>(dlsym(handle, "DsqGraphicalModuleMark"));
+        if (mark != nullptr && std::string_view(mark()) == DSQ_BUILD_MARK)
             return handle;
-        const char* error = dlerror();
-        reason = error != nullptr ? error : candidate + " cannot be loaded";
-        break;
+        reason = candidate + " belongs to another build";
     }
     std::fprintf(stderr,
                  "The graphical interface cannot be loaded (%s); the windows are shown "

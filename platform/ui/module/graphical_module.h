@@ -4,8 +4,9 @@
 
 #include "platform/ui/backend.h"
 
-// The module's file name, searched beside the program, then in
-// ../lib/dirsynqr/backends from its folder (where the package installs it).
+// The module's file name, searched beside the program, then in ../lib/dirsynqr/backends
+// from its folder (where the package installs it), then where the build installs and made
+// it; a module of another build is passed over.
 inline constexpr const char* kGraphicalModuleName = "dirsynqr-wx.so";
 
 // Loads the module and opens the display; the factory ChooseUiBackend takes. Null, with one

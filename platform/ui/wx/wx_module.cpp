@@ -11,4 +11,8 @@ __attribute__((visibility("default"))) void DsqStopGraphicalBackend() {
     StopWxBackend();
 }
 
+__attribute__((visibility("default"))) const char* DsqGraphicalModuleMark() {
+    return DSQ_BUILD_MARK;
+}
+
 } // extern "C"
