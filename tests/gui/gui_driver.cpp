@@ -109,8 +109,11 @@ struct GuiScript::Impl {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "The GUI script waited in vain for: " << front.what
                               << "; on screen: " << OnScreen();
-                steps.clear();
-                return;
+                // The windows left open would wait for ever for answers no script gives: the
+                // test ends here, failed, instead of running into its time limit.
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::_Exit(1);
             }
             Arm();
             return;

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -43,6 +45,26 @@ protected:
         return [templateName] {
             HWND dialog = DialogOfTemplate(templateName);
             return dialog != nullptr && HasKeyboard(dialog);
+        };
+    }
+
+    // Ready with next once the window closing was closed from its frame (alt+F4). A loaded
+    // machine can let the window manager take the key before the window was its active one:
+    // while the window stays, the key is sent again every two seconds.
+    static std::function<bool()> AfterFrameClose(const std::string& closing,
+                                                 std::function<bool()> next) {
+        auto sent = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+        return [=] {
+            if (DialogOfTemplate(closing) == nullptr)
+                return next();
+            const auto now = std::chrono::steady_clock::now();
+            if (!*sent) {
+                *sent = now;
+            } else if (now - **sent > std::chrono::seconds(2)) {
+                TypeKeys("alt+F4");
+                *sent = now;
+            }
+            return false;
         };
     }
 
@@ -248,9 +270,10 @@ TEST_F(KeyboardGuiTest, WindowsAreDialogsOfTheirOwners) {
         },
         "Include/Exclude");
     script.When(
-        Keyboard("DIALOG_OPTIONS"), [] { TypeKeys("alt+F4"); }, "Options after Include/Exclude");
+        AfterFrameClose("DIALOG_INCLUDE", Keyboard("DIALOG_OPTIONS")), [] { TypeKeys("alt+F4"); },
+        "Options after Include/Exclude");
     script.When(
-        Keyboard("DIALOG_DIRSYNQSEP"),
+        AfterFrameClose("DIALOG_OPTIONS", Keyboard("DIALOG_DIRSYNQSEP")),
         []() {
             HWND main = DialogOfTemplate("DIALOG_DIRSYNQSEP");
             Click(main, 111);
