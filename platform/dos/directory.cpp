@@ -4,6 +4,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
+#include "platform/dos/staged_write.h"
 #include "platform/dos/volume.h"
 
 #include <array>
@@ -46,6 +47,7 @@ std::string ExistingFile(std::string_view path) {
 } // namespace
 
 int MkDir(std::string_view path) {
+    NoteDriveWritten(path);
     return Finish(WithVolume(
         path, [](Volume& volume, std::string_view inside) { return volume.MakeDir(inside); }));
 }

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
+#include "platform/dos/staged_write.h"
 #include "platform/dos/volume.h"
 
 #include <cerrno>
@@ -202,6 +203,7 @@ int CopyAccessRights(DosHandle source, DosHandle target) {
 }
 
 int DosRename(std::string_view oldPath, std::string_view newPath) {
+    NoteDriveWritten(newPath);
     return Finish(OnOneVolume(oldPath, newPath,
                               [](Volume& volume, std::string_view from, std::string_view to) {
                                   return volume.Rename(from, to);
@@ -209,6 +211,7 @@ int DosRename(std::string_view oldPath, std::string_view newPath) {
 }
 
 int DosErase(std::string_view path) {
+    NoteDriveWritten(path);
     return Finish(WithVolume(
         path, [](Volume& volume, std::string_view inside) { return volume.Erase(inside); }));
 }
