@@ -1,5 +1,6 @@
 #include "settings/directory_search.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 
@@ -10,9 +11,7 @@ std::string SearchInDirectory(std::string_view dir, std::string_view name) {
     // or the next "current directory" a caller falls back to would be the searched folder.
     const char previousDrive = CurrentDrive();
     const char searchedDrive =
-        dir.size() >= 2 && dir[1] == ':'
-            ? static_cast<char>(std::tolower(static_cast<unsigned char>(dir[0])))
-            : previousDrive;
+        dir.size() >= 2 && dir[1] == ':' ? AsciiLower(dir[0]) : previousDrive;
     const std::string searchedDriveDir =
         std::string(1, searchedDrive) + ":" + CurrentDirOfDrive(searchedDrive);
     std::string found;

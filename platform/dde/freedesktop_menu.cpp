@@ -1,5 +1,6 @@
 #include "platform/dde/freedesktop_menu.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/staged_replace.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ std::string MenuId(const std::string& name) {
                 id += '-';
             }
             pendingDash = false;
-            id += static_cast<char>(std::tolower(c));
+            id += AsciiLower(c);
         } else {
             pendingDash = true;
         }

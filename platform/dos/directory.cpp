@@ -1,5 +1,6 @@
 #include "platform/dos/directory.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
@@ -60,7 +61,7 @@ int RmDir(std::string_view path) {
 int ChDir(std::string_view path) {
     // "x:" alone changes the drive and keeps that drive's directory.
     if (path.size() == 2 && path[1] == ':') {
-        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        char letter = AsciiLower(path[0]);
         if (letter < 'a' || letter > 'z' || !VolumeOf(letter))
             return Finish(DOS_INVALID_DRIVE);
         Current().drive = letter;
@@ -94,7 +95,7 @@ char CurrentDrive() {
 }
 
 std::string CurrentDirOfDrive(char letter) {
-    int lower = std::tolower(static_cast<unsigned char>(letter));
+    int lower = AsciiLower(letter);
     if (lower < 'a' || lower > 'z')
         return "\\";
     const std::string& dir = Current().dirs[lower - 'a'];

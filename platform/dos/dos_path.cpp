@@ -1,5 +1,6 @@
 #include "platform/dos/dos_path.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/drive_map.h"
@@ -75,7 +76,7 @@ std::optional<std::string> FullDosPath(std::string_view dosPath) {
     if (path.size() >= 2 && path[1] == ':') {
         if (!std::isalpha(static_cast<unsigned char>(path[0])))
             return std::nullopt;
-        drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        drive = AsciiLower(path[0]);
         rest.remove_prefix(2);
     }
     // A second drive colon or a network name is no DOS path of a drive.

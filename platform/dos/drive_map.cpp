@@ -1,5 +1,6 @@
 #include "platform/dos/drive_map.h"
 
+#include "platform/ascii_case.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/mount_table.h"
 #include "platform/dos/not_ready_volume.h"
@@ -25,7 +26,7 @@ constexpr std::string_view kUuidTag = "UUID=";
 using RootTable = std::array<std::string, kLetters>; // empty: not mapped
 
 int IndexOf(char letter) {
-    int lower = std::tolower(static_cast<unsigned char>(letter));
+    int lower = AsciiLower(letter);
     return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
 }
 
