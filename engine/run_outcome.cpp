@@ -135,6 +135,12 @@ void NoteFailed(Program& program, std::string_view what, std::string_view why) {
     Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
 }
 
+void NoteRunFailed(Program& program, std::string_view what, std::string_view why) {
+    ++program.outcome.Run.Failed;
+    Raise(program.outcome, RunEnding::Failed);
+    Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
+}
+
 void NotePlanLine(Program& program, std::string line) {
     Log(program, std::move(line));
 }

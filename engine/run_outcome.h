@@ -59,6 +59,8 @@ void NoteBackupMade(Program& program, std::string_view path, std::string_view ba
 void NoteDeleted(Program& program, std::string_view path, std::string_view why);
 void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why);
 void NoteFailed(Program& program, std::string_view what, std::string_view why);
+// A failure of the run as a whole, after its last pair (the flush of the drives written).
+void NoteRunFailed(Program& program, std::string_view what, std::string_view why);
 void NoteNamesLeftOut(Program& program, int count);
 // A line of the run's record as it stands (a preview's question, say).
 void NotePlanLine(Program& program, std::string line);

@@ -8,6 +8,7 @@
 #include "engine/subdir_walk.h"
 #include "fileops/long_names.h"
 #include "platform/ascii_case.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/staged_write.h"
 #include "platform/user/controls.h"
@@ -114,10 +115,16 @@ void RunSynq(Program& program) {
                !options.UseSubOnly) {
         RunBatch(program);
     }
-    EndSynqRun(program);
     // Done, or the end of an unattended run, means on the disk: a stick pulled then loses
-    // nothing.
-    FlushWrittenDrives();
+    // nothing. A disk that would not take its data is no Done to be trusted.
+    if (FlushWrittenDrives() != DOS_OK) {
+        PlainMessage(nullptr,
+                     "The Files Of This Synq Could Not All Be Written Through To Their Disks - "
+                     "Check A Disk Before You Remove It",
+                     "Error", MB_OK | MB_ICONEXCLAMATION);
+        NoteRunFailed(program, "the drives written in this Synq", "could not be flushed");
+    }
+    EndSynqRun(program);
     if (program.flags.ListOnly)
         ShowPlan(program);
 

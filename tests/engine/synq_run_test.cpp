@@ -5,6 +5,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/directory.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/find.h"
 #include "platform/dos/volume.h"
@@ -526,6 +527,34 @@ TEST_F(SynqRun, TheDriveWrittenIsFlushedBeforeDone) {
     RunSynqNow();
     EXPECT_EQ(dir1->flushes, 0);
     EXPECT_EQ(dir2->flushes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A drive whose disk does not take the data written to it when the run ends.
+class UnflushableVolume : public HostVolume {
+public:
+    using HostVolume::HostVolume;
+    int Flush() override { return DOS_WRITE_FAULT; }
+};
+
+// Done after a disk refused its data would tell the user it is safe to pull the stick.
+TEST_F(SynqRun, ADiskThatCannotBeFlushedIsReportedBeforeDone) {
+    windows.WriteFile("a:\\work\\f.txt", "new", Newer());
+    MountVolume('c', std::make_shared<UnflushableVolume>(windows.Host("c:\\")));
+    program.options.SelectSeparate = 1;
+    Type("a:\\work", "c:\\work");
+    ExpectOffers(1);
+    ui.ExpectMessage("Error",
+                     "The Files Of This Synq Could Not All Be Written Through To Their Disks - "
+                     "Check A Disk Before You Remove It",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+    ExpectDone();
+    RunSynqNow();
+    EXPECT_EQ(windows.ReadFile("c:\\work\\f.txt"), "new");
+    EXPECT_EQ(program.outcome.Run.Failed, 1);
 }
 
 } // namespace
