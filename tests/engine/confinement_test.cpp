@@ -9,6 +9,7 @@
 #include "tests/engine/engine_scenario.h"
 #include "tests/support/sentinel_tree.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -202,20 +203,26 @@ TEST_F(ConfinedPair, AnExcludeFileThatIsALinkStillSkipsThePair) {
     EXPECT_EQ(windows.ReadFile("c:\\work\\f.txt"), "old");
 }
 
-// Another copy of the program (another user, another Windows directory) holds c:\work: this
-// run leaves the pair alone and says so.
+// Another copy of the program, with a Windows directory and drive map of its own, holds the
+// folder of c:\work under another letter: this run leaves the pair alone and says so.
 TEST_F(ConfinedPair, ADirectoryHeldByAnotherRunIsLeftAlone) {
     windows.WriteFile("a:\\work\\f.txt", "new", Newer());
     windows.WriteFile("c:\\work\\f.txt", "old", Older());
+    // The other run has a Windows directory of its own, whose drive map names the same
+    // folder by another letter.
+    const std::string otherWindows = windows.Root() + "/other-windows";
+    windows.WriteFile(otherWindows + "/WIN.INI",
+                      "[Drives]\r\nDefaults=0\r\nq=" + windows.Host("c:\\") + "\r\n");
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(release), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        setenv("DIRSYNQR_WINDIR", otherWindows.c_str(), 1);
         FolderLocks locks;
         std::string which;
-        char byte = locks.Take({"c:\\work"}, which) == FolderLocks::Outcome::Taken ? 'y' : 'n';
+        char byte = locks.Take({"q:\\work"}, which) == FolderLocks::Outcome::Taken ? 'y' : 'n';
         (void)!write(ready[1], &byte, 1);
         (void)!read(release[0], &byte, 1);
         _exit(0);
