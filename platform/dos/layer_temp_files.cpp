@@ -54,13 +54,16 @@ void RemoveAbandonedTemps(int folderFd) {
 
 // Whether this process has yet to clear the folder of what earlier runs left: what this process
 // writes it removes itself, so once per process is enough (a forked child is a process of its
-// own).
-bool FirstTimeIn(const struct stat& folder) {
+// own). A folder is known by its path and its inode together: one removed and made again may
+// get the same inode number, and is then cleared again.
+bool FirstTimeIn(const HeldFolder& folder) {
     static std::unordered_set<std::string> cleared;
     static const bool forgetInChild =
         pthread_atfork(nullptr, nullptr, [] { cleared.clear(); }) == 0;
     (void)forgetInChild;
-    return cleared.insert(std::to_string(folder.st_dev) + ":" + std::to_string(folder.st_ino))
+    return cleared
+        .insert(folder.Host + "\n" + std::to_string(folder.State.st_dev) + ":" +
+                std::to_string(folder.State.st_ino))
         .second;
 }
 
@@ -79,7 +82,7 @@ bool IsLayerTempName(std::string_view name) {
 }
 
 int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
-    if (FirstTimeIn(folder.State))
+    if (FirstTimeIn(folder))
         RemoveAbandonedTemps(folder.Fd.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint32_t random = 0;

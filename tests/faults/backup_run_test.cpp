@@ -200,23 +200,6 @@ TEST_F(SmallDiskTest, DiskFullMidRunKeepsOldTargetsAndBackups) {
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
 
-// Makes a host folder refuse new entries (immutable for root, who ignores permissions).
-bool MakeFolderReadOnly(const std::string& host, bool readOnly) {
-    if (geteuid() != 0)
-        return chmod(host.c_str(), readOnly ? 0555 : 0755) == 0;
-    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-}
-
 struct ReadOnlyMoment {
     const char* name;
     int afterSteps; // backups and copied blocks before the folder turns read-only

@@ -11,11 +11,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +46,24 @@ inline std::string CannotCopy(const std::string& source, const std::string& targ
 inline bool IsTempName(const std::string& name) {
     return name.rfind(".~dsq", 0) == 0 && name.size() == 17 &&
            name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+// Makes a host folder refuse new entries. Root ignores permission bits, so for root the
+// folder is made immutable instead; false when neither can be done here.
+inline bool MakeFolderReadOnly(const std::string& host, bool readOnly) {
+    if (geteuid() != 0)
+        return chmod(host.c_str(), readOnly ? 0555 : 0755) == 0;
+    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
 }
 
 class FaultTest : public ::testing::Test {

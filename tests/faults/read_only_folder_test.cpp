@@ -16,24 +16,6 @@ namespace {
 
 constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
-// Makes a host folder refuse new entries. Root ignores permission bits, so for root the
-// folder is made immutable instead; false when neither can be done here.
-bool MakeFolderReadOnly(const std::string& host, bool readOnly) {
-    if (geteuid() != 0)
-        return chmod(host.c_str(), readOnly ? 0555 : 0755) == 0;
-    int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return ok;
-}
-
 struct AnswerCase {
     const char* name;
     int answer;

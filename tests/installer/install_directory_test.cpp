@@ -244,12 +244,7 @@ TEST_F(InstallerTest, RunThatPlacesEveryFileOffersTheGroup) {
     WriteDistribution();
     ExpectDirectoryDialog("C:\\DIRSYNQR");
     ExpectGroupQuestion(IDNO);
-    ui_.ExpectMessage("Windows Group Not Created",
-                      "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
-                      "Directory.  You May Install The Program Manually Using The Standard "
-                      "Windows Procedures - See Your Windows Users Guide For More Detailed "
-                      "Information.",
-                      MB_ICONINFORMATION, IDOK);
+    ExpectPlacedWithoutGroup();
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_TRUE(installer_.MissingFiles.empty());
@@ -262,12 +257,7 @@ TEST_F(InstallerTest, HourglassShowsForTheWholeExpansion) {
     ui_.ExpectModeless("DIALOG_WAITUNZIP",
                        [&](DialogDriver&) { shapeWhileWaiting = ui_.CursorShapeShown(); });
     ExpectGroupQuestion(IDNO);
-    ui_.ExpectMessage("Windows Group Not Created",
-                      "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
-                      "Directory.  You May Install The Program Manually Using The Standard "
-                      "Windows Procedures - See Your Windows Users Guide For More Detailed "
-                      "Information.",
-                      MB_ICONINFORMATION, IDOK);
+    ExpectPlacedWithoutGroup();
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_EQ(shapeWhileWaiting, 1);

@@ -7,16 +7,11 @@
 
 namespace {
 
-constexpr const char* kPlacedManually =
-    "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR Directory.  You May "
-    "Install The Program Manually Using The Standard Windows Procedures - See Your Windows "
-    "Users Guide For More Detailed Information.";
-
 TEST_F(InstallerTest, EveryFilePlacedEndsWithZero) {
     WriteDistribution();
     ExpectDirectoryDialog("C:\\DIRSYNQR");
     ExpectGroupQuestion(IDNO);
-    ui_.ExpectMessage("Windows Group Not Created", kPlacedManually, MB_ICONINFORMATION, IDOK);
+    ExpectPlacedWithoutGroup();
     RunInstallation(installer_);
     EXPECT_EQ(ui_.Remaining(), 0);
     EXPECT_EQ(installer_.Ending, 0);

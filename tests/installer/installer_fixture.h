@@ -96,6 +96,16 @@ protected:
         });
     }
 
+    // No group made: the closing message says where the files were placed.
+    void ExpectPlacedWithoutGroup() {
+        ui_.ExpectMessage("Windows Group Not Created",
+                          "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
+                          "Directory.  You May Install The Program Manually Using The Standard "
+                          "Windows Procedures - See Your Windows Users Guide For More Detailed "
+                          "Information.",
+                          MB_ICONINFORMATION, IDOK);
+    }
+
     void ExpectGroupQuestion(int answer) {
         ui_.ExpectMessage("Create Group?",
                           "Do You Wish To Create A Program Manager Group And Icon For "

@@ -128,12 +128,7 @@ TEST_F(ProgramGroupTest, YesSendsTheSixCommandsAsBuffersOf122Bytes) {
 
 TEST_F(ProgramGroupTest, NoOpensNoConversationAndNamesTheDirectory) {
     ExpectGroupQuestion(IDNO);
-    ui_.ExpectMessage("Windows Group Not Created",
-                      "The Files For DirSynqR v4.2 Have Been Placed In The C:\\DIRSYNQR "
-                      "Directory.  You May Install The Program Manually Using The Standard "
-                      "Windows Procedures - See Your Windows Users Guide For More Detailed "
-                      "Information.",
-                      MB_ICONINFORMATION, IDOK);
+    ExpectPlacedWithoutGroup();
     AskForProgramGroup(installer_);
     EXPECT_TRUE(dde_test::ExecutedCommands().empty());
     EXPECT_EQ(installer_.Progman.instance, 0u);
