@@ -71,8 +71,8 @@ std::vector<std::string> ReadFstab(const std::string& path) {
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string spec, folder;
-        if (!(fields >> spec >> folder) || spec[0] == '#' || folder.empty() || folder[0] != '/')
+        std::string device, folder;
+        if (!(fields >> device >> folder) || device[0] == '#' || folder.empty() || folder[0] != '/')
             continue;
         folder = Clean(Unescape(folder));
         if (folder != "/")
