@@ -56,6 +56,27 @@ void ZeroTotals(PairState& pair) {
     pair.NetGrowth1 = pair.NetGrowth2 = 0;
     pair.Replaced1 = pair.Replaced2 = 0;
     pair.NewBytes1 = pair.NewBytes2 = 0;
+    pair.CopyBytesPlanned = pair.CopyBytesDone = 0;
+}
+
+std::int64_t BytesOf(const FileTable& table, ActionCode code) {
+    std::int64_t bytes = 0;
+    for (int i = 0; i < table.Count; ++i) {
+        if (table.Actions[i] == code)
+            bytes += table.Sizes[i];
+    }
+    return bytes;
+}
+
+// What the pair's copies are to carry: the newer sides and the new files of the mode.
+void PlanCopyBytes(Program& program) {
+    PairState& pair = program.pair;
+    const OptionSet& options = program.options;
+    pair.CopyBytesPlanned = BytesOf(pair.Files1, CopySource) + BytesOf(pair.Files2, CopySource);
+    if (options.Add1To2 || options.AddBothWays || options.CleanUp)
+        pair.CopyBytesPlanned += pair.NewBytes1;
+    if (options.AddBothWays)
+        pair.CopyBytesPlanned += pair.NewBytes2;
 }
 
 int DriveNumber(const std::string& path) {
@@ -218,6 +239,7 @@ void PlanAndCarryOut(Program& program) {
     }
     if (!CheckFreeSpace(program))
         return;
+    PlanCopyBytes(program);
     if (options.CreateBackup && program.run.AbortPair == 0 && !options.CleanUp) {
         MakeBackups(program);
     }

@@ -61,6 +61,10 @@ struct PairState {
     std::int64_t Replaced2 = 0;
     std::int64_t NewBytes1 = 0;
     std::int64_t NewBytes2 = 0;
+    // The bytes the pair's copies are to carry, and those carried so far, for the progress
+    // line of a long copy.
+    std::int64_t CopyBytesPlanned = 0;
+    std::int64_t CopyBytesDone = 0;
 
     // The backups made in this pair's backup phase. Names that differ only in their last
     // character share one backup name, and a backup made moments before is not an older one;

@@ -4,6 +4,7 @@
 #include "shell/program.h"
 #include "shell/run_dialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +50,16 @@ std::string CopyProgressLine(std::int64_t copied, std::int64_t size, double byte
     return line + text;
 }
 
+std::string CopyProgressLine(std::int64_t copied, std::int64_t size, double bytesPerSecond,
+                             std::int64_t pairDone, std::int64_t pairPlanned) {
+    std::string line = CopyProgressLine(copied, size, bytesPerSecond);
+    if (pairPlanned <= size)
+        return line;
+    const std::int64_t done = std::min(pairDone + copied, pairPlanned);
+    return line + "; the pair " + Amount(static_cast<double>(done), "") + " of " +
+           Amount(static_cast<double>(pairPlanned), "");
+}
+
 CopyProgress::CopyProgress(Program& program, std::int64_t size)
     : program_(program), size_(size), start_(Clock::now()), lastPump_(start_), lastLine_(start_) {
     // Only a line that a long copy before left is cleared: the console notes every change.
@@ -56,7 +67,12 @@ CopyProgress::CopyProgress(Program& program, std::int64_t size)
         SetStatusText(program_, StatusProgress, "");
 }
 
+CopyProgress::~CopyProgress() {
+    program_.pair.CopyBytesDone += copied_;
+}
+
 bool CopyProgress::Piece(std::int64_t copied) {
+    copied_ = copied;
     const Clock::time_point now = Clock::now();
     if (copied - lastBytes_ < kPumpBytes && now - lastPump_ < kPumpInterval)
         return true;
@@ -67,7 +83,9 @@ bool CopyProgress::Piece(std::int64_t copied) {
         lastLine_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
         SetStatusText(program_, StatusProgress,
-                      CopyProgressLine(copied, size_, static_cast<double>(copied) / seconds));
+                      CopyProgressLine(copied, size_, static_cast<double>(copied) / seconds,
+                                       program_.pair.CopyBytesDone,
+                                       program_.pair.CopyBytesPlanned));
     }
     PumpMessages(program_);
     return program_.run.AbortPair == 0 && program_.run.CancelRun == 0;
