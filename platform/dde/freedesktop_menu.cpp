@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+const char* const kMenuDocumentType =
+    "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+    " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n";
+
 namespace {
 
 std::string EnvOr(const char* name, const std::string& fallbackBelowHome) {
@@ -128,9 +132,7 @@ std::vector<std::string> ItemFiles(const std::string& group) {
 }
 
 std::string MenuText(const std::string& group) {
-    // Every menu file opens with the menu format's document type declaration.
-    std::string text = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+    std::string text = std::string(kMenuDocumentType) +
                        "<Menu>\n"
                        "  <Name>Applications</Name>\n"
                        "  <Menu>\n"

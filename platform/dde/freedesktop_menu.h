@@ -13,6 +13,9 @@ struct MenuItem {
 };
 
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config).
+// The document type declaration every menu file opens with, as the menu format gives it.
+extern const char* const kMenuDocumentType;
+
 std::string MenuDataHome();
 std::string MenuConfigHome();
 

@@ -2,14 +2,7 @@
 # Installs the build into a DESTDIR and checks what a Linux system reads of it: the files in
 # their folders, the menu entry and the metainfo (validated), the icons, the manual pages, and
 # the installed programs, which answer --version and find their help book.
-set -euo pipefail
-build="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/common.sh"
 
 dest="$work/root"
 DESTDIR="$dest" cmake --install "$build" --prefix /usr/local >"$work/install.log"

@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build, lists its contents and checks its control data:
 # the dependencies dpkg-shlibdeps found, every file below /usr, and the programs as unpacked.
-set -euo pipefail
-build="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/common.sh"
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log") ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }

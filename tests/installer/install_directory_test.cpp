@@ -157,7 +157,7 @@ TEST_F(InstallerTest, MoreThanNineLevelsAreCreatedToo) {
     EXPECT_TRUE(windows_.Exists("c:\\1\\2\\3\\4\\5\\6\\7\\8\\9\\10\\11"));
 }
 
-TEST_F(InstallerTest, DirectoryThatCannotBeCreatedIsReported) {
+TEST_F(InstallerTest, DirectoryThatCannotBeCreatedIsReportedAndEndsWithTwo) {
     windows_.WriteFile("c:\\FILE", "a file where a folder should go");
     ExpectDirectoryDialog("C:\\FILE\\SUB");
     ui_.ExpectMessage("Error",
@@ -166,6 +166,7 @@ TEST_F(InstallerTest, DirectoryThatCannotBeCreatedIsReported) {
                       MB_ICONSTOP, IDOK);
     RunInstallation(installer_);
     EXPECT_FALSE(installer_.DirectoryReady);
+    EXPECT_EQ(installer_.Ending, 2);
 }
 
 TEST_F(InstallerTest, ExitInTheDirectoryDialogEndsTheRun) {

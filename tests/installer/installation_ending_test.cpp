@@ -28,17 +28,6 @@ TEST_F(InstallerTest, AFileThatCannotBeExpandedEndsWithTwo) {
     EXPECT_EQ(installer_.Ending, 2);
 }
 
-TEST_F(InstallerTest, ADirectoryThatCannotBeCreatedEndsWithTwo) {
-    windows_.WriteFile("c:\\FILE", "a file where a folder should go");
-    ExpectDirectoryDialog("C:\\FILE\\SUB");
-    ui_.ExpectMessage("Error",
-                      "Cannot Create Directory - Please Verify That The Name Is A Legal "
-                      "Directory Name",
-                      MB_ICONSTOP, IDOK);
-    RunInstallation(installer_);
-    EXPECT_EQ(installer_.Ending, 2);
-}
-
 TEST_F(InstallerTest, ExitInTheDirectoryDialogEndsWithThree) {
     ui_.ExpectDialog("DIALOG_SELECTDIRECTORY",
                      [](DialogDriver& dialog) { dialog.Press(IDCANCEL); });

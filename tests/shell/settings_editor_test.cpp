@@ -76,19 +76,25 @@ protected:
         ui.WhenIdle([this] { Main().Press(113); });
     }
 
+    // No editor that could be used: the not-found message, and the window stays without a
+    // restart.
+    void ExpectNoEditorAndNoRestart() {
+        ui.ExpectMessage("No Editor", "NOTEPAD.EXE Not Found - Cannot Edit From Inside SynqR",
+                         kInfo, IDOK);
+        ui.WhenIdle([this] {
+            EXPECT_EQ(program.flags.RestartRequested, 0);
+            Main().Press(1);
+        });
+        EXPECT_EQ(Run(), 0);
+    }
+
     EditorEnvironment environment;
 };
 
 TEST_F(SettingsEditorTest, MissingEditorKeepsTheWindow) {
     environment.Set("PATH", windows.Root() + "/no-programs-here");
     PressEdit();
-    ui.ExpectMessage("No Editor", "NOTEPAD.EXE Not Found - Cannot Edit From Inside SynqR", kInfo,
-                     IDOK);
-    ui.WhenIdle([this] {
-        EXPECT_EQ(program.flags.RestartRequested, 0);
-        Main().Press(1);
-    });
-    EXPECT_EQ(Run(), 0);
+    ExpectNoEditorAndNoRestart();
 }
 
 TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
@@ -105,13 +111,7 @@ TEST_F(SettingsEditorTest, EditorThatCannotStartIsReported) {
 TEST_F(SettingsEditorTest, EditorThatEndsInFailureIsNoEditor) {
     UseEditor("failing-editor", "#!/bin/sh\nexit 1\n");
     PressEdit();
-    ui.ExpectMessage("No Editor", "NOTEPAD.EXE Not Found - Cannot Edit From Inside SynqR", kInfo,
-                     IDOK);
-    ui.WhenIdle([this] {
-        EXPECT_EQ(program.flags.RestartRequested, 0);
-        Main().Press(1);
-    });
-    EXPECT_EQ(Run(), 0);
+    ExpectNoEditorAndNoRestart();
 }
 
 // WIN.INI edited meanwhile so that no drive holds the Windows directory: the editor would

@@ -42,6 +42,14 @@ protected:
                         fs::perm_options::remove);
     }
 
+    // A newer c:\src\a.txt over a read-only d:\dst\a.txt, with the pair's settings.
+    void ArrangeReadOnlyTarget() {
+        windows.WriteFile("c:\\src\\a.txt", "new", now);
+        windows.WriteFile("d:\\dst\\a.txt", "old", now - 3600);
+        MakeReadOnly("d:\\dst\\a.txt");
+        WriteSettings(PairSettings());
+    }
+
     std::string Log() const { return ReadText(windows.RunLogPath()); }
 
     std::time_t now = 0;
@@ -61,10 +69,7 @@ TEST_F(UnattendedRunTest, EveryFileInStepEndsWithZero) {
 
 // A read-only target is refused and stays; the question after it is taken unattended.
 TEST_F(UnattendedRunTest, ARefusedReadOnlyTargetEndsWithOne) {
-    windows.WriteFile("c:\\src\\a.txt", "new", now);
-    windows.WriteFile("d:\\dst\\a.txt", "old", now - 3600);
-    MakeReadOnly("d:\\dst\\a.txt");
-    WriteSettings(PairSettings());
+    ArrangeReadOnlyTarget();
     const ProcessResult run = RunProgram(windows.Root(), "", "/A");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_EQ(windows.ReadFile("d:\\dst\\a.txt"), "old");
@@ -123,10 +128,7 @@ TEST_F(UnattendedRunTest, AnEmptyDir1UnderCleanUpDeletesNothing) {
 }
 
 TEST_F(UnattendedRunTest, WithoutAutoStartTheExitCodeStaysZero) {
-    windows.WriteFile("c:\\src\\a.txt", "new", now);
-    windows.WriteFile("d:\\dst\\a.txt", "old", now - 3600);
-    MakeReadOnly("d:\\dst\\a.txt");
-    WriteSettings(PairSettings());
+    ArrangeReadOnlyTarget();
     const ProcessResult run = RunProgram(windows.Root(), "Synq\nOK\nOK\nDone\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("For Writing"), std::string::npos) << run.output;

@@ -79,19 +79,18 @@ TEST_F(FreedesktopMenuTest, GroupAndItemsGiveTheFilesADesktopReads) {
         "Exec=xdg-open /opt/ds/README.TXT\nTerminal=false\n");
     EXPECT_EQ(
         MenuHome::Read(home_.Config() + "/menus/applications-merged/larkfield-dirsynqr-v4-2.menu"),
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-        "<Menu>\n"
-        "  <Name>Applications</Name>\n"
-        "  <Menu>\n"
-        "    <Name>Larkfield - DirSynqR v4.2</Name>\n"
-        "    <Directory>larkfield-dirsynqr-v4-2.directory</Directory>\n"
-        "    <Include>\n"
-        "      <Filename>larkfield-dirsynqr-v4-2-dirsynqr-v4-2.desktop</Filename>\n"
-        "      <Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>\n"
-        "    </Include>\n"
-        "  </Menu>\n"
-        "</Menu>\n");
+        std::string(kMenuDocumentType) +
+            "<Menu>\n"
+            "  <Name>Applications</Name>\n"
+            "  <Menu>\n"
+            "    <Name>Larkfield - DirSynqR v4.2</Name>\n"
+            "    <Directory>larkfield-dirsynqr-v4-2.directory</Directory>\n"
+            "    <Include>\n"
+            "      <Filename>larkfield-dirsynqr-v4-2-dirsynqr-v4-2.desktop</Filename>\n"
+            "      <Filename>larkfield-dirsynqr-v4-2-readme-txt.desktop</Filename>\n"
+            "    </Include>\n"
+            "  </Menu>\n"
+            "</Menu>\n");
 }
 
 TEST_F(FreedesktopMenuTest, ItemOfTheSameNameIsReplacedAndNoTemporaryFileStays) {
