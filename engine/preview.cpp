@@ -1,7 +1,7 @@
 #include "engine/preview.h"
 
 #include "engine/run_outcome.h"
-#include "platform/profile/held_writes.h"
+#include "platform/host/held_writes.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"

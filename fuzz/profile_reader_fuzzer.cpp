@@ -1,7 +1,7 @@
 // The profile reader on any bytes: reads must agree with each other, and a write must change
 // only the key it names. A crash, a sanitizer report or an abort() here is a finding.
 #include "fuzz/fuzz_support.h"
-#include "platform/profile/ini_file.h"
+#include "platform/host/ini_file.h"
 #include "platform/profile/profile.h"
 
 #include <map>

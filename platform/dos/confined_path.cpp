@@ -60,24 +60,6 @@ bool BeneathRoot(const std::string& target, const std::string& root, std::string
 
 } // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other)
-        Reset(other.Release());
-    return *this;
-}
-
-int UniqueFd::Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-void UniqueFd::Reset(int fd) {
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = fd;
-}
-
 std::string RealEntry::Host() const {
     return JoinHost(Folder.Host, Name);
 }

@@ -6,8 +6,8 @@
 #include "platform/dos/not_ready_volume.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/windows_directory.h"
-#include "platform/profile/atomic_file.h"
-#include "platform/profile/ini_file.h"
+#include "platform/host/atomic_file.h"
+#include "platform/host/ini_file.h"
 
 #include <algorithm>
 #include <array>

@@ -21,6 +21,15 @@ int LastError() {
     return DosErrorFromErrno(errno);
 }
 
+// A new temporary file of the layer in a held folder, which the folder's kept listing learns
+// of, so that the event its creation gives drops nothing.
+int CreateKeptTemp(const HeldFolder& folder, std::string& name) {
+    const int fd = CreateLayerTempFileIn(folder, name);
+    if (fd >= 0)
+        NoteAdded(folder.Host, name);
+    return fd;
+}
+
 // A path the kernel follows to the held entry itself, whatever is renamed meanwhile: the entry
 // opened as a path, without following a link. Invalid when the entry is gone or is a link now.
 UniqueFd HoldEntry(int folderFd, const std::string& name) {
@@ -225,7 +234,7 @@ int HostVolume::CreateTemp(std::string_view folderPath, std::string& tempPath, i
     if (WalkFolder(folderPath, walk, folder) != 0)
         return DOS_PATH_NOT_FOUND;
     std::string name;
-    fd = CreateLayerTempFileIn(folder, name);
+    fd = CreateKeptTemp(folder, name);
     if (fd < 0)
         return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
     tempPath = JoinVolumePath(folderPath, name);
@@ -455,7 +464,7 @@ int HostVolume::LinkOver(std::string_view path, std::string_view linkPath) {
     // file of the link's name stays until the new one stands. The name is taken from a new
     // temporary file, which the link then replaces.
     std::string tempName;
-    const int fd = CreateLayerTempFileIn(walk.Folder, tempName);
+    const int fd = CreateKeptTemp(walk.Folder, tempName);
     if (fd < 0)
         return LastError();
     close(fd);

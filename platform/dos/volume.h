@@ -4,7 +4,7 @@
 
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/file_io.h"
-#include "platform/dos/layer_temp_files.h"
+#include "platform/host/layer_temp_files.h"
 #include "platform/types.h"
 
 #include <cstdint>

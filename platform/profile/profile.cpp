@@ -4,7 +4,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/windows_directory.h"
-#include "platform/profile/ini_file.h"
+#include "platform/host/ini_file.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,7 +9,7 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "platform/dos/mount_table.h"
-#include "platform/profile/ini_file.h"
+#include "platform/host/ini_file.h"
 #include "tests/support/fuse_image.h"
 #include "tests/support/temp_windows.h"
 

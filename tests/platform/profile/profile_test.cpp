@@ -1,7 +1,7 @@
 // The profile functions over the Windows directory and the drive map: where a file name
 // leads, how values are cut and numbers read, and GetWindowsDirectory.
+#include "platform/host/profile_test_hooks.h"
 #include "platform/profile/profile.h"
-#include "platform/profile/profile_test_hooks.h"
 #include "tests/support/temp_windows.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
-#include "platform/profile/ini_file.h"
+#include "platform/host/ini_file.h"
 
 #include "platform/ascii_case.h"
-#include "platform/profile/atomic_file.h"
-#include "platform/profile/held_writes.h"
+#include "platform/host/atomic_file.h"
+#include "platform/host/held_writes.h"
 
 #include <vector>
 

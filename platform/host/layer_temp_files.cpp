@@ -1,7 +1,4 @@
-#include "platform/dos/layer_temp_files.h"
-
-#include "platform/dos/confined_path.h"
-#include "platform/dos/listing_cache.h"
+#include "platform/host/layer_temp_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +95,6 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
         if (fd >= 0) {
             // Held until the writer closes it, so that no other run takes it for abandoned.
             flock(fd, LOCK_EX | LOCK_NB);
-            NoteAdded(folder.Host, name);
             return fd;
         }
         if (errno != EEXIST)

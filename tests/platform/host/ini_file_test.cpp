@@ -1,7 +1,7 @@
 // The INI format on host paths: what a line means, where a write lands, and that a failed
 // write leaves the old file as it was.
-#include "platform/profile/ini_file.h"
-#include "platform/profile/profile_test_hooks.h"
+#include "platform/host/ini_file.h"
+#include "platform/host/profile_test_hooks.h"
 #include "tests/support/temp_windows.h"
 
 #include <filesystem>

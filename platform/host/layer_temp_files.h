@@ -2,10 +2,10 @@
 // under a name no directory search reports, until it replaces the target or is erased.
 #pragma once
 
+#include "platform/host/held_folder.h"
+
 #include <string>
 #include <string_view>
-
-struct HeldFolder;
 
 // True for the names of the layer's own temporary files, which no search reports.
 bool IsLayerTempName(std::string_view name);

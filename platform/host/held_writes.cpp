@@ -1,4 +1,4 @@
-#include "platform/profile/held_writes.h"
+#include "platform/host/held_writes.h"
 
 namespace {
 

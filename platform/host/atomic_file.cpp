@@ -1,8 +1,8 @@
-#include "platform/profile/atomic_file.h"
+#include "platform/host/atomic_file.h"
 
 #include "platform/dos/staged_replace.h"
-#include "platform/dos/volume.h"
-#include "platform/profile/profile_test_hooks.h"
+#include "platform/host/layer_temp_files.h"
+#include "platform/host/profile_test_hooks.h"
 
 #include <cerrno>
 #include <climits>
