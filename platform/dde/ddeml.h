@@ -39,17 +39,19 @@ enum : UINT {
 struct CONVCONTEXT;
 
 // instance receives the new instance id. DMLERR_NO_ERROR on success.
-UINT DdeInitialize(DWORD* instance, PFNCALLBACK callback, DWORD commands, DWORD reserved);
+[[nodiscard]] UINT DdeInitialize(DWORD* instance, PFNCALLBACK callback, DWORD commands,
+                                 DWORD reserved);
 // A handle for text (compared ignoring case, as DDE strings are); 0 on failure.
-HSZ DdeCreateStringHandle(DWORD instance, std::string_view text, int codePage);
+[[nodiscard]] HSZ DdeCreateStringHandle(DWORD instance, std::string_view text, int codePage);
 BOOL DdeFreeStringHandle(DWORD instance, HSZ string);
 // A conversation with service and topic; 0 when no server answers. The one server here is
 // "Progman" on topic "Progman".
-HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, CONVCONTEXT* context);
+[[nodiscard]] HCONV DdeConnect(DWORD instance, HSZ service, HSZ topic, CONVCONTEXT* context);
 // XTYP_EXECUTE sends the text of data (up to its terminating zero within length bytes) to the
 // server. Returns nonzero when the server carried it out; result, when given, gets DDE_FACK.
-HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conversation, HSZ item,
-                              UINT format, UINT type, DWORD timeout, DWORD* result);
+[[nodiscard]] HDDEDATA DdeClientTransaction(const BYTE* data, DWORD length, HCONV conversation,
+                                            HSZ item, UINT format, UINT type, DWORD timeout,
+                                            DWORD* result);
 // Ends the instance's conversations and frees its string handles.
 BOOL DdeUninitialize(DWORD instance);
 

@@ -29,10 +29,10 @@ std::string MergedMenuPath(const std::string& group);
 std::string DesktopFilePath(const std::string& group, const std::string& item);
 
 // Writes the group's .directory and its .menu (listing the items it has). 0 or errno.
-int WriteMenuGroup(const std::string& group);
+[[nodiscard]] int WriteMenuGroup(const std::string& group);
 // Writes the item's .desktop file, then the group's .menu with it. An item of the same name
 // is replaced, as Program Manager replaces an icon. 0 or errno.
-int WriteMenuItem(const std::string& group, const MenuItem& item);
+[[nodiscard]] int WriteMenuItem(const std::string& group, const MenuItem& item);
 
 // The Exec value of a command: each argument quoted where the Desktop Entry rules ask it and
 // escaped for a string value.

@@ -11,7 +11,7 @@
 // argument; a DOS path becomes its host path and NOTEPAD.EXE / WRITE.EXE the desktop's editor
 // and viewer. An item whose program or document is not there is not made. True when every
 // command was carried out.
-bool ProgmanExecute(std::string_view commands);
+[[nodiscard]] bool ProgmanExecute(std::string_view commands);
 
 // True when a conversation on this service and topic reaches Program Manager: both are
 // "Progman", ignoring case as DDE compares its strings.

@@ -8,5 +8,5 @@
 // Read-only is the owner's missing write permission; hidden is a leading "." or the stored
 // bit; system and archive are stored bits (extended attribute user.DOSATTRIB). A file's
 // default is archive, a folder's nothing. Both return the DOS error code and set DosError.
-int GetFAttr(std::string_view path, WORD& attr);
-int SetFAttr(std::string_view path, WORD attr);
+[[nodiscard]] int GetFAttr(std::string_view path, WORD& attr);
+[[nodiscard]] int SetFAttr(std::string_view path, WORD attr);

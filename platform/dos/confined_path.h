@@ -54,4 +54,5 @@ private:
 };
 
 // Holds the real folder entry names (a folder, not a link) of folder; false otherwise.
-bool HoldSubfolder(const HeldFolder& folder, const std::string& name, HeldFolder& inner);
+[[nodiscard]] bool HoldSubfolder(const HeldFolder& folder, const std::string& name,
+                                 HeldFolder& inner);

@@ -6,12 +6,13 @@
 
 // All return 0 or the DOS error code and set DosError. The current drive and the current
 // directory of each drive are held by the layer; the host's cwd is never changed.
-int MkDir(std::string_view path);
-int RmDir(std::string_view path);
-int ChDir(std::string_view path); // "x:" changes only the drive; "x:\a" the drive and its dir
+[[nodiscard]] int MkDir(std::string_view path);
+[[nodiscard]] int RmDir(std::string_view path);
+// "x:" changes only the drive; "x:\a" the drive and its dir.
+[[nodiscard]] int ChDir(std::string_view path);
 
 // drive: 0 = current, 1 = A, ...; dir receives the full DOS path ("c:\work").
-int GetDir(int drive, std::string& dir);
+[[nodiscard]] int GetDir(int drive, std::string& dir);
 char CurrentDrive(); // lower case letter
 // The current directory of a drive inside it ("\" or "\a\b"); the root when never changed.
 std::string CurrentDirOfDrive(char letter);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // drive: 0 = current, 1 = A, 2 = B, ...; -1 for an unmapped drive or a missing root.
-std::int64_t DiskFree(int drive);
+[[nodiscard]] std::int64_t DiskFree(int drive);
 
 // Free bytes from statvfs's numbers, in 64 bits (a volume of several terabytes must not wrap).
 std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize);

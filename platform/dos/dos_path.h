@@ -10,17 +10,17 @@
 // Makes a DOS path absolute against the current drive and directory and normalises it
 // ("." and ".." removed, "/" taken as "\", drive letter lower case, no trailing "\" except at a
 // root). Empty when the path is not a legal DOS path or longer than kMaxPath.
-std::optional<std::string> FullDosPath(std::string_view dosPath);
+[[nodiscard]] std::optional<std::string> FullDosPath(std::string_view dosPath);
 
 // The host path a DOS path names: every existing component resolved ignoring ASCII case (exact
 // match first, else the first entry in byte order), missing components taken as given. Empty
 // when the drive is not mapped, the path is illegal or too long, or an existing component on
 // the way is not a directory.
-std::optional<std::string> HostPathOf(std::string_view dosPath);
+[[nodiscard]] std::optional<std::string> HostPathOf(std::string_view dosPath);
 
 // The DOS form of a host path, through the longest matching drive root. Empty when no drive
 // maps it.
-std::optional<std::string> DosPathOfHost(std::string_view hostPath);
+[[nodiscard]] std::optional<std::string> DosPathOfHost(std::string_view hostPath);
 
 // What a user typed where a DOS path is expected: a host path ("/home/me/x") becomes its DOS
 // form, anything else is returned unchanged.
@@ -37,9 +37,9 @@ struct DosLocation {
 };
 
 // Empty when the path is illegal or too long, or its drive is not mapped.
-std::optional<DosLocation> LocateDosPath(std::string_view dosPath);
+[[nodiscard]] std::optional<DosLocation> LocateDosPath(std::string_view dosPath);
 
 // Runs op on the volume of a DOS path with the path inside it; DOS error 3 without running it
 // when LocateDosPath finds nothing.
-int WithVolume(std::string_view dosPath,
-               const std::function<int(Volume& volume, std::string_view inside)>& op);
+[[nodiscard]] int WithVolume(std::string_view dosPath,
+                             const std::function<int(Volume& volume, std::string_view inside)>& op);

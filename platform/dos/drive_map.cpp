@@ -171,7 +171,7 @@ void Remember(const FileMap& file, int letter, const std::string& uuid, const st
     if (last == line)
         return;
     last = line;
-    WriteIniValue(file.path, "Drives", key, line);
+    (void)WriteIniValue(file.path, "Drives", key, line);
 }
 
 DriveTable CurrentDrives() {

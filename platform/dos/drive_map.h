@@ -15,7 +15,7 @@ class Volume;
 // [Drives] as "UUID=<uuid> <folder>", and follows the volume wherever it is mounted. A letter
 // whose volume is absent, or whose folder is a mount point with nothing mounted, keeps its
 // root here but is a drive with no disk in it (VolumeOf).
-std::optional<std::string> DriveRoot(char letter);
+[[nodiscard]] std::optional<std::string> DriveRoot(char letter);
 
 // The letters that are mapped, in order.
 std::vector<char> MappedDrives();

@@ -21,4 +21,4 @@ struct FolderId {
 EntryKind DosEntryKind(std::string_view dosPath, std::int64_t* size = nullptr);
 
 // The identity of the folder a DOS path leads to; empty when it leads to none.
-std::optional<FolderId> DosFolderId(std::string_view dosPath);
+[[nodiscard]] std::optional<FolderId> DosFolderId(std::string_view dosPath);

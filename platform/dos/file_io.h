@@ -13,26 +13,29 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 
 // Each returns 0 or the DOS error code, and sets DosError. Read-only files are enforced by the
 // layer even for root: opening for writing, creating over and erasing them fail with 5.
-int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle);
-int DosCreate(std::string_view path, DosHandle& handle); // truncates an existing file
-int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
-int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_t& done);
-int DosClose(DosHandle handle);
-int GetFTime(DosHandle handle, DWORD& packed); // INT 21h 5700h
-int SetFTime(DosHandle handle, DWORD packed);  // INT 21h 5701h; takes effect now and on close
+[[nodiscard]] int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle);
+[[nodiscard]] int DosCreate(std::string_view path, DosHandle& handle); // truncates an existing file
+[[nodiscard]] int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
+[[nodiscard]] int DosWrite(DosHandle handle, const void* buffer, std::size_t count,
+                           std::size_t& done);
+[[nodiscard]] int DosClose(DosHandle handle);
+[[nodiscard]] int GetFTime(DosHandle handle, DWORD& packed); // INT 21h 5700h
+// INT 21h 5701h; takes effect now and on close.
+[[nodiscard]] int SetFTime(DosHandle handle, DWORD packed);
 // A copy's stamp: the source's modification time exactly (not cut to the DOS form's two
 // seconds), so that other tools see the copy as unchanged; takes effect now and on close.
-int CopyFTime(DosHandle source, DosHandle target);
+[[nodiscard]] int CopyFTime(DosHandle source, DosHandle target);
 
 // Not a DOS service: the host's permission bits of the source's file given to the target's
 // (the owner's write bit kept), so that a private file stays private on the other side.
-int CopyAccessRights(DosHandle source, DosHandle target);
+[[nodiscard]] int CopyAccessRights(DosHandle source, DosHandle target);
 
 // Rename fails with 5 when the new name exists (as in DOS); it is allowed on read-only files.
-int DosRename(std::string_view oldPath, std::string_view newPath);
-int DosErase(std::string_view path);
+[[nodiscard]] int DosRename(std::string_view oldPath, std::string_view newPath);
+[[nodiscard]] int DosErase(std::string_view path);
 
 // For copies that must never leave a half target: a new temporary file in the folder of
 // target (its DOS path returned in tempPath), and the atomic replacement of target by it.
-int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& handle);
-int ReplaceFile(std::string_view tempPath, std::string_view target);
+[[nodiscard]] int CreateTempBeside(std::string_view target, std::string& tempPath,
+                                   DosHandle& handle);
+[[nodiscard]] int ReplaceFile(std::string_view tempPath, std::string_view target);

@@ -22,8 +22,8 @@ DWORD PackedFromHostTime(std::time_t t);
 std::time_t HostTimeFromPacked(DWORD packed);
 
 // The stamp of a file by path (0 on success, else the DOS code; DosError set).
-int GetFileTime(std::string_view path, DWORD& packed);
-int SetFileTime(std::string_view path, DWORD packed);
+[[nodiscard]] int GetFileTime(std::string_view path, DWORD& packed);
+[[nodiscard]] int SetFileTime(std::string_view path, DWORD packed);
 
 // GetDate of the WinDos unit: today's date, day of week 0 = Sunday.
 void GetDate(WORD& year, WORD& month, WORD& day, WORD& dayOfWeek);

@@ -8,4 +8,4 @@
 #include <vector>
 
 // The entries of the DOS folder dosFolder that no search reports, in byte order. Sets DosError.
-int FindLeftOut(std::string_view dosFolder, std::vector<LeftOutEntry>& entries);
+[[nodiscard]] int FindLeftOut(std::string_view dosFolder, std::vector<LeftOutEntry>& entries);

@@ -296,7 +296,8 @@ void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std:
         return;
     }
     std::vector<std::string> names;
-    ReadNames(folder, names);
+    // A folder read only in part still offers the names it gave.
+    (void)ReadNames(folder, names);
     for (auto& candidate : names) {
         if (EqualsIgnoringCase(candidate, name))
             matching.push_back(std::move(candidate));

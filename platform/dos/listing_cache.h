@@ -12,7 +12,7 @@
 
 // The visible names of a held folder in byte order, in names; false when the folder could not
 // be read to its end (names then holds what was read).
-bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names);
+[[nodiscard]] bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names);
 
 // The visible names of a held folder that equal name ignoring case, in byte order. Reads the
 // kernel's reports of changes only when told to (one resolution reads them once for all the

@@ -53,40 +53,42 @@ public:
     virtual ~Volume() = default;
 
     // The host path a volume path names (missing components as given).
-    virtual Resolution Resolve(std::string_view path, std::string& host) = 0;
+    [[nodiscard]] virtual Resolution Resolve(std::string_view path, std::string& host) = 0;
     // The visible entries of a folder in byte order of their names, without "." and "..".
-    virtual int List(std::string_view folder, std::vector<VolumeEntry>& entries) = 0;
-    virtual int Stat(std::string_view path, VolumeEntry& entry) = 0;
-    virtual int SetAttr(std::string_view path, WORD attr) = 0;
+    [[nodiscard]] virtual int List(std::string_view folder, std::vector<VolumeEntry>& entries) = 0;
+    [[nodiscard]] virtual int Stat(std::string_view path, VolumeEntry& entry) = 0;
+    [[nodiscard]] virtual int SetAttr(std::string_view path, WORD attr) = 0;
 
     // File descriptors of the host, owned by the caller.
-    virtual int Open(std::string_view path, OpenAccess access, int& fd) = 0;
-    virtual int Create(std::string_view path, int& fd) = 0;
+    [[nodiscard]] virtual int Open(std::string_view path, OpenAccess access, int& fd) = 0;
+    [[nodiscard]] virtual int Create(std::string_view path, int& fd) = 0;
     // A new hidden temporary file in folder; its volume path is returned in tempPath.
-    virtual int CreateTemp(std::string_view folder, std::string& tempPath, int& fd) = 0;
+    [[nodiscard]] virtual int CreateTemp(std::string_view folder, std::string& tempPath,
+                                         int& fd) = 0;
     // Atomically puts temp in the place of target (which may exist, not read-only).
-    virtual int Replace(std::string_view temp, std::string_view target) = 0;
+    [[nodiscard]] virtual int Replace(std::string_view temp, std::string_view target) = 0;
 
-    virtual int Rename(std::string_view from, std::string_view to) = 0;
-    virtual int Erase(std::string_view path) = 0;
-    virtual int MakeDir(std::string_view path) = 0;
-    virtual int RemoveDir(std::string_view path) = 0;
-    virtual int SetMtime(std::string_view path, std::time_t mtime) = 0;
-    virtual std::int64_t FreeBytes() = 0; // -1 when the root is missing
+    [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
+    [[nodiscard]] virtual int Erase(std::string_view path) = 0;
+    [[nodiscard]] virtual int MakeDir(std::string_view path) = 0;
+    [[nodiscard]] virtual int RemoveDir(std::string_view path) = 0;
+    [[nodiscard]] virtual int SetMtime(std::string_view path, std::time_t mtime) = 0;
+    [[nodiscard]] virtual std::int64_t FreeBytes() = 0; // -1 when the root is missing
 
     // Makes linkPath a second name of the existing file at path (a hard link), in one step
     // replacing a file of that name (not a read-only one, nor a folder), so that a backup
     // takes nothing from the file's own name. 1 where the volume has no hard links.
-    virtual int LinkOver(std::string_view path, std::string_view linkPath) = 0;
+    [[nodiscard]] virtual int LinkOver(std::string_view path, std::string_view linkPath) = 0;
     // Writes everything the volume holds in memory to its medium (syncfs).
-    virtual int Flush() = 0;
+    [[nodiscard]] virtual int Flush() = 0;
     // What the entry path names is in itself, no link followed, whether the DOS view shows it or
     // not (its size for a file); None when there is no such entry.
     virtual EntryKind KindOf(std::string_view path, std::int64_t& size) = 0;
     // The identity of the folder a path leads to, whichever links lead there.
-    virtual int FolderIdOf(std::string_view path, FolderId& id) = 0;
+    [[nodiscard]] virtual int FolderIdOf(std::string_view path, FolderId& id) = 0;
     // The entries of a folder that List leaves out, in byte order, each with its reason.
-    virtual int ListLeftOut(std::string_view folder, std::vector<LeftOutEntry>& entries) = 0;
+    [[nodiscard]] virtual int ListLeftOut(std::string_view folder,
+                                          std::vector<LeftOutEntry>& entries) = 0;
 };
 
 struct ConfinedWalk;

@@ -15,7 +15,7 @@ struct FileBytes {
 
 // The whole contents of a regular file. A folder, a device, a FIFO or a file that cannot be
 // opened is Unreadable; a name that does not exist is Missing.
-FileBytes ReadWholeFile(const std::string& hostPath);
+[[nodiscard]] FileBytes ReadWholeFile(const std::string& hostPath);
 
 // True when the file exists and the owner may not write it (the layer's read-only).
 bool IsReadOnlyFile(const std::string& hostPath);
@@ -25,4 +25,4 @@ bool IsReadOnlyFile(const std::string& hostPath);
 // mix. A symbolic link keeps pointing where it did; the file it names is replaced. The mode
 // and owner of an existing file stay. False when anything failed; the old file is then as it
 // was and no temporary file is left.
-bool ReplaceFileAtomically(const std::string& hostPath, std::string_view contents);
+[[nodiscard]] bool ReplaceFileAtomically(const std::string& hostPath, std::string_view contents);

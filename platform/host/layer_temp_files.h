@@ -14,7 +14,7 @@ bool IsLayerTempName(std::string_view name);
 // writing and locked until it is closed: its descriptor, with its host path in hostPath; -1
 // with errno set on failure. Such files of the folder that nobody holds (left by a killed
 // run) are removed first.
-int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
+[[nodiscard]] int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath);
 
 // As CreateLayerTempFile, in a held folder; the new file's name is returned in name.
-int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name);
+[[nodiscard]] int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name);

@@ -36,19 +36,19 @@ struct OFSTRUCT {
 };
 
 // Starts a series of copies; 1 on success.
-int LZStart();
+[[nodiscard]] int LZStart();
 void LZDone();
 
 // OF_READ opens an existing file. OF_CREATE prepares a target: it fails on a read-only file or
 // a folder, and on a folder that cannot take a new file. Nothing is written to the target's
 // name until CopyLZFile succeeds, so a target that is never copied into stays as it was.
 // The handle, or LZERROR_BADINHANDLE (-1) with reOpen.nErrCode set to the DOS error.
-HFILE LZOpenFile(std::string_view fileName, OFSTRUCT& reOpen, WORD style);
+[[nodiscard]] HFILE LZOpenFile(std::string_view fileName, OFSTRUCT& reOpen, WORD style);
 
 // Expands an SZDD-compressed source into the target, or copies any other source byte for byte.
 // The target receives the source's modification time and replaces the old target atomically.
 // The bytes written, or a negative LZERROR_ code (the old target then stays untouched).
-long CopyLZFile(HFILE source, HFILE target);
+[[nodiscard]] long CopyLZFile(HFILE source, HFILE target);
 
 // Closes either kind of handle; a target that was not copied into leaves no trace.
 void LZClose(HFILE file);

@@ -26,8 +26,8 @@ UINT GetPrivateProfileInt(std::string_view section, std::string_view key, int de
 
 // Keeps an existing key where it is, appends a new key at the end of its section and a new
 // section at the end of the file; creates the file. Each write replaces the file atomically.
-BOOL WritePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, std::string_view fileName);
+[[nodiscard]] BOOL WritePrivateProfileString(std::string_view section, std::string_view key,
+                                             std::string_view value, std::string_view fileName);
 
 // The same on WIN.INI.
 int GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
@@ -35,9 +35,10 @@ int GetProfileString(std::string_view section, std::string_view key, std::string
 std::string GetProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultValue, int size);
 UINT GetProfileInt(std::string_view section, std::string_view key, int defaultValue);
-BOOL WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
+[[nodiscard]] BOOL WriteProfileString(std::string_view section, std::string_view key,
+                                      std::string_view value);
 
 // Writes the Windows directory's DOS form into buffer; returns its length, 0 when no drive
 // maps it.
-UINT GetWindowsDirectory(char* buffer, UINT size);
-std::string GetWindowsDirectory();
+[[nodiscard]] UINT GetWindowsDirectory(char* buffer, UINT size);
+[[nodiscard]] std::string GetWindowsDirectory();

@@ -15,4 +15,4 @@ std::string RunLogPath();
 
 // Appends the lines, each after the local date and time, creating the folders it needs.
 // False when the log could not be written (the lines are then lost, the run is not).
-bool AppendRunLog(const std::vector<std::string>& lines);
+[[nodiscard]] bool AppendRunLog(const std::vector<std::string>& lines);

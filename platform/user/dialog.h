@@ -12,7 +12,8 @@
 int DialogBox(HWND owner, std::string_view templateName, DialogProc proc, LPARAM initParam = 0);
 // Modeless: makes the dialog and sends WM_INITDIALOG; it is shown at once when its template
 // has WS_VISIBLE. Returns null when the template is missing. DestroyWindow ends it.
-HWND CreateDialog(HWND owner, std::string_view templateName, DialogProc proc, LPARAM initParam = 0);
+[[nodiscard]] HWND CreateDialog(HWND owner, std::string_view templateName, DialogProc proc,
+                                LPARAM initParam = 0);
 // Ends a modal dialog with result once its procedure returns; FALSE for a window that is
 // not a modal dialog.
 BOOL EndDialog(HWND dialog, int result);

@@ -70,7 +70,8 @@ int Fill(HWND dialog, std::string_view pathSpec, int listId, int staticId, UINT 
     }
     if (staticId != 0) {
         std::string current;
-        GetDir(0, current);
+        // An unmapped current drive leaves the text empty.
+        (void)GetDir(0, current);
         SetDlgItemText(dialog, staticId, AsciiLower(current));
     }
     return TRUE;

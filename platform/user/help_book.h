@@ -16,7 +16,7 @@ std::vector<std::string> HelpBookFolders();
 
 // The host path of the help file in the first of those folders that holds it, its name
 // matched ignoring case. Empty when none holds it.
-std::optional<std::string> FindHelpBook(std::string_view helpFile);
+[[nodiscard]] std::optional<std::string> FindHelpBook(std::string_view helpFile);
 
 // The text of the topic HELP_INDEX (the book's default topic) or HELP_CONTEXT data (mapped
 // through the project's [MAP] and [ALIAS]) opens, with the tags removed and the entities

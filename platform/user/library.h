@@ -20,9 +20,9 @@ using FARPROC = void (*)();
 
 // Loads the module a DOS path names (through the drive map). A module already loaded is
 // counted again and keeps its handle, as in Windows.
-HINSTANCE LoadLibrary(std::string_view dosPath);
+[[nodiscard]] HINSTANCE LoadLibrary(std::string_view dosPath);
 // The exported entry point of that name, or null (a missing name or a handle below 32).
-FARPROC GetProcAddress(HINSTANCE module, const char* name);
+[[nodiscard]] FARPROC GetProcAddress(HINSTANCE module, const char* name);
 // Counts one use off; the module is unloaded when none is left.
 void FreeLibrary(HINSTANCE module);
 // The handle of a loaded module by its file name ("BWCC.DLL", compared ignoring case, with

@@ -9,4 +9,5 @@
 // The contents of the member whose name equals name ignoring ASCII case (stored or
 // deflated); empty when the archive cannot be read, holds no such member, or the member is
 // damaged.
-std::optional<std::string> ReadZipMember(const std::string& archivePath, std::string_view name);
+[[nodiscard]] std::optional<std::string> ReadZipMember(const std::string& archivePath,
+                                                       std::string_view name);

@@ -10,9 +10,9 @@
 #include <vector>
 
 // A 32-bit library handle, 0 on failure ("kernel32", "user32", "shell32", or a test's own).
-DWORD LoadLibraryEx32W(const char* library, DWORD file, DWORD flags);
+[[nodiscard]] DWORD LoadLibraryEx32W(const char* library, DWORD file, DWORD flags);
 // The entry address of an exported name, 0 when the library does not export it.
-DWORD GetProcAddress32W(DWORD library, const char* name);
+[[nodiscard]] DWORD GetProcAddress32W(DWORD library, const char* name);
 // Gives one reference back; FALSE for a handle that is not loaded.
 BOOL FreeLibrary32W(DWORD library);
 // Calls the entry with count arguments in declaration order. Pointer arguments (bit 0 of

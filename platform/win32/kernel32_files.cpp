@@ -239,7 +239,8 @@ BOOL FindClose(DWORD handle) {
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {
     std::string dir;
-    GetDir(0, dir);
+    // An unmapped current drive gives an empty path, which the walk refuses.
+    (void)GetDir(0, dir);
     SetDosError(DOS_OK);
     PathForms forms;
     if (DWORD err = Walk(dir, forms))

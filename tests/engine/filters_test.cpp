@@ -55,7 +55,7 @@ protected:
     bool KeepsStoredBits() {
         MakeFile("PROBE.TMP", 0, faSysFile);
         WORD attr = 0;
-        GetFAttr(PathOf("PROBE.TMP"), attr);
+        (void)GetFAttr(PathOf("PROBE.TMP"), attr);
         return (attr & faSysFile) != 0;
     }
 

@@ -40,15 +40,15 @@ struct Scene {
         const std::pair<const char*, const char*> keys[] = {
             {"Path1", "c:\\work"}, {"Path2", "d:\\work"}, {"LastBatch", "1"}};
         for (const auto& [key, value] : keys)
-            WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
+            (void)WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
         const char* batch1[][2] = {{"Description", "Laptop To Office"},
                                    {"DirPair1", "c:\\work!d:\\work"},
                                    {"DirPair2", "c:\\work\\drafts!d:\\work\\drafts"},
                                    {"DirPair3", "c:\\letters d:\\letters"}};
         for (const auto& pair : batch1)
-            WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
-        WritePrivateProfileString("Batch2", "Description", "Floppy Backup", SettingsFile);
-        WritePrivateProfileString("Batch2", "DirPair1", "c:\\work!a:\\work", SettingsFile);
+            (void)WritePrivateProfileString("Batch1", pair[0], pair[1], SettingsFile);
+        (void)WritePrivateProfileString("Batch2", "Description", "Floppy Backup", SettingsFile);
+        (void)WritePrivateProfileString("Batch2", "DirPair1", "c:\\work!a:\\work", SettingsFile);
         if (styled) {
             std::filesystem::create_directories(windows.WindowsDir() + "/SYSTEM");
             std::filesystem::copy_file(DSQ_BWCC_MODULE, windows.WindowsDir() + "/SYSTEM/BWCC.DLL");

@@ -128,7 +128,7 @@ TEST_F(KeyboardGuiTest, LettersInIncludeExcludeChangeNothingInOptions) {
 // the run, F1 in the main window opens the help at once.
 TEST_F(KeyboardGuiTest, LettersInTheRunWindowsChangeNothingBehindThem) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate);
-    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
     GuiScript script;
     script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
     script.When(
@@ -183,8 +183,8 @@ TEST_F(KeyboardGuiTest, LettersInTheStatusWindowReachNothing) {
     for (int i = 0; i < 60; ++i)
         scene.windows.WriteFile("c:\\work\\big" + std::to_string(100 + i) + ".dat", contents,
                                 1700000000);
-    WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
     GuiScript script;
     script.AnswerStrayMessageBoxes();
     script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
@@ -237,7 +237,7 @@ bool IsDialogOf(wxWindow* window, wxWindow* owner) {
 // main window shows it disabled; closing Include/Exclude and Options from the frame cancels.
 TEST_F(KeyboardGuiTest, WindowsAreDialogsOfTheirOwners) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate);
-    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
     GuiScript script;
     wxWindow* mainFrame = nullptr;
     script.When(
@@ -332,11 +332,11 @@ TEST_F(KeyboardGuiTest, WindowsAreDialogsOfTheirOwners) {
 // key typed in Dir 1, and the run works where Dir 2 says.
 TEST_F(KeyboardGuiTest, DirTwoFollowsDirOneAsItIsTyped) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate);
-    WritePrivateProfileString(SettingsSection, "SelectSeparate", "0", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "UseDir1", "1", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "ConfirmEveryFile", "0", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "Path1", "c:\\work\\drafts", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "SelectSeparate", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "UseDir1", "1", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "ConfirmEveryFile", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "Path1", "c:\\work\\drafts", SettingsFile);
     auto field = [](int id) {
         return static_cast<wxTextCtrl*>(Widget(DialogOfTemplate("DIALOG_DIRSYNQSEP"), id))
             ->GetValue()
@@ -372,7 +372,7 @@ TEST_F(KeyboardGuiTest, DirTwoFollowsDirOneAsItIsTyped) {
 // second, with the staged file gone and the old target whole.
 TEST_F(KeyboardGuiTest, ALongCopyKeepsTheWindowsAliveAndCancelsAtOnce) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate, 0);
-    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
     const std::string old(3 << 20, 'o');
     scene.windows.WriteFile("c:\\work\\big.dat", std::string(64 << 20, 'n'), 1700000000);
     scene.windows.WriteFile("d:\\work\\big.dat", old, 1690000000);

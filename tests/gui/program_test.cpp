@@ -91,7 +91,7 @@ TEST_F(ProgramGuiTest, BatchLayoutShowsTheChosenListsPairs) {
 TEST_F(ProgramGuiTest, SynqAnswersItsConfirmationsByButton) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate);
     // Without backups, a skipped file stays as it was under its own name.
-    WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
     // The answers in the order the dialogs come: copy, skip, then all the rest.
     const std::vector<int> answers = {1, 152, 153};
     std::vector<std::string> asked;
@@ -153,8 +153,8 @@ TEST_F(ProgramGuiTest, StatusCancelStopsAnUnattendedRunBeforeTheNextFile) {
                                 1700000000);
     }
     // The run adds new files only when asked to.
-    WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
-    WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "Add1To2", "1", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
     GuiScript script;
     script.AnswerStrayMessageBoxes();
     script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });

@@ -30,7 +30,7 @@ protected:
         distRoot_ = windows_.MapDrive('a');
         windows_.MapDrive('c');
         ASSERT_EQ(ChDir("a:\\"), 0);
-        GetDir(0, installer_.StartDirectory);
+        (void)GetDir(0, installer_.StartDirectory);
         installer_.WindowsDirectory = "C:\\WINDOWS";
         ui_.AllowModeless("DIALOG_WAITUNZIP");
     }

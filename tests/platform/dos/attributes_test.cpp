@@ -132,7 +132,7 @@ int OpenFor(OpenAccess access) {
     DosHandle handle;
     int err = DosOpen("c:\\LOCKED.TXT", access, handle);
     if (err == 0)
-        DosClose(handle);
+        (void)DosClose(handle);
     return err;
 }
 
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        DosHandle handle;
                                        int err = DosCreate("c:\\locked.txt", handle);
                                        if (err == 0)
-                                           DosClose(handle);
+                                           (void)DosClose(handle);
                                        return err;
                                    }},
                       ReadOnlyCase{"Erase", [] { return DosErase("c:\\locked.txt"); }},
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [] {
                                        std::string temp;
                                        DosHandle handle;
-                                       CreateTempBeside("c:\\locked.txt", temp, handle);
-                                       DosClose(handle);
+                                       (void)CreateTempBeside("c:\\locked.txt", temp, handle);
+                                       (void)DosClose(handle);
                                        return ReplaceFile(temp, "c:\\locked.txt");
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -169,7 +169,7 @@ TEST(ReadOnlyRenameTest, IsAllowedAsInDos) {
     EXPECT_EQ(win.ReadFile("c:\\moved.txt"), "keep");
     DosHandle handle;
     EXPECT_EQ(DosOpen("c:\\moved.txt", OpenAccess::Read, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
 }
 
 } // namespace

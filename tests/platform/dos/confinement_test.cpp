@@ -90,7 +90,7 @@ int Opened(std::string_view path, OpenAccess access) {
     DosHandle handle = kNoHandle;
     const int err = DosOpen(path, access, handle);
     if (err == DOS_OK)
-        DosClose(handle);
+        (void)DosClose(handle);
     return err;
 }
 
@@ -99,8 +99,8 @@ int Created(std::string_view path) {
     const int err = DosCreate(path, handle);
     if (err == DOS_OK) {
         std::size_t done = 0;
-        DosWrite(handle, "x", 1, done);
-        DosClose(handle);
+        (void)DosWrite(handle, "x", 1, done);
+        (void)DosClose(handle);
     }
     return err;
 }
@@ -112,11 +112,11 @@ int Staged(std::string_view target) {
     if (int err = CreateTempBeside(target, temp, handle))
         return err;
     std::size_t done = 0;
-    DosWrite(handle, "new", 3, done);
-    DosClose(handle);
+    (void)DosWrite(handle, "new", 3, done);
+    (void)DosClose(handle);
     const int err = ReplaceFile(temp, target);
     if (err != DOS_OK)
-        DosErase(temp);
+        (void)DosErase(temp);
     return err;
 }
 

@@ -24,7 +24,7 @@ protected:
         std::string text(100, '\0');
         std::size_t done = 0;
         EXPECT_EQ(DosRead(handle, text.data(), text.size(), done), 0);
-        DosClose(handle);
+        (void)DosClose(handle);
         text.resize(done);
         return text;
     }
@@ -48,7 +48,7 @@ TEST_F(FileIoTest, CreateTruncatesTheExistingSpelling) {
     win.WriteFile(root + "/Report.DOC", "long old contents");
     DosHandle handle;
     ASSERT_EQ(DosCreate("c:\\report.doc", handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     EXPECT_EQ(win.ReadFile(root + "/Report.DOC"), "");
     EXPECT_FALSE(win.Exists(root + "/report.doc"));
 }
@@ -103,7 +103,7 @@ TEST_F(FileIoTest, TempFileReplacesTheTargetAtomically) {
     EXPECT_FALSE(win.Exists(root + "/target.txt"));
 
     ASSERT_EQ(CreateTempBeside("c:\\fresh.txt", temp, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     ASSERT_EQ(ReplaceFile(temp, "c:\\fresh.txt"), 0);
     EXPECT_TRUE(win.Exists(root + "/fresh.txt"));
     EXPECT_EQ(CreateTempBeside("c:\\none\\x.txt", temp, handle), DOS_PATH_NOT_FOUND);
@@ -140,7 +140,7 @@ TEST_F(FileIoTest, ReplacingKeepsTheOwner) {
     std::string temp;
     DosHandle handle;
     ASSERT_EQ(CreateTempBeside("c:\\theirs.txt", temp, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     ASSERT_EQ(ReplaceFile(temp, "c:\\theirs.txt"), 0);
     struct stat st;
     ASSERT_EQ(stat((root + "/theirs.txt").c_str(), &st), 0);
@@ -157,9 +157,9 @@ TEST_F(FileIoTest, ReplacingNeverTakesThePlaceOfAnInvisibleEntry) {
         std::string temp;
         DosHandle handle;
         ASSERT_EQ(CreateTempBeside(target, temp, handle), 0);
-        DosClose(handle);
+        (void)DosClose(handle);
         EXPECT_EQ(ReplaceFile(temp, target), DOS_ACCESS_DENIED) << target;
-        DosErase(temp);
+        (void)DosErase(temp);
     }
     struct stat st;
     ASSERT_EQ(lstat((root + "/link.txt").c_str(), &st), 0);
@@ -176,7 +176,7 @@ TEST_F(FileIoTest, TempFileBesideATargetOfTheLongestPathStaysReachable) {
     std::string temp;
     DosHandle handle;
     ASSERT_EQ(CreateTempBeside(target, temp, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     EXPECT_EQ(ReplaceFile(temp, target), 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(FileIoTest, OpenForWritingReachesTheFile) {
     ASSERT_EQ(DosOpen("c:\\rw.txt", OpenAccess::ReadWrite, handle), 0);
     std::size_t done;
     ASSERT_EQ(DosWrite(handle, "XY", 2, done), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     EXPECT_EQ(win.ReadFile("c:\\rw.txt"), "XYcdef");
 }
 

@@ -49,7 +49,7 @@ protected:
         xattrs = SetFAttr("c:\\work\\hidden.txt", faHidden | faArchive) == 0 &&
                  SetFAttr("c:\\work\\system.sys", faSysFile) == 0 && [] {
                      WORD attr = 0;
-                     GetFAttr("c:\\work\\system.sys", attr);
+                     (void)GetFAttr("c:\\work\\system.sys", attr);
                      return (attr & faSysFile) != 0;
                  }();
     }
@@ -229,9 +229,9 @@ TEST_F(FindVisibilityTest, NeverReportsTheLayersTemporaryFiles) {
     std::string temp;
     DosHandle handle;
     ASSERT_EQ(CreateTempBeside("c:\\report.doc", temp, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     EXPECT_EQ(Find("c:\\*.*", 0x37).names, (Names{"report.doc"}));
-    DosErase(temp);
+    (void)DosErase(temp);
 }
 
 // The search in a child that a folder refuses: as another user when run as root (root reads

@@ -147,7 +147,7 @@ TEST_P(FuseVolumeTest, NamesDifferingOnlyInCaseAreOneFile) {
     win.WriteFile(image.MountPoint() + "/Report.TXT", "one");
     DosHandle handle = kNoHandle;
     ASSERT_EQ(DosOpen("d:\\REPORT.txt", OpenAccess::Read, handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
     std::string temp;
     ASSERT_EQ(CreateTempBeside("d:\\report.txt", temp, handle), 0);
     std::size_t done = 0;

@@ -313,8 +313,8 @@ TEST(RememberedLettersOfRealVolumes, TwoSticksOfOneLabelKeepTheirLettersInTheOth
             return std::string("<not ready>");
         char text[8] = {};
         std::size_t done = 0;
-        DosRead(handle, text, sizeof text - 1, done);
-        DosClose(handle);
+        (void)DosRead(handle, text, sizeof text - 1, done);
+        (void)DosClose(handle);
         return std::string(text, done);
     };
 

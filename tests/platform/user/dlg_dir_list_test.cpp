@@ -58,7 +58,7 @@ TEST_F(DirList, PathInTheSpecIsMadeCurrentAndFilesListedWithoutExclusive) {
     EXPECT_EQ(Items(kList), expected);
     EXPECT_EQ(Text(kEdit), "c:\\work");
     std::string current;
-    GetDir(0, current);
+    (void)GetDir(0, current);
     EXPECT_EQ(current, "c:\\work");
 }
 

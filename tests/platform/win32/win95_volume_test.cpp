@@ -88,8 +88,8 @@ TEST_F(Win95VolumeTest, TheSixteenBitSearchShowsAliasesAndShortPathsOpenLongName
     ASSERT_EQ(DosOpen("d:\\docs\\projec~2.txt", OpenAccess::Read, handle), 0);
     char buffer[16] = {};
     std::size_t done = 0;
-    DosRead(handle, buffer, sizeof buffer, done);
-    DosClose(handle);
+    (void)DosRead(handle, buffer, sizeof buffer, done);
+    (void)DosClose(handle);
     EXPECT_EQ(std::string(buffer, done), "the plan");
 }
 
@@ -97,12 +97,12 @@ TEST_F(Win95VolumeTest, ANewNameTakesTheLowestFreeNumberAndKeepsIt) {
     DosHandle handle = kNoHandle;
     for (const char* name : {"Project One.txt", "Project Two.txt", "Project Six.txt"}) {
         ASSERT_EQ(DosCreate(std::string("d:\\") + name, handle), 0);
-        DosClose(handle);
+        (void)DosClose(handle);
     }
     EXPECT_EQ(volume->AliasOf("\\Project Six.txt"), "PROJEC~3.TXT");
     ASSERT_EQ(DosErase("d:\\projec~1.txt"), 0);
     ASSERT_EQ(DosCreate("d:\\Project Ten.txt", handle), 0);
-    DosClose(handle);
+    (void)DosClose(handle);
 
     EXPECT_EQ(volume->AliasOf("\\Project Ten.txt"), "PROJEC~1.TXT");
     EXPECT_EQ(volume->AliasOf("\\Project Two.txt"), "PROJEC~2.TXT");
