@@ -28,7 +28,8 @@ void OfferErase(Program& program, const std::string& path) {
         NoteDeleted(program, path, "Delete Pair");
         return;
     }
-    DosErase(path);
+    // Whether the file went is seen by looking for it, as the report does.
+    (void)DosErase(path);
     ReportFileNotErased(program, path);
     if (CanOpenForReading(path)) {
         NoteFailed(program, path, "The File Could Not Be Erased");

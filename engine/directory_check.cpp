@@ -125,7 +125,8 @@ int CreateDirectoryPath(Program& program, std::string_view path) {
         if (longNames) {
             longParent = CreateLongLevel(program, existing, components[next], longParent);
         } else if (CanEnter(existing)) {
-            MkDir(components[next]);
+            // Whether the level now exists is seen by entering it.
+            (void)MkDir(components[next]);
             SetDosError(DOS_OK);
         }
         existing = Below(existing, components[next]);

@@ -200,13 +200,14 @@ void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view
         previous = SetCursor(LoadCursor(0, IDC_WAIT));
         program.run.Busy = 1;
     }
-    SetFAttr(path, 0);
+    // A file that stays read-only fails its erase, which is seen by looking.
+    (void)SetFAttr(path, 0);
     if (!CanOpenForReading(path)) {
         PlainMessage(nullptr, "The File " + std::string(path) + " Cannot Be Located", "Error",
                      MB_OK | MB_ICONINFORMATION);
         NoteFailed(program, path, "The File Cannot Be Located");
     } else {
-        DosErase(path);
+        (void)DosErase(path);
         if (CanOpenForReading(path)) {
             NoteFailed(program, path, "The File Could Not Be Erased");
         } else {

@@ -103,10 +103,12 @@ int StageBackupCopy(std::string_view path, std::string_view backup) {
             NoteDriveWritten(backup);
         }
         if (err != DOS_OK) {
-            DosErase(tempPath);
+            // The staged copy is gone or was never made; the backup's error stands.
+            (void)DosErase(tempPath);
         }
     }
-    DosClose(source);
+    // The source was only read.
+    (void)DosClose(source);
     return err;
 }
 
@@ -171,7 +173,8 @@ void KeepBackupAttributes(Program& program, std::string_view file, WORD attr) {
     const PairState& pair = program.pair;
     for (std::size_t i = 0; i < pair.BackedUpFiles.size(); ++i) {
         if (EqualsIgnoringCase(pair.BackedUpFiles[i], file)) {
-            SetFAttr(pair.BackupPaths[i], attr);
+            // The backup is whole; its attributes follow where the volume lets them.
+            (void)SetFAttr(pair.BackupPaths[i], attr);
             SetDosError(DOS_OK);
         }
     }

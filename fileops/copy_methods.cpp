@@ -27,7 +27,8 @@ bool TargetWritable(std::string_view target) {
     DosHandle probe = kNoHandle;
     int rc = DosOpen(target, OpenAccess::Write, probe);
     if (rc == DOS_OK) {
-        DosClose(probe);
+        // The probe only opened the file.
+        (void)DosClose(probe);
         return true;
     }
     SetDosError(DOS_OK);
@@ -121,7 +122,8 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
         NoteDriveWritten(target);
     }
     if (!ok) {
-        DosErase(tempPath);
+        // The staged copy is gone or was never made; the failure is reported below.
+        (void)DosErase(tempPath);
         SetDosError(DOS_OK);
         state.CopyFailed = true;
         if (!cancelled)
@@ -144,7 +146,8 @@ void CopyFromSource(Program& program, std::string_view source, std::string_view 
         return;
     }
     CopyThroughTemp(program, sourceHandle, source, target, blockSize, state);
-    DosClose(sourceHandle);
+    // The source was only read.
+    (void)DosClose(sourceHandle);
     SetDosError(DOS_OK);
 }
 
@@ -164,7 +167,8 @@ void BlockCopy(Program& program, std::string_view source, std::string_view targe
     SetDosError(DOS_OK);
     CopyFromSource(program, source, target, kBlockCopySize, state);
     if (cleared) {
-        SetFAttr(source, state.SourceAttr);
+        // The source was only read; it keeps what attributes it can.
+        (void)SetFAttr(source, state.SourceAttr);
     }
     SetDosError(DOS_OK);
 }

@@ -38,7 +38,8 @@ std::string Counterpart(const Program& program, std::string path) {
 
 void MakeDirectoryIn(Program& program, const std::string& shortParent,
                      const std::string& longPath) {
-    ChDir(shortParent);
+    // A parent that cannot be entered makes the creation fail, which reports it.
+    (void)ChDir(shortParent);
     SetDosError(DOS_OK);
     CreateDirectory(program, longPath);
 }

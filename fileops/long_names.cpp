@@ -160,7 +160,8 @@ std::optional<std::string> ShortPathOf(Program& program, std::string_view longPa
     if (longPath.empty()) {
         return std::nullopt;
     }
-    ChDir(std::string(1, longPath[0]) + ":\\");
+    // The long path's own change of directory below tells whether the drive is there.
+    (void)ChDir(std::string(1, longPath[0]) + ":\\");
     SetDosError(DOS_OK);
     if (SetCurrentDirectory(program, std::string(longPath)) == 0) {
         return std::nullopt;

@@ -49,9 +49,10 @@ void SettleAttributes(Program& program, std::string_view target, const TransferS
     if (program.options.OverwriteReadOnly) {
         SetAttributesOrWarn(program, target, state.SourceAttr);
     } else if (state.TargetExisted) {
-        SetFAttr(target, state.TargetAttr);
+        // The copy is whole; its attributes follow where the volume lets them.
+        (void)SetFAttr(target, state.TargetAttr);
     } else {
-        SetFAttr(target, kArchiveOnly);
+        (void)SetFAttr(target, kArchiveOnly);
     }
     SetDosError(DOS_OK);
 }
@@ -138,7 +139,8 @@ void TransferFile(Program& program, std::string_view source, std::string_view ta
     bool clearedReadOnly = false;
     if (CanOpenForReading(target)) {
         state.TargetExisted = true;
-        GetFAttr(target, state.TargetAttr);
+        // The target opened for reading just now; its attributes are read with it.
+        (void)GetFAttr(target, state.TargetAttr);
         if (LongNamesActive(program)) {
             CheckLongNames(program, source, target, state);
         }
@@ -178,7 +180,7 @@ void TransferFile(Program& program, std::string_view source, std::string_view ta
             KeepBackupAttributes(program, target, state.TargetAttr);
     } else if (clearedReadOnly) {
         // A copy that did not go through leaves the old target exactly as it was.
-        SetFAttr(target, state.TargetAttr);
+        (void)SetFAttr(target, state.TargetAttr);
         SetDosError(DOS_OK);
     }
     NoteTransfer(program, source, target, state);

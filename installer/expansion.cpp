@@ -42,7 +42,8 @@ bool ReadStamp(const std::string& path, DateTime& stamp) {
     }
     DWORD packed = 0;
     bool read = GetFTime(handle, packed) == DOS_OK;
-    DosClose(handle);
+    // The file was only read.
+    (void)DosClose(handle);
     if (read) {
         UnpackTime(packed, stamp);
     }
@@ -76,7 +77,8 @@ void ProvideBwcc(Installer& installer) {
     InstallerDebug(installer, "BWCC.DLL Is Not Available In Your \\SYSTEM  Directory");
     if (available) {
         // A fresh Windows directory has no SYSTEM folder yet.
-        MkDir(systemDirectory);
+        // A folder that cannot be made makes the expansion fail, which reports it.
+        (void)MkDir(systemDirectory);
         if (!ExpandFile(distributionPath, installedPath)) {
             installer.MissingFiles.push_back(installedPath);
         }
@@ -104,7 +106,8 @@ void ExpandDistribution(Installer& installer) {
     HWND wait = CreateDialog(nullptr, "DIALOG_WAITUNZIP",
                              [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
     ProvideBwcc(installer);
-    ChDir(installer.StartDirectory);
+    // The sources are named in full; the current directory only follows them.
+    (void)ChDir(installer.StartDirectory);
     for (const auto& [distributionName, installedName] : kFileTable) {
         std::string source = JoinPath(installer.StartDirectory, distributionName);
         std::string target = JoinPath(installer.InstallDirectory, installedName);
@@ -121,7 +124,8 @@ void ExpandDistribution(Installer& installer) {
 
 bool ExpandFile(const std::string& source, const std::string& target) {
     HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
-    LZStart();
+    // The expander needs nothing set up, so starting it cannot fail.
+    (void)LZStart();
     bool copied = false;
     OFSTRUCT sourceInfo;
     OFSTRUCT targetInfo;
@@ -234,6 +238,7 @@ void OfferSystemFileUpdate(Installer& installer, const std::string& distribution
     }
     if (!ExpandFile(distributionPath, installedPath)) {
         // Put the old copy back, so the system keeps a BWCC.DLL.
-        DosRename(newPath, installedPath);
+        // Where even this fails the old copy stays under its new name.
+        (void)DosRename(newPath, installedPath);
     }
 }

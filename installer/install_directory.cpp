@@ -59,8 +59,9 @@ bool CanWriteIn(const std::string& folder) {
     if (error != DOS_OK) {
         return false;
     }
-    DosClose(handle);
-    DosErase(created);
+    // The probe is erased at once; only its creation mattered.
+    (void)DosClose(handle);
+    (void)DosErase(created);
     return true;
 }
 
@@ -236,7 +237,8 @@ void CreateDirectoryPath(Installer& installer, const std::string& path) {
             installer.DirectoryReady = false;
             return;
         }
-        MkDir(names[next]);
+        // Whether the level now exists is seen by entering it.
+        (void)MkDir(names[next]);
         level = JoinPath(level, names[next]);
         if (ChDir(level) != DOS_OK) {
             installer.DirectoryReady = false;

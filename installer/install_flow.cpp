@@ -69,7 +69,8 @@ void RunInstallation(Installer& installer) {
 }
 
 int RunSetwise(Installer& installer, const std::vector<std::string>& arguments) {
-    GetDir(0, installer.StartDirectory);
+    // An unmapped current drive leaves the start directory empty.
+    (void)GetDir(0, installer.StartDirectory);
     if (HWND other = FindWindow(nullptr, WelcomeTitle)) {
         if (IsIconic(other)) {
             ShowWindow(other, SW_SHOWNORMAL);

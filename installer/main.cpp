@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     if (std::optional<std::string> start =
             DosPathOfHost(std::filesystem::current_path(error).string())) {
-        ChDir(*start);
+        // A folder that cannot be made current leaves the current drive as it was.
+        (void)ChDir(*start);
     }
     SetUiBackend(ChooseUiBackend());
     Installer installer;

@@ -17,11 +17,12 @@ std::string SearchInDirectory(std::string_view dir, std::string_view name) {
     std::string found;
     if (ChDir(dir) == DOS_OK) {
         found = FileSearch(name, dir);
-        ChDir(searchedDriveDir);
+        // The directory was current a moment ago.
+        (void)ChDir(searchedDriveDir);
     }
     // A current drive that is not mapped cannot be made current again; the searched drive
     // then stays current, at the directory it had.
-    ChDir(std::string(1, previousDrive) + ":");
+    (void)ChDir(std::string(1, previousDrive) + ":");
     SetDosError(DOS_OK);
     return found;
 }

@@ -49,7 +49,8 @@ ReadOutcome ReadOptionKeys(OptionSet& options, std::span<const KeyRead> rows,
                     (options.*row.key.text).clear();
                 }
                 // A repair that cannot be written (a write-protected disk) is not reported.
-                WritePrivateProfileString(section, row.key.name, ValueText(options, row.key), file);
+                (void)WritePrivateProfileString(section, row.key.name, ValueText(options, row.key),
+                                                file);
                 break;
             case MissingAction::Upgrade:
                 return ReadOutcome::Upgrade;

@@ -95,7 +95,8 @@ void EmptySettingsFile(const std::string& path) {
         ErrorMessage("The File " + path + " Could Not Be Emptied", MB_ICONEXCLAMATION);
         return;
     }
-    DosClose(handle);
+    // Nothing was written, so the close has nothing to lose.
+    (void)DosClose(handle);
 }
 
 void ReadSettingsKeys(Program& program, const std::string& settingsPath) {

@@ -9,12 +9,14 @@ bool CanWriteFile(std::string_view path) {
     DosHandle handle = kNoHandle;
     const int opened = DosOpen(path, OpenAccess::Write, handle);
     if (opened == DOS_OK)
-        DosClose(handle);
+        // The probe only opened the file.
+        (void)DosClose(handle);
     bool writable = opened == DOS_OK || opened == DOS_FILE_NOT_FOUND;
     std::string probe;
     if (writable && CreateTempBeside(path, probe, handle) == DOS_OK) {
-        DosClose(handle);
-        DosErase(probe);
+        // The probe is erased at once; only its creation mattered.
+        (void)DosClose(handle);
+        (void)DosErase(probe);
     } else {
         writable = false;
     }

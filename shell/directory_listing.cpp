@@ -121,7 +121,8 @@ void NavigateDirectories(Program& program, HWND window, int listId) {
         if (!MakeCurrent(next) && !MakeCurrent(field))
             return;
         std::string current;
-        GetDir(0, current);
+        // The drive was just made current, so it has a directory.
+        (void)GetDir(0, current);
         ListDirectory(window, listId, editId, current);
     }
     if (!separate)
