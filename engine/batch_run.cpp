@@ -4,10 +4,7 @@
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "engine/synq_run.h"
-#include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
-#include "settings/batch_lists.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 namespace {
@@ -21,7 +18,7 @@ void ReportBadEntry(const DirPairTexts& texts, bool valid1, bool valid2, int ind
     text += " Associated With DirPair" + RightAligned(index + 1, 3) +
             " Does Not Exist.  All Top Level Entries In DirPairs Must Be Existing Directories "
             "When Using Batch File Mode In Combination With Select Each Directory Separately.";
-    PlainMessage(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr, text, "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -35,15 +32,12 @@ DirPairTexts SplitDirPair(std::string_view entry) {
     return {std::string(entry.substr(0, separator)), std::string(entry.substr(separator + 1))};
 }
 
-void RunBatch(Program& program) {
+void RunBatch(Program& program, const std::vector<std::string>& dirPairs) {
     PairState& pair = program.pair;
     program.run.StopBatch = 0;
-    const int count = static_cast<int>(
-        SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETCOUNT, 0, LPARAM{0}));
+    const int count = static_cast<int>(dirPairs.size());
     for (int i = 0; i < count; ++i) {
-        std::string entry;
-        SendDlgItemMessage(program.mainWindow, kDirPairList, LB_GETTEXT, static_cast<WPARAM>(i),
-                           entry);
+        const std::string& entry = dirPairs[static_cast<std::size_t>(i)];
         DirPairTexts texts = SplitDirPair(entry);
         const TypedPair paths =
             PathsFromTexts(program, texts.Dir1Text, texts.Dir2Text, Dir2Source::OwnText);

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Program;
 
@@ -15,5 +16,5 @@ struct DirPairTexts {
 // is empty and the whole entry is Dir2.
 DirPairTexts SplitDirPair(std::string_view entry);
 
-// Runs RunPair for each entry of list box 105 of the main window.
-void RunBatch(Program& program);
+// Runs RunPair for each DirPair entry, in order.
+void RunBatch(Program& program, const std::vector<std::string>& dirPairs);

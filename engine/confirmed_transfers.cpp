@@ -4,11 +4,10 @@
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
 #include "engine/run_outcome.h"
+#include "engine/run_view.h"
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
-#include "shell/messages.h"
 #include "shell/program.h"
-#include "shell/run_dialogs.h"
 
 #include <vector>
 
@@ -44,27 +43,24 @@ void Describe(Program& program, const ConfirmLoop& loop) {
 
 int Ask(Program& program, const ConfirmLoop& loop) {
     const PairState& pair = program.pair;
-    const HWND parent = program.mainWindow;
+    RunView& view = program.View();
     switch (loop.kind) {
     case LoopKind::Delete:
-        return ConfirmDelete(program, parent, pair.Dir2File, pair.InfoB);
+        return view.ConfirmDelete(pair.Dir2File, pair.InfoB);
     case LoopKind::ReverseTransfer:
-        return ConfirmReverseTransfer(program, parent, pair.Dir1File, pair.InfoA, pair.Dir2File,
-                                      pair.InfoB);
+        return view.ConfirmReverseTransfer(pair.Dir1File, pair.InfoA, pair.Dir2File, pair.InfoB);
     case LoopKind::Transfer:
         break;
     }
-    if (loop.source == PairSide::Dir1) {
-        return ConfirmTransfer(program, parent, pair.Dir1File, pair.InfoA, pair.Dir2File,
-                               pair.InfoB);
-    }
-    return ConfirmTransfer(program, parent, pair.Dir2File, pair.InfoB, pair.Dir1File, pair.InfoA);
+    if (loop.source == PairSide::Dir1)
+        return view.ConfirmTransfer(pair.Dir1File, pair.InfoA, pair.Dir2File, pair.InfoB);
+    return view.ConfirmTransfer(pair.Dir2File, pair.InfoB, pair.Dir1File, pair.InfoA);
 }
 
 void ShowStatus(Program& program, const ConfirmLoop& loop) {
     if (loop.kind == LoopKind::Delete) {
-        SetStatusText(program, StatusSource, program.pair.Dir2File);
-        SetStatusText(program, StatusSourceInfo, program.pair.InfoB);
+        program.View().SetStatusText(StatusSource, program.pair.Dir2File);
+        program.View().SetStatusText(StatusSourceInfo, program.pair.InfoB);
     } else {
         ShowTransferStatus(program, loop.source);
     }
@@ -115,21 +111,21 @@ Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     }
     if (result == ConfirmOk) {
         if (loop.kind != LoopKind::Delete)
-            PumpMessages(program);
+            program.View().PumpMessages();
         CarryOut(program, loop);
     } else if (result == ConfirmDeletePair && loop.kind == LoopKind::Transfer) {
-        PumpMessages(program);
+        program.View().PumpMessages();
         DeletePairFiles(program, pair.Dir1File, pair.Dir2File);
     } else if (result == ConfirmCancel) {
         program.run.AbortPair = 1;
         program.run.CancelRun = 1;
     } else if (result == okToAll && pair.StatusPending == 1) {
-        PumpMessages(program);
+        program.View().PumpMessages();
         pair.StatusPending = 0;
         if (loop.kind == LoopKind::Delete) {
-            OpenDeleteStatus(program);
+            program.View().OpenDeleteStatus();
         } else {
-            OpenTransferStatus(program);
+            program.View().OpenTransferStatus();
         }
     }
     if (result == okToAll) {
@@ -154,7 +150,7 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
         // An OK To All given for copies does not reach the deletions.
         if (loop.kind == LoopKind::Delete && firstDeletion &&
             pair.ConfirmResult == ConfirmOkToAll) {
-            CloseStatus(program);
+            program.View().CloseStatus();
             pair.StatusPending = 1;
             pair.ConfirmResult = 1;
         }
@@ -201,5 +197,5 @@ void RunConfirmedTransfers(Program& program) {
         if (RunLoop(program, loop) == Flow::EndPair)
             break;
     }
-    CloseStatus(program);
+    program.View().CloseStatus();
 }

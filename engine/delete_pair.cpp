@@ -2,6 +2,7 @@
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
 #include "engine/run_outcome.h"
+#include "fileops/readable_file.h"
 #include "platform/dos/file_io.h"
 #include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
@@ -12,13 +13,13 @@ namespace {
 
 void OfferErase(Program& program, const std::string& path) {
     if (!CanOpenForReading(path)) {
-        PlainMessage(nullptr,
-                     "The File " + path + " Cannot Be Located - It May Not Have Been Created Yet",
-                     "Cannot Locate Delete Target", MB_OK | MB_ICONINFORMATION);
+        MessageBox(nullptr,
+                   "The File " + path + " Cannot Be Located - It May Not Have Been Created Yet",
+                   "Cannot Locate Delete Target", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const int answer = PlainMessage(nullptr, "Erase The File " + path + " ?", "Delete Confirmation",
-                                    MB_YESNO | MB_ICONQUESTION);
+    const int answer = MessageBox(nullptr, "Erase The File " + path + " ?", "Delete Confirmation",
+                                  MB_YESNO | MB_ICONQUESTION);
     DebugAlert(program, path, "ThisPassPath");
     if (answer != IDYES) {
         NoteLeftAsItWas(program, path, "Delete Pair, Not Confirmed");
@@ -44,8 +45,8 @@ void OfferErase(Program& program, const std::string& path) {
 void ReportFileNotErased(Program&, const std::string& path) {
     if (!CanOpenForReading(path))
         return;
-    PlainMessage(nullptr, "The File " + path + " Could Not Be Erased", "Error",
-                 MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr, "The File " + path + " Could Not Be Erased", "Error",
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 void DeletePairFiles(Program& program, std::string_view dir1File, std::string_view dir2File) {

@@ -9,7 +9,6 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <string>
@@ -73,8 +72,8 @@ void VerifyDirectory(Program& program, std::string_view path) {
     }
     int answer = IDYES;
     if (program.options.CreateNewDir == 0) {
-        answer = PlainMessage(nullptr, CreateQuestion(path), kInvalidCaption,
-                              MB_YESNOCANCEL | MB_ICONQUESTION);
+        answer = MessageBox(nullptr, CreateQuestion(path), kInvalidCaption,
+                            MB_YESNOCANCEL | MB_ICONQUESTION);
     }
     if (answer == IDYES && program.flags.ListOnly) {
         NotePlannedDirectory(program, path);
@@ -84,17 +83,17 @@ void VerifyDirectory(Program& program, std::string_view path) {
         if (CreateDirectoryPath(program, path) == 1) {
             return;
         }
-        PlainMessage(nullptr, "Cannot Create Directory", "Error", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, "Cannot Create Directory", "Error", MB_OK | MB_ICONEXCLAMATION);
         NoteFailed(program, path, "Cannot Create Directory");
     } else if (answer == IDNO) {
         NoteLeftAsItWas(program, path, "The Directory Does Not Exist And Was Not Created");
-        PlainMessage(nullptr,
-                     "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
-                     kInvalidCaption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(nullptr,
+                   "Cannot Synq This Directory Pair Since One of The Directories Does Not Exist",
+                   kInvalidCaption, MB_OK | MB_ICONINFORMATION);
     } else {
         // Cancel, and a question that could not be asked, end the whole Synq.
-        PlainMessage(nullptr, "Will End This Synq Without Trying Further Directories",
-                     kInvalidCaption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(nullptr, "Will End This Synq Without Trying Further Directories",
+                   kInvalidCaption, MB_OK | MB_ICONINFORMATION);
         program.run.StopBatch = 1;
     }
     program.run.DirsOk = 0;

@@ -1,6 +1,7 @@
 #include "engine/file_filters.h"
 
 #include "engine/run_outcome.h"
+#include "fileops/readable_file.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/file_io.h"
@@ -9,7 +10,6 @@
 #include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
 #include "settings/option_set.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <cstdlib>
@@ -98,7 +98,7 @@ void OfferAgedDeletion(Program& program, std::string_view dir, std::string_view 
     const std::string question = path + " Is Older Than " + o.ExclDaysString +
                                  " Days And Will Be Deleted From Drive " + o.ExclDaysDriveString +
                                  ".  Press OK To Delete - Cancel To Prevent Deletion.";
-    if (PlainMessage(nullptr, question, "Deleting Old File", MB_OKCANCEL | MB_ICONINFORMATION) !=
+    if (MessageBox(nullptr, question, "Deleting Old File", MB_OKCANCEL | MB_ICONINFORMATION) !=
         IDOK) {
         NoteLeftAsItWas(program, path, "Older Than " + o.ExclDaysString + " Days, Kept");
         return;
@@ -106,8 +106,8 @@ void OfferAgedDeletion(Program& program, std::string_view dir, std::string_view 
     DeleteCleanUpFile(program, path, "Older Than " + o.ExclDaysString + " Days");
     // A file that survives its erase must not pass for deleted.
     if (CanOpenForReading(path)) {
-        PlainMessage(nullptr, "The File " + path + " Could Not Be Erased", "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, "The File " + path + " Could Not Be Erased", "Error",
+                   MB_OK | MB_ICONEXCLAMATION);
     }
 }
 
@@ -203,8 +203,8 @@ void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view
     // A file that stays read-only fails its erase, which is seen by looking.
     (void)SetFAttr(path, 0);
     if (!CanOpenForReading(path)) {
-        PlainMessage(nullptr, "The File " + std::string(path) + " Cannot Be Located", "Error",
-                     MB_OK | MB_ICONINFORMATION);
+        MessageBox(nullptr, "The File " + std::string(path) + " Cannot Be Located", "Error",
+                   MB_OK | MB_ICONINFORMATION);
         NoteFailed(program, path, "The File Cannot Be Located");
     } else {
         (void)DosErase(path);

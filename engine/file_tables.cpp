@@ -25,14 +25,14 @@ const char* CountCaptionOf(PairSide side) {
 }
 
 void ReportNoMemory(Program& program) {
-    LookMessage(program, nullptr, "Insufficient Memory Available For This Synq", "Error",
-                MB_OK | MB_ICONSTOP);
+    program.View().LookMessage(nullptr, "Insufficient Memory Available For This Synq", "Error",
+                               MB_OK | MB_ICONSTOP);
     program.run.AbortPair = 1;
 }
 
 void ReportCapacityExceeded(Program& program) {
-    PlainMessage(program.mainWindow, "SynqR Cannot Handle More Than 300 Files in Any Directory",
-                 "Capacity Exceeded", MB_OK | MB_ICONSTOP);
+    MessageBox(program.mainWindow, "SynqR Cannot Handle More Than 300 Files in Any Directory",
+               "Capacity Exceeded", MB_OK | MB_ICONSTOP);
     program.run.AbortPair = 1;
 }
 
@@ -169,10 +169,10 @@ bool PathsFit(Program& program) {
 } // namespace
 
 void ReportInvalidPath(PairSide side) {
-    PlainMessage(nullptr,
-                 side == PairSide::Dir1 ? "Directory Path 1 is invalid - please respecify"
-                                        : "Directory Path 2 is invalid - please respecify",
-                 "Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr,
+               side == PairSide::Dir1 ? "Directory Path 1 is invalid - please respecify"
+                                      : "Directory Path 2 is invalid - please respecify",
+               "Error", MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool FileTable::Allocate(int capacity) {

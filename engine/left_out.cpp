@@ -5,7 +5,6 @@
 #include "platform/dos/left_out.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <string>
@@ -72,5 +71,5 @@ void ReportLeftOut(Program& program) {
     std::string text = heading;
     for (const std::string& line : lines)
         text += "\n" + line;
-    PlainMessage(nullptr, text, "Entries Left Out", MB_OK | MB_ICONINFORMATION);
+    MessageBox(nullptr, text, "Entries Left Out", MB_OK | MB_ICONINFORMATION);
 }

@@ -6,7 +6,6 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <string>
@@ -31,7 +30,7 @@ std::string Share(int deletions, int files, std::string_view dir) {
 }
 
 bool Ask(const std::string& text) {
-    return PlainMessage(nullptr, text, kCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return MessageBox(nullptr, text, kCaption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 } // namespace

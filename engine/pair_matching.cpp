@@ -30,7 +30,7 @@ bool BypassAfterWarning(const std::string& name) {
     const std::string text = "The New Version Of The File " + name +
                              " Is More Than A Factor Of 10 Smaller Than The Old Version Of The "
                              "File.  Do You Wish To ByPass This File Pair?";
-    return PlainMessage(nullptr, text, "Warning", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    return MessageBox(nullptr, text, "Warning", MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 // Plans one pair whose stamps differ: newer is the table holding the newer file.
@@ -101,7 +101,7 @@ void GenerateFileIndices(Program& program) {
     const FileTable& inner = outerIsDir1 ? pair.Files2 : pair.Files1;
     for (int p = 0; p < outer.Count && program.run.AbortPair == 0; ++p) {
         if (p % 100 == 0)
-            PumpMessages(program);
+            program.View().PumpMessages();
         const int q = FindByName(inner, outer.Names[p]);
         if (q < 0)
             continue;

@@ -8,6 +8,7 @@
 #include "engine/pair_run_steps.h"
 #include "engine/run_outcome.h"
 #include "engine/run_text.h"
+#include "engine/run_view.h"
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
 #include "platform/dos/disk.h"
@@ -18,7 +19,6 @@
 #include "settings/option_files.h"
 #include "shell/messages.h"
 #include "shell/program.h"
-#include "shell/run_dialogs.h"
 
 #include <algorithm>
 
@@ -143,7 +143,7 @@ bool CheckFreeSpace(Program& program) {
         AsciiUpper(namedPath) +
         " Directory.  This Directory Will Not Be Synqed.  Press OK To Continue With Other"
         " Directories Or Cancel To End This Synq.";
-    if (PlainMessage(nullptr, text, "Insufficient Disk Space", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
+    if (MessageBox(nullptr, text, "Insufficient Disk Space", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
         IDCANCEL) {
         program.run.StopBatch = 1;
     }
@@ -153,7 +153,7 @@ bool CheckFreeSpace(Program& program) {
 // Step 7: every target is backed up before anything is copied; it keeps its own name.
 void MakeBackups(Program& program) {
     PairState& pair = program.pair;
-    OpenBackupStatus(program);
+    program.View().OpenBackupStatus();
     for (int i = 0; i < pair.Files1.Count; ++i) {
         if (pair.Files1.Actions[i] != CopyTarget)
             continue;
@@ -166,7 +166,7 @@ void MakeBackups(Program& program) {
         pair.Dir2File = DirPlusName(pair.Dir2Path, pair.Files2.Names[i]);
         BackUpFile(program, pair.Dir2File);
     }
-    CloseStatus(program);
+    program.View().CloseStatus();
 }
 
 bool SomethingToTransfer(const Program& program) {
@@ -205,7 +205,7 @@ void RunUnattendedTransfers(Program& program) {
         program.run.AbortPair = 1;
         return;
     }
-    OpenTransferStatus(program);
+    program.View().OpenTransferStatus();
     TransferAll(program, pair.Files1, CopySource, PairSide::Dir1);
     TransferAll(program, pair.Files2, CopySource, PairSide::Dir2);
     if (options.Add1To2 || options.AddBothWays) {
@@ -213,7 +213,7 @@ void RunUnattendedTransfers(Program& program) {
     }
     if (options.AddBothWays)
         TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2);
-    CloseStatus(program);
+    program.View().CloseStatus();
 }
 
 // Steps 3 to 9; every return leads to the release of the tables.
@@ -227,7 +227,7 @@ void PlanAndCarryOut(Program& program) {
 
     if (pair.Files1.Count > 0 || pair.Files2.Count > 0) {
         GenerateFileIndices(program);
-        PumpMessages(program);
+        program.View().PumpMessages();
         ShowMatchingDebug(program);
     }
     if (pair.NothingToDo) {
@@ -266,7 +266,7 @@ bool HoldPairDirectories(Program& program, FolderLocks& locks) {
                   "It Is"
             : "Directory " + which +
                   " Cannot Be Reserved For This Synq - This Directory Pair Was Left As It Is";
-    PlainMessage(nullptr, text, "Directory In Use", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr, text, "Directory In Use", MB_OK | MB_ICONEXCLAMATION);
     NoteFailed(program, which, "in use by another run");
     program.run.AbortPair = 1;
     return false;
@@ -295,10 +295,10 @@ void DescribeForTransfer(Program& program, ActionCode code, PairSide source) {
 void ShowTransferStatus(Program& program, PairSide source) {
     const PairState& pair = program.pair;
     const bool fromDir1 = source == PairSide::Dir1;
-    SetStatusText(program, StatusSource, fromDir1 ? pair.Dir1File : pair.Dir2File);
-    SetStatusText(program, StatusSourceInfo, fromDir1 ? pair.InfoA : pair.InfoB);
-    SetStatusText(program, StatusTarget, fromDir1 ? pair.Dir2File : pair.Dir1File);
-    SetStatusText(program, StatusTargetInfo, fromDir1 ? pair.InfoB : pair.InfoA);
+    program.View().SetStatusText(StatusSource, fromDir1 ? pair.Dir1File : pair.Dir2File);
+    program.View().SetStatusText(StatusSourceInfo, fromDir1 ? pair.InfoA : pair.InfoB);
+    program.View().SetStatusText(StatusTarget, fromDir1 ? pair.Dir2File : pair.Dir1File);
+    program.View().SetStatusText(StatusTargetInfo, fromDir1 ? pair.InfoB : pair.InfoA);
 }
 
 void RunPair(Program& program) {

@@ -15,10 +15,9 @@ struct Program;
 void BeginPreview(Program& program);
 void EndPreview(Program& program);
 
-// The answer a confirmation dialog gets in a preview: the one an unattended run takes. what
-// names the files it asks about; the question and its answer go into the plan.
-int PreviewDialogAnswer(Program& program, const std::string& templateName, std::string_view caption,
-                        std::string_view what);
+// A question the preview answered as no one could: it and its answer go into the plan.
+void NotePreviewQuestion(Program& program, std::string_view caption, std::string_view text,
+                         std::string_view answer);
 
 // A directory the preview would create: it is listed and then read as an empty one.
 void NotePlannedDirectory(Program& program, std::string_view path);

@@ -9,7 +9,6 @@
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <new>
@@ -133,13 +132,13 @@ void AcquireSubdirs(Program& program, int entry) {
             ++next;
             ++pair.SubdirCount;
             if (pair.SubdirCount > SubdirLimit) {
-                PlainMessage(nullptr, "SynqR Cannot Handle More Than 20 SubDirectories Per Synq",
-                             "Capacity Exceeded", MB_OK | MB_ICONSTOP);
+                MessageBox(nullptr, "SynqR Cannot Handle More Than 20 SubDirectories Per Synq",
+                           "Capacity Exceeded", MB_OK | MB_ICONSTOP);
                 NoteFailed(program, pair.SubdirList[0], "More Than 20 SubDirectories");
                 return;
             }
         }
-        PumpMessages(program);
+        program.View().PumpMessages();
         FindNext(rec);
     }
 }
@@ -147,8 +146,8 @@ void AcquireSubdirs(Program& program, int entry) {
 void RunSubdirWalk(Program& program) {
     PairState& pair = program.pair;
     if (!AllocateList(pair)) {
-        PlainMessage(nullptr, "Insufficient Memory Available For This Synq", "Error",
-                     MB_OK | MB_ICONSTOP);
+        MessageBox(nullptr, "Insufficient Memory Available For This Synq", "Error",
+                   MB_OK | MB_ICONSTOP);
         program.run.AbortPair = 1;
         return;
     }

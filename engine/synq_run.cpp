@@ -11,26 +11,14 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/staged_write.h"
-#include "platform/user/controls.h"
 #include "platform/user/message_box.h"
-#include "platform/user/message_queue.h"
-#include "shell/messages.h"
 #include "shell/program.h"
-#include "shell/run_dialogs.h"
 
 namespace {
 
-constexpr int kDir1Edit = 108;
-constexpr int kDir2Edit = 109;
-constexpr int kTypedTextSize = 261; // 260 characters and the terminator
-
-// Step 2: the two paths from the edit controls; false when one is refused.
-bool ReadTypedPaths(Program& program) {
+// Step 2: the two paths from the typed texts; false when one is refused.
+bool TakeTypedPaths(Program& program, const std::string& dir1Text, const std::string& dir2Text) {
     PairState& pair = program.pair;
-    std::string dir1Text;
-    std::string dir2Text;
-    GetDlgItemText(program.mainWindow, kDir1Edit, dir1Text, kTypedTextSize);
-    GetDlgItemText(program.mainWindow, kDir2Edit, dir2Text, kTypedTextSize);
     const TypedPair paths = PathsFromTexts(
         program, dir1Text, dir2Text,
         program.options.SelectSeparate ? Dir2Source::OwnText : Dir2Source::Dir1OnItsDrive);
@@ -89,14 +77,15 @@ bool UsablePath(std::string_view path) {
     return !path.empty() && path.size() <= static_cast<std::size_t>(kMaxPath);
 }
 
-void RunSynq(Program& program) {
+void RunSynq(Program& program, const SynqRequest& request) {
     const OptionSet& options = program.options;
     PairState& pair = program.pair;
     pair.Dir1Path.clear();
     pair.Dir2Path.clear();
     pair.Dir2Spelling.clear();
     BeginSynqRun(program);
-    const bool valid = options.UseBatchFile ? true : ReadTypedPaths(program);
+    const bool valid =
+        options.UseBatchFile ? true : TakeTypedPaths(program, request.Dir1Text, request.Dir2Text);
 
     if ((options.SelectSeparate || options.UseDir1) && !options.UseBatchFile) {
         if (valid) {
@@ -113,15 +102,15 @@ void RunSynq(Program& program) {
             RunSubdirWalk(program);
     } else if (options.UseBatchFile && !options.UseDir1 && !options.UseDir1And &&
                !options.UseSubOnly) {
-        RunBatch(program);
+        RunBatch(program, request.DirPairs);
     }
     // Done, or the end of an unattended run, means on the disk: a stick pulled then loses
     // nothing. A disk that would not take its data is no Done to be trusted.
     if (FlushWrittenDrives() != DOS_OK) {
-        PlainMessage(nullptr,
-                     "The Files Of This Synq Could Not All Be Written Through To Their Disks - "
-                     "Check A Disk Before You Remove It",
-                     "Error", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr,
+                   "The Files Of This Synq Could Not All Be Written Through To Their Disks - "
+                   "Check A Disk Before You Remove It",
+                   "Error", MB_OK | MB_ICONEXCLAMATION);
         NoteRunFailed(program, "the drives written in this Synq", "could not be flushed");
     }
     EndSynqRun(program);
@@ -129,8 +118,8 @@ void RunSynq(Program& program) {
         ShowPlan(program);
 
     if (program.flags.AutoStart) {
-        PostMessage(program.mainWindow, WM_CLOSE, 0, 0);
+        program.View().CloseMainWindow();
     } else {
-        ShowDone(program, program.mainWindow);
+        program.View().ShowDone();
     }
 }

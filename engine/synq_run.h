@@ -5,13 +5,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Program;
 
-// Reads the main window's Dir 1 / Dir 2 texts (or its DirPair list), visits the pairs of the
-// selection mode with RunPair, and ends with the Done dialog or, under AutoStart, by closing
-// the main window.
-void RunSynq(Program& program);
+// What the main window hands the Synq command: the texts of its Dir 1 and Dir 2 fields, and
+// the entries of its DirPair list in the batch layout.
+struct SynqRequest {
+    std::string Dir1Text;
+    std::string Dir2Text;
+    std::vector<std::string> DirPairs;
+};
+
+// Takes the pair of the typed texts (or the DirPairs), visits the pairs of the selection mode
+// with RunPair, and ends with the Done dialog or, under AutoStart, by closing the main window.
+void RunSynq(Program& program, const SynqRequest& request);
 
 // A pair's paths made from two typed texts.
 struct TypedPair {

@@ -9,7 +9,6 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/staged_write.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <array>
@@ -154,9 +153,9 @@ void BackUpUnderShortName(Program& program, std::string_view path) {
 
 void ReportBackupNotMade(Program& program, std::string_view path) {
     program.pair.NotBackedUp.emplace_back(path);
-    PlainMessage(nullptr,
-                 "Cannot Back Up File " + std::string(path) + ".  The File Is Left As It Is.",
-                 "Error", MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr,
+               "Cannot Back Up File " + std::string(path) + ".  The File Is Left As It Is.",
+               "Error", MB_OK | MB_ICONEXCLAMATION);
     NoteFailed(program, path, "Cannot Back Up File");
 }
 
@@ -181,7 +180,7 @@ void KeepBackupAttributes(Program& program, std::string_view file, WORD attr) {
 }
 
 void BackUpFile(Program& program, std::string_view path) {
-    PumpMessages(program);
+    program.View().PumpMessages();
     if (IsBackupName(path)) {
         return;
     }

@@ -1,8 +1,7 @@
 #include "fileops/copy_progress.h"
 
-#include "shell/messages.h"
+#include "fileops/file_view.h"
 #include "shell/program.h"
-#include "shell/run_dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,8 +62,8 @@ std::string CopyProgressLine(std::int64_t copied, std::int64_t size, double byte
 CopyProgress::CopyProgress(Program& program, std::int64_t size)
     : program_(program), size_(size), start_(Clock::now()), lastPump_(start_), lastLine_(start_) {
     // Only a line that a long copy before left is cleared: the console notes every change.
-    if (StatusOpen(program_) && !StatusText(program_, StatusProgress).empty())
-        SetStatusText(program_, StatusProgress, "");
+    if (program_.View().StatusOpen() && !program_.View().StatusText(StatusProgress).empty())
+        program_.View().SetStatusText(StatusProgress, "");
 }
 
 CopyProgress::~CopyProgress() {
@@ -82,11 +81,11 @@ bool CopyProgress::Piece(std::int64_t copied) {
     if (now - start_ >= kFirstLine && now - lastLine_ >= kLineInterval) {
         lastLine_ = now;
         const double seconds = std::chrono::duration<double>(now - start_).count();
-        SetStatusText(program_, StatusProgress,
-                      CopyProgressLine(copied, size_, static_cast<double>(copied) / seconds,
-                                       program_.pair.CopyBytesDone,
-                                       program_.pair.CopyBytesPlanned));
+        program_.View().SetStatusText(
+            StatusProgress,
+            CopyProgressLine(copied, size_, static_cast<double>(copied) / seconds,
+                             program_.pair.CopyBytesDone, program_.pair.CopyBytesPlanned));
     }
-    PumpMessages(program_);
+    program_.View().PumpMessages();
     return program_.run.AbortPair == 0 && program_.run.CancelRun == 0;
 }

@@ -6,7 +6,6 @@
 #include "fileops/long_names.h"
 #include "fileops/win32_functions.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include "fileops/backup.h"
 #include "fileops/copy_methods.h"
 #include "fileops/long_names.h"
+#include "fileops/readable_file.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/cursor.h"
 #include "platform/user/version.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 namespace {
@@ -125,7 +125,7 @@ void PreviewTransfer(Program& program, std::string_view source, std::string_view
 } // namespace
 
 void TransferFile(Program& program, std::string_view source, std::string_view target) {
-    PumpMessages(program);
+    program.View().PumpMessages();
     if (program.flags.ListOnly) {
         PreviewTransfer(program, source, target);
         return;

@@ -2,7 +2,6 @@
 
 #include "common/text_builder.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <initializer_list>
@@ -27,7 +26,7 @@ std::string Compose(std::initializer_list<std::string_view> pieces) {
 }
 
 void Ask(Program& program, const std::string& text) {
-    if (PlainMessage(nullptr, text, "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
+    if (MessageBox(nullptr, text, "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
         program.run.AbortPair = 1;
     }
 }

@@ -1,7 +1,6 @@
 #include "fileops/win32_bridge.h"
 
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
 #include "shell/program.h"
 
 #include <cstdio>
@@ -163,14 +162,10 @@ DWORD CallWin32(Program& program, std::span<const Win32Arg> args, CallId id) {
     if (id >= 0) {
         return program.bridge.Call(id, args);
     }
-    if (PlainMessage(nullptr, "Error calling 32 bit function, continue?", "Call32",
-                     MB_YESNO | MB_ICONQUESTION) == IDNO) {
+    if (MessageBox(nullptr, "Error calling 32 bit function, continue?", "Call32",
+                   MB_YESNO | MB_ICONQUESTION) == IDNO) {
         program.bridge.Release();
-        if (program.endProgram) {
-            program.endProgram(1);
-        } else {
-            std::exit(1);
-        }
+        program.View().EndProgram(1);
     }
     return 0;
 }

@@ -64,7 +64,7 @@ void ReadOptionFile(Program& program, const std::string& dir1) {
     errorText.AppendText(" - Please Reselect And Resave The Options For This File.");
     const std::string error = errorText.Text();
     ReadOptionKeys(options, kOptionFileReads, SettingsSection, path,
-                   [&error] { PlainMessage(nullptr, error, "Error", MB_OK | MB_ICONEXCLAMATION); });
+                   [&error] { MessageBox(nullptr, error, "Error", MB_OK | MB_ICONEXCLAMATION); });
     ParseFilterLists(options);
     DebugAlert(program, OptionsSummary(options, SummaryIgnorePiece::Leave),
                "Options From OPTIONS.SYQ");
@@ -96,11 +96,11 @@ void LoadDirectoryOptions(Program& program) {
         // Dir1 is often somebody else's disk: its option file is read, and repaired, only as
         // the small plain file it should be, never through a link.
         if (kind != EntryKind::None && (kind != EntryKind::File || size > kMaxOptionFileSize)) {
-            PlainMessage(nullptr,
-                         "File " + path +
-                             " Is Not A Plain Option File Of At Most 64 KB - This Directory "
-                             "Pair Was Left As It Is",
-                         "Error", MB_OK | MB_ICONEXCLAMATION);
+            MessageBox(nullptr,
+                       "File " + path +
+                           " Is Not A Plain Option File Of At Most 64 KB - This Directory "
+                           "Pair Was Left As It Is",
+                       "Error", MB_OK | MB_ICONEXCLAMATION);
             program.run.AbortPair = 1;
             return;
         }
@@ -119,8 +119,8 @@ bool WriteOptionFile(Program& program) {
     const std::string path = DirPlusName(dir1, kOptionFile);
     DebugAlert(program, path, "APath");
     const auto writeError = [] {
-        PlainMessage(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
-                     MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(nullptr, "Error in writing to OPTIONS.SYQ - ReSelect Options", "Error",
+                   MB_OK | MB_ICONEXCLAMATION);
     };
     // The notice says the file has been set: it comes only for a file that was written. A
     // folder that is missing or takes no file is known before the first key.
@@ -143,7 +143,6 @@ bool WriteOptionFile(Program& program) {
     notice.AppendText("  SynqR Will Now Use These Settings Whenever This Disk's Dir1 Is ");
     notice.AppendText(dir1.c_str());
     notice.AppendText(".");
-    PlainMessage(nullptr, notice.Text(), "Creating/Updating OPTIONS.SYQ",
-                 MB_OK | MB_ICONINFORMATION);
+    MessageBox(nullptr, notice.Text(), "Creating/Updating OPTIONS.SYQ", MB_OK | MB_ICONINFORMATION);
     return true;
 }

@@ -59,7 +59,7 @@ const std::array<KeyRead, 31> kSettingsReads = {{
 }};
 
 void ErrorMessage(const std::string& text, UINT icon) {
-    PlainMessage(nullptr, text, "Error", MB_OK | icon);
+    MessageBox(nullptr, text, "Error", MB_OK | icon);
 }
 
 void ReadInternationalSettings(DescriptionFormat& intl) {

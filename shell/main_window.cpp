@@ -17,6 +17,7 @@
 #include "shell/program.h"
 #include "shell/resources/main_window_templates.h"
 #include "shell/settings_editor.h"
+#include "shell/synq_request.h"
 
 #include <functional>
 #include <string>
@@ -147,7 +148,7 @@ void MainWindow::RunLong(const std::function<void()>& work) {
 void MainWindow::Synq() {
     RunLong([this] {
         TakeHostPaths();
-        RunSynq(program_);
+        RunSynq(program_, SynqRequestOf(program_));
     });
 }
 

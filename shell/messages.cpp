@@ -1,7 +1,5 @@
 #include "shell/messages.h"
 
-#include "platform/dos/dos_error.h"
-#include "platform/dos/file_io.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "shell/program.h"
@@ -36,28 +34,23 @@ void DebugAlert(const Program& program, std::string_view text, std::string_view 
     MessageBox(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
+void EndProgram(Program& program, int exitCode) {
+    if (program.endProgram) {
+        program.endProgram(exitCode);
+    } else {
+        std::exit(exitCode);
+    }
+}
+
 void PumpMessages(Program& program) {
     MSG msg;
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
-            if (program.endProgram) {
-                program.endProgram(0);
-            } else {
-                std::exit(0);
-            }
+            EndProgram(program, 0);
             // A hook that returns (a test's) still sees nothing dispatched after the quit.
             return;
         }
         TranslateMessage(msg);
         DispatchMessage(msg);
     }
-}
-
-bool CanOpenForReading(std::string_view path) {
-    DosHandle handle = kNoHandle;
-    bool ok = DosOpen(path, OpenAccess::Read, handle) == DOS_OK;
-    if (ok)
-        ok = DosClose(handle) == DOS_OK;
-    SetDosError(DOS_OK);
-    return ok;
 }

@@ -1,5 +1,5 @@
 // The program's shared helpers around the system's services: the three message operations,
-// the message pump of long work, and the one test of whether a file exists.
+// the message pump of long work and the end of the program.
 #pragma once
 
 #include "platform/types.h"
@@ -17,9 +17,9 @@ int LookMessage(const Program& program, HWND owner, std::string_view text, std::
 // An information box without owner, shown only in debug mode (/D).
 void DebugAlert(const Program& program, std::string_view text, std::string_view caption);
 
+// Ends the program at once with exitCode through program.endProgram (std::exit when unset).
+void EndProgram(Program& program, int exitCode);
+
 // Hands every waiting window message on. A quit message ends the program at once with exit
 // code 0 through program.endProgram (std::exit when unset); nothing after it is dispatched.
 void PumpMessages(Program& program);
-
-// True exactly when the file opens read-only and closes again; leaves no DOS error pending.
-bool CanOpenForReading(std::string_view path);

@@ -11,6 +11,7 @@
 #include "platform/types.h"
 #include "settings/batch_lists.h"
 #include "settings/option_set.h"
+#include "shell/program_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,11 @@ inline constexpr const char* SettingsFile = "DIRSYNQR.INI";
 inline constexpr const char* HelpFile = "DIRSYN42.HLP";
 
 struct Program {
+    Program() = default;
+    // The view refers to its own program.
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
     ProcessFlags flags;
     RunState run;
     OptionSet options;
@@ -81,4 +87,10 @@ struct Program {
 
     // The dialog-variant rule and LookMessage follow this.
     bool BwccLook() const { return flags.BwccPresent && options.UseBorDlg == 1; }
+
+    // The run's windows.
+    RunView& View() { return view_; }
+
+private:
+    ProgramView view_{*this};
 };

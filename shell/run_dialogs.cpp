@@ -5,8 +5,10 @@
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
+#include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
+#include "platform/user/unattended_answers.h"
 #include "platform/user/window.h"
 #include "shell/dialog_variant.h"
 #include "shell/program.h"
@@ -25,6 +27,39 @@ template <std::size_t N> void CopyField(std::array<char, N>& field, std::string_
     field[length] = '\0';
 }
 
+std::string WithoutAccess(std::string_view text) {
+    std::string plain;
+    for (char c : text) {
+        if (c != '&')
+            plain += c;
+    }
+    return plain;
+}
+
+// The answer a confirmation dialog gets in a preview: the one an unattended run takes. what
+// names the files it asks about; the question and its answer go into the plan.
+int PreviewAnswer(Program& program, const std::string& templateName, std::string_view caption,
+                  std::string_view what) {
+    std::vector<AnswerButton> buttons;
+    if (const DialogTemplate* dialog = FindDialogTemplate(DialogVariant(program, templateName))) {
+        for (const ControlTemplate& control : dialog->controls) {
+            if (control.kind == ControlKind::PushButton ||
+                control.kind == ControlKind::DefPushButton) {
+                buttons.push_back({control.id, control.text});
+            }
+        }
+    }
+    const int answer = UnattendedDialogButton(templateName, buttons);
+    std::string answerText = std::to_string(answer);
+    for (const AnswerButton& button : buttons) {
+        if (button.id == answer)
+            answerText = WithoutAccess(button.text);
+    }
+    NotePreviewQuestion(program, caption, what, answerText);
+    // A dialog that offers no unattended answer ends as Escape would.
+    return answer == 0 ? IDCANCEL : answer;
+}
+
 // Runs a confirmation dialog over a transfer record; fieldCount is 4, or 2 for a deletion.
 int RunConfirmation(Program& program, HWND parent, const char* baseName, TransferRecord& record,
                     int fieldCount) {
@@ -33,7 +68,7 @@ int RunConfirmation(Program& program, HWND parent, const char* baseName, Transfe
         if (fieldCount == 4)
             what += std::string(" -> ") + record.Target.data();
         const DialogTemplate* dialog = FindDialogTemplate(baseName);
-        return PreviewDialogAnswer(program, baseName, dialog ? dialog->caption : baseName, what);
+        return PreviewAnswer(program, baseName, dialog ? dialog->caption : baseName, what);
     }
     auto show = [&record, fieldCount](HWND dialog) {
         SetDlgItemText(dialog, StatusSource, record.Source.data());
@@ -195,4 +230,21 @@ void ShowDone(Program& program, HWND parent) {
         return FALSE;
     };
     DialogBox(parent, DialogVariant(program, "DIALOG_DONE"), proc);
+}
+
+void ShowPlanWindow(Program& program, const std::vector<std::string>& plan) {
+    DialogProc proc = [&plan](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) {
+            for (const std::string& line : plan)
+                SendDlgItemMessage(dialog, kPlanList, LB_ADDSTRING, 0, std::string_view(line));
+            return TRUE;
+        }
+        const int id = message == WM_COMMAND ? LOWORD(wParam) : 0;
+        if (id == IDOK || id == IDCANCEL) {
+            EndDialog(dialog, id);
+            return TRUE;
+        }
+        return FALSE;
+    };
+    DialogBox(program.mainWindow, DialogVariant(program, "DIALOG_PLAN"), proc);
 }

@@ -1,38 +1,18 @@
-// The dialogs of a Synq run: three modal confirmations, three modeless status dialogs and the
-// modal Done dialog, each in its plain and its styled look.
+// The dialogs of a Synq run: three modal confirmations, three modeless status dialogs, the
+// modal Done dialog and the preview's plan, each in its plain and its styled look.
 #pragma once
 
+#include "engine/run_view.h"
 #include "platform/types.h"
+#include "shell/resources/run_dialog_templates.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Program;
-
-// Result codes of the confirmation dialogs: the id of the button pressed, or 2 for Escape or
-// a dialog that could not be created.
-enum : int {
-    ConfirmOk = 1,
-    ConfirmEscape = 2,
-    ConfirmCancel = 151, // Cancel Synq / Cancel CleanUp
-    ConfirmNextFile = 152,
-    ConfirmOkToAll = 153,        // transfers and reverse transfers
-    ConfirmDeletePair = 154,     // transfers only
-    ConfirmOkToAllDeletes = 155, // deletions
-    ConfirmNextDirectory = 156,
-};
-
-// Ids of the variable texts: source path, its description, target path, its description.
-enum : int {
-    StatusSource = 161,
-    StatusSourceInfo = 162,
-    StatusTarget = 163,
-    StatusTargetInfo = 164,
-    StatusProgress = 165, // the copy's progress line, under the texts of DIALOG_TRANSFERSTATUS
-    DoneFigures = 165     // the Done dialog's line with the run's figures
-};
 
 // The record the confirmation dialogs show, four fixed fields with their terminators. Paths
 // have the platform's path width so that none is cut; descriptions are cut to 50 characters.
@@ -45,7 +25,8 @@ struct TransferRecord {
     std::array<char, kTransferInfoField> TargetInfo{};
 };
 
-// Modal confirmations owned by parent (the main window); each returns a result code above.
+// Modal confirmations owned by parent (the main window); each returns a confirmation result
+// (engine/run_view.h).
 int ConfirmTransfer(Program& program, HWND parent, std::string_view source,
                     std::string_view sourceInfo, std::string_view target,
                     std::string_view targetInfo);
@@ -67,3 +48,6 @@ void CloseStatus(Program& program); // nothing happens when no status dialog is 
 
 // The modal Done dialog; its result is not used.
 void ShowDone(Program& program, HWND parent);
+
+// The preview's plan in its own window (DIALOG_PLAN), owned by the main window.
+void ShowPlanWindow(Program& program, const std::vector<std::string>& plan);

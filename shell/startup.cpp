@@ -3,6 +3,7 @@
 #include "common/text_builder.h"
 #include "engine/preview.h"
 #include "engine/run_outcome.h"
+#include "fileops/readable_file.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
 #include "platform/report/standard_output.h"

@@ -1,6 +1,8 @@
 #include "shell/resources/run_dialog_templates.h"
 
+#include "engine/run_view.h"
 #include "platform/user/dialog_template.h"
+#include "platform/user/message_box.h"
 
 #include <algorithm>
 #include <string>
@@ -41,7 +43,7 @@ public:
         Add(-1, ControlKind::Icon, "STATIC", dialog_.iconName, {8, 8, 20, kIconBottom - 8});
     }
 
-    // A centred line of text: a variable one (id 161..164) or a fixed one (id -1).
+    // A centred line of text: a variable one (a status text id) or a fixed one (id -1).
     void Text(int id, const std::string& text = "") {
         Add(id, ControlKind::StaticCenter, "STATIC", text, {kTextX, y_, kTextWidth, 8});
         y_ += kLine;
@@ -116,7 +118,7 @@ private:
     int textBottom_ = 8;
 };
 
-// One line of a dialog's text column: a variable text (id 161..164), a fixed text, or a gap.
+// One line of a dialog's text column: a variable text (a status text id), a fixed text, or a gap.
 struct Line {
     int id = -1;
     const char* text = "";
@@ -145,13 +147,14 @@ struct DialogOutline {
 
 // A file and its description, the fixed text between, the other file and its description.
 std::vector<Line> TwoFiles(const char* between) {
-    return {Var(161), Var(162), kGap, Fixed(between), kGap, Var(163), Var(164)};
+    return {Var(StatusSource), Var(StatusSourceInfo), kGap, Fixed(between), kGap,
+            Var(StatusTarget), Var(StatusTargetInfo)};
 }
 
 // The line under the texts where a long copy shows how far it has come.
 std::vector<Line> WithProgress(std::vector<Line> lines) {
     lines.push_back(kGap);
-    lines.push_back(Var(165));
+    lines.push_back(Var(StatusProgress));
     return lines;
 }
 
@@ -165,44 +168,45 @@ std::vector<DialogOutline> RunDialogs() {
          kModalStyle,
          TwoFiles("Will Be Copied To:"),
          {},
-         {{1, "OK"},
-          {153, "OK To &All"},
-          {152, "&Next File"},
-          {156, "Next &Directory"},
-          {154, "Delete &Pair"},
-          {151, "&Cancel Synq"}}},
+         {{ConfirmOk, "OK"},
+          {ConfirmOkToAll, "OK To &All"},
+          {ConfirmNextFile, "&Next File"},
+          {ConfirmNextDirectory, "Next &Directory"},
+          {ConfirmDeletePair, "Delete &Pair"},
+          {ConfirmCancel, "&Cancel Synq"}}},
         {"DIALOG_REVERSETRANSFERCONF",
          "Synq CleanUp Confirmation",
          kModalStyle,
          reverse,
          {},
-         {{1, "OK"},
-          {152, "&Next File"},
-          {153, "OK To &All"},
-          {151, "&Cancel CleanUp"},
-          {156, "Next &Directory"}}},
+         {{ConfirmOk, "OK"},
+          {ConfirmNextFile, "&Next File"},
+          {ConfirmOkToAll, "OK To &All"},
+          {ConfirmCancel, "&Cancel CleanUp"},
+          {ConfirmNextDirectory, "Next &Directory"}}},
         {"DIALOG_DELETECONF",
          "Synq CleanUp Confirmation",
          kModalStyle,
-         {Var(161), Var(162), kGap, Fixed("Will Be DELETED - Are You Sure??")},
+         {Var(StatusSource), Var(StatusSourceInfo), kGap,
+          Fixed("Will Be DELETED - Are You Sure??")},
          {},
-         {{1, "OK"},
-          {152, "&Next File"},
-          {155, "OK To &All"},
-          {151, "&Cancel CleanUp"},
-          {156, "Next &Directory"}}},
+         {{ConfirmOk, "OK"},
+          {ConfirmNextFile, "&Next File"},
+          {ConfirmOkToAllDeletes, "OK To &All"},
+          {ConfirmCancel, "&Cancel CleanUp"},
+          {ConfirmNextDirectory, "Next &Directory"}}},
         {"DIALOG_TRANSFERSTATUS",
          "Synq Status",
          kStatusStyle,
          WithProgress(TwoFiles("Is Being Copied To:")),
          {},
-         {{151, "Cancel"}}},
+         {{ConfirmCancel, "Cancel"}}},
         {"DIALOG_DELETESTATUS",
          "Synq CleanUp Status",
          kStatusStyle,
-         {Var(161), Var(162), kGap, Fixed("Is Being Deleted...")},
+         {Var(StatusSource), Var(StatusSourceInfo), kGap, Fixed("Is Being Deleted...")},
          {},
-         {{151, "Cancel"}}},
+         {{ConfirmCancel, "Cancel"}}},
         {"DIALOG_BACKUPSTATUS",
          "Creating Backups",
          kStatusStyle,
@@ -212,16 +216,17 @@ std::vector<DialogOutline> RunDialogs() {
         {"DIALOG_DONE",
          "Done",
          kModalStyle,
-         {kGap, Fixed("SynqR Has Finished The Latest Operation Requested"), kGap, Var(165)},
-         {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested"), kGap, Var(165)},
-         {{1, "OK"}}},
+         {kGap, Fixed("SynqR Has Finished The Latest Operation Requested"), kGap, Var(DoneFigures)},
+         {Fixed("SynqR Has Finished The"), Fixed("Latest Operation Requested"), kGap,
+          Var(DoneFigures)},
+         {{ConfirmOk, "OK"}}},
         {"DIALOG_PLAN",
          "Synq Preview",
          kModalStyle,
          {Fixed("A Synq Would Do The Following - Nothing Has Been Changed"), kGap,
-          ListOf(171, 180)},
+          ListOf(kPlanList, 180)},
          {},
-         {{1, "OK"}}},
+         {{IDOK, "OK"}}},
     };
 }
 

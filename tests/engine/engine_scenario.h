@@ -8,6 +8,7 @@
 #include "settings/option_set.h"
 #include "shell/program.h"
 #include "shell/resources/run_dialog_templates.h"
+#include "shell/synq_request.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
@@ -83,7 +84,7 @@ public:
     }
     void RunSynqNow() {
         StoreSessionOptions(program.options);
-        RunSynq(program);
+        RunSynq(program, SynqRequestOf(program));
     }
 
     // Two updates from Dir1, in table order a then b.

@@ -1,5 +1,6 @@
 // The shared helpers: the three message operations, the dialog-variant rule, the message
 // pump's quit, and the existence test.
+#include "fileops/readable_file.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"
