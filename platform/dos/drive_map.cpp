@@ -1,6 +1,7 @@
 #include "platform/dos/drive_map.h"
 
 #include "platform/ascii_case.h"
+#include "platform/dos/drive_map_watch.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/mount_table.h"
 #include "platform/dos/not_ready_volume.h"
@@ -235,8 +236,35 @@ DriveTable CurrentDrives() {
     return table;
 }
 
-RootTable CurrentRoots() {
-    return CurrentDrives().roots;
+// What the map is built from besides the watched files.
+struct DrivesKey {
+    std::string windows, home, user;
+    MountTablePaths tables;
+    bool operator==(const DrivesKey& other) const {
+        return windows == other.windows && home == other.home && user == other.user &&
+               tables.fstab == other.tables.fstab && tables.mountInfo == other.tables.mountInfo &&
+               tables.byUuid == other.tables.byUuid && tables.media == other.tables.media;
+    }
+};
+
+// Every DOS call goes through the map; it is built again only when the environment changed or
+// the watch reports that WIN.INI, fstab or the mount table may have.
+const DriveTable& Drives() {
+    static DriveMapWatch watch;
+    static DrivesKey key;
+    static DriveTable table;
+    DrivesKey now{WindowsDirectoryPath(), Environment("HOME"), Environment("USER"),
+                  CurrentMountTablePaths()};
+    if (now == key && watch.Quiet())
+        return table;
+    watch.Arm(now.windows + "/WIN.INI", now.tables.fstab, now.tables.mountInfo);
+    table = CurrentDrives();
+    key = std::move(now);
+    return table;
+}
+
+const RootTable& CurrentRoots() {
+    return Drives().roots;
 }
 
 std::array<std::shared_ptr<Volume>, kLetters>& Mounted() {
@@ -255,14 +283,14 @@ std::optional<std::string> DriveRoot(char letter) {
             return host->HostRoot();
         return std::nullopt;
     }
-    std::string root = CurrentRoots()[i];
+    const std::string& root = CurrentRoots()[i];
     if (root.empty())
         return std::nullopt;
     return root;
 }
 
 std::vector<char> MappedDrives() {
-    RootTable roots = CurrentRoots();
+    const RootTable& roots = CurrentRoots();
     std::vector<char> letters;
     for (int i = 0; i < kLetters; ++i) {
         if (!roots[i].empty() || Mounted()[i])
@@ -294,7 +322,7 @@ std::shared_ptr<Volume> VolumeOf(char letter) {
         return nullptr;
     if (Mounted()[i])
         return Mounted()[i];
-    const DriveTable drives = CurrentDrives();
+    const DriveTable& drives = Drives();
     const std::string& root = drives.roots[i];
     if (root.empty())
         return nullptr;

@@ -273,6 +273,10 @@ void SetMountTablePaths(const MountTablePaths& paths) {
     Paths() = paths;
 }
 
+const MountTablePaths& CurrentMountTablePaths() {
+    return Paths();
+}
+
 void ResetMountTablePaths() {
     Paths() = MountTablePaths{};
 }

@@ -48,4 +48,5 @@ public:
 
 // Test hooks: the tables are read from these paths until reset.
 void SetMountTablePaths(const MountTablePaths& paths);
+const MountTablePaths& CurrentMountTablePaths();
 void ResetMountTablePaths();

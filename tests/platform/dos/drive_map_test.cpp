@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -90,6 +92,32 @@ TEST_F(DriveMapTest, MountedVolumeTakesPrecedence) {
     EXPECT_EQ(rec.Name, "seen.txt");
     UnmountVolume('c');
     EXPECT_FALSE(DriveRoot('c').has_value());
+}
+
+// Another program may rewrite WIN.INI in place, to the same size, and give it back its old
+// time; the next call still sees the new line. Each look goes through the map, so a map that
+// kept the letters by the file's size and time would send the copies to the old folder.
+TEST_F(DriveMapTest, AnInPlaceRewriteOfTheSameSizeAndTimeIsSeenAtOnce) {
+    const std::string first = win.Root() + "/drive_1";
+    const std::string second = win.Root() + "/drive_2";
+    win.MakeDir(first);
+    win.MakeDir(second);
+    win.MapDriveTo('c', first);
+    ASSERT_EQ(DriveRoot('c'), first);
+    struct stat before {};
+    ASSERT_EQ(stat(win.WinIniPath().c_str(), &before), 0);
+    for (const std::string& root : {second, first}) {
+        {
+            std::ofstream out(win.WinIniPath(), std::ios::binary | std::ios::trunc);
+            out << "[Drives]\r\nDefaults=0\r\nc=" << root << "\r\n";
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, win.WinIniPath().c_str(), times, 0), 0);
+        EXPECT_EQ(DriveRoot('c'), root);
+    }
+    // A line of another file of the folder changes nothing of the map.
+    win.WriteFile(win.WindowsDir() + "/OTHER.INI", "[Drives]\r\nc=/srv\r\n");
+    EXPECT_EQ(DriveRoot('c'), first);
 }
 
 } // namespace

@@ -140,6 +140,22 @@ TEST_F(NotReadyDrive, IsReadyOnceTheVolumeIsMounted) {
     EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
 }
 
+// With the kernel's own mount table, the map is kept between calls and built again only when
+// a table is reported changed: a line taken out of fstab or put back counts at the next call.
+TEST_F(NotReadyDrive, AnFstabLineTakenOutOrPutBackCountsAtOnce) {
+    MountTablePaths paths = tables.Paths();
+    paths.mountInfo = "/proc/self/mountinfo";
+    SetMountTablePaths(paths);
+    EXPECT_EQ(MkDir("d:\\work"), DOS_PATH_NOT_FOUND);
+    tables.WriteFstab({});
+    EXPECT_EQ(MkDir("d:\\work"), 0);
+    tables.WriteFstab({folder});
+    SearchRec rec;
+    FindFirst("d:\\work", 0x37, rec);
+    EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
+    EXPECT_TRUE(fs::is_directory(folder + "/work"));
+}
+
 // A real mount, as root: a folder bound onto the mount folder, then unmounted again.
 TEST_F(NotReadyDrive, ARealMountComesAndGoes) {
     MountTablePaths paths = tables.Paths();
