@@ -176,7 +176,7 @@ bool IsSettledTime(const timespec& time) {
 }
 
 WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st,
-                    int folderFd) {
+                    int folderFd, std::optional<VolumeKind> folderKind) {
     bool isFolder = S_ISDIR(st.st_mode);
     WORD attr = isFolder ? faDirectory : 0;
     if (!(st.st_mode & S_IWUSR))
@@ -187,7 +187,9 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     WORD stored = DefaultStored(isFolder);
     if (StoredBits().Find(st, stored))
         return attr | stored;
-    const VolumeKind kind = folderFd >= 0 ? VolumeKindOf(folderFd) : VolumeKindAt(host);
+    const VolumeKind kind = folderKind      ? *folderKind
+                            : folderFd >= 0 ? VolumeKindOf(folderFd)
+                                            : VolumeKindAt(host);
     std::uint32_t fatBits = 0;
     if (kind == VolumeKind::KernelFat && ReadFatBits(host, name, folderFd, fatBits))
         return (attr & ~faReadOnly) | static_cast<WORD>(fatBits & kFatBits);

@@ -2,17 +2,20 @@
 #pragma once
 
 #include "platform/ascii_case.h"
+#include "platform/dos/volume_kind.h"
 #include "platform/types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
 // The DOS attributes of a host file whose stat is st and whose host name is name.
-// folderFd, when not -1, is the file's folder open, and name its entry there.
+// folderFd, when not -1, is the file's folder open, and name its entry there; folderKind, when
+// given, the kind of that folder's file system (a listing tells it once for all its entries).
 WORD HostAttributes(const std::string& host, std::string_view name, const struct stat& st,
-                    int folderFd = -1);
+                    int folderFd = -1, std::optional<VolumeKind> folderKind = std::nullopt);
 // Whether a file time lies far enough back that any later change must give the file another
 // one: past the clock's coarse tick (a few milliseconds), or two seconds where stamps have no
 // fraction (FAT). A change time cannot be set by anyone, so a file whose settled change time

@@ -45,13 +45,15 @@ UniqueFd HoldEntry(int folderFd, const std::string& name) {
 // The entry the DOS view shows for state st of the real entry realName in the folder open as
 // realFolderFd; name is the name it is shown under. False when it is invisible by its kind.
 bool EntryFromState(int realFolderFd, const std::string& realName, std::string_view name,
-                    const struct stat& st, VolumeEntry& entry) {
+                    const struct stat& st, VolumeEntry& entry,
+                    std::optional<VolumeKind> folderKind = std::nullopt) {
     if (!IsFileOrFolder(st))
         return false;
     entry.Name = std::string(name);
     const std::string host = realName.empty() ? DescriptorPath(realFolderFd)
                                               : DescriptorPath(realFolderFd) + "/" + realName;
-    entry.Attr = HostAttributes(host, realName, st, realName.empty() ? -1 : realFolderFd);
+    entry.Attr = realName.empty() ? HostAttributes(host, realName, st)
+                                  : HostAttributes(host, realName, st, realFolderFd, folderKind);
     if (!name.empty() && name[0] == '.')
         entry.Attr |= faHidden;
     entry.Mtime = st.st_mtime;
@@ -135,6 +137,7 @@ int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entr
     if (!ReadNames(folder, names))
         return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
+    const VolumeKind kind = VolumeKindOf(folder.Fd.Get());
     for (const auto& name : names) {
         if (IsLayerTempName(name))
             continue;
@@ -158,7 +161,7 @@ int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entr
                 !EntryFromState(real.Folder.Fd.Get(), real.Name, name, real.State, entry)) {
                 continue;
             }
-        } else if (!EntryFromState(folder.Fd.Get(), name, name, st, entry)) {
+        } else if (!EntryFromState(folder.Fd.Get(), name, name, st, entry, kind)) {
             continue; // invisible by its kind (a FIFO, a device)
         }
         seen.insert(key);
