@@ -14,6 +14,8 @@
 #include "tests/gui/gui_templates.h"
 #include "tests/support/temp_windows.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -21,6 +23,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -430,6 +433,45 @@ TEST_F(WxBackendTest, HelpShowsTheBookAndItsOptionsTopic) {
     }
     EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_QUIT, 0));
     EXPECT_TRUE(PumpUntil([] { return HelpFrame() == nullptr; }));
+}
+
+// The viewer opens without a complaint of the toolkit on standard error, and each of its
+// navigation pages (contents, index, search) holds its controls inside it once shown.
+TEST_F(WxBackendTest, HelpOpensWithoutToolkitComplaints) {
+    std::filesystem::copy_file(DSQ_HELP_BOOK, windows.WindowsDir() + "/DIRSYN42.HLP");
+    HWND dialog = Open();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_INDEX, 0));
+    const bool shown = PumpUntil([] { return HelpFrame() != nullptr; });
+    std::vector<std::string> pagesSeen;
+    // Nothing may end the test before the capture of standard error ends.
+    auto* pages =
+        shown ? dynamic_cast<wxNotebook*>(HelpFrame()->FindWindow(wxID_HTML_NOTEBOOK)) : nullptr;
+    if (pages != nullptr) {
+        for (std::size_t index = 0; index < pages->GetPageCount(); ++index) {
+            pages->SetSelection(index);
+            PumpUntil([] { return false; }, 150);
+            wxWindow* page = pages->GetPage(index);
+            pagesSeen.push_back(pages->GetPageText(index).utf8_string());
+            const wxRect inside(page->GetClientSize());
+            for (wxWindow* control : page->GetChildren()) {
+                EXPECT_TRUE(inside.Contains(control->GetRect()))
+                    << pagesSeen.back() << ": " << control->GetClassInfo()->GetClassName() << " at "
+                    << control->GetRect().x << "," << control->GetRect().y << " "
+                    << control->GetRect().width << "x" << control->GetRect().height << " in "
+                    << inside.width << "x" << inside.height;
+            }
+        }
+        pages->SetSelection(0);
+    }
+    EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_QUIT, 0));
+    PumpUntil([] { return HelpFrame() == nullptr; });
+    const std::string complaints = testing::internal::GetCapturedStderr();
+    std::fputs(complaints.c_str(), stderr);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(pagesSeen.size(), 3u) << "the viewer's contents, index and search pages";
+    for (const char* source : {"Gtk-", "GLib-", "Gdk-", "wx assertion"})
+        EXPECT_EQ(complaints.find(source), std::string::npos) << complaints;
 }
 
 TEST_F(WxBackendTest, AMissingHelpBookGivesAMessageAndNothingElse) {

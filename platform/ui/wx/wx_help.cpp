@@ -8,6 +8,7 @@
 #include "platform/user/message_box.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,11 +20,32 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/sstream.h>
 #include <wx/treectrl.h>
 
 namespace {
+
+// The viewer lays out only the navigation page it shows; the others would meet their first
+// allocation with their lists at the default size, too small for the lists' scroll bars,
+// which the toolkit reports on standard error. Every page is given the notebook's size and
+// laid out while the frame is still hidden; the toolkit then gives each its final size.
+class BookController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        frame->Layout();
+        if (auto* pages = dynamic_cast<wxNotebook*>(frame->FindWindow(wxID_HTML_NOTEBOOK))) {
+            for (std::size_t page = 0; page < pages->GetPageCount(); ++page)
+                pages->GetPage(page)->SetSize(pages->GetClientSize());
+        }
+        return frame;
+    }
+};
 
 struct HelpState {
     std::unique_ptr<wxHtmlHelpController> controller;
@@ -106,7 +128,7 @@ bool LoadBook(const std::string& path) {
     HelpState& state = State();
     if (state.controller && state.book == path)
         return true;
-    state.controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+    state.controller = std::make_unique<BookController>(wxHF_DEFAULT_STYLE);
     state.book.clear();
     state.contexts.clear();
     wxLogNull quiet;
@@ -141,7 +163,9 @@ void FitContents(wxHtmlHelpController& controller) {
         items.pop_back();
         const int indent = static_cast<int>(tree->GetIndent()) * (depth + 2);
         widest = std::max(widest, tree->GetTextExtent(tree->GetItemText(item)).x + indent);
-        tree->Expand(item);
+        // A hidden root is always open; the tree refuses to be asked to open it.
+        if (item != tree->GetRootItem() || !tree->HasFlag(wxTR_HIDE_ROOT))
+            tree->Expand(item);
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
              child = tree->GetNextChild(item, cookie)) {
