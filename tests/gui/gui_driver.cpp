@@ -419,3 +419,76 @@ unsigned long XWindowOf(wxWindow* window) {
 std::string WindowProperty(wxWindow* window, const std::string& name) {
     return RunTool({"xprop", "-id", std::to_string(XWindowOf(window)), name});
 }
+
+namespace {
+
+// GLib's doubly linked list, as the toolkit's calls hand it out.
+struct ToolkitList {
+    void* data;
+    ToolkitList* next;
+    ToolkitList* prev;
+};
+
+template <typename Call> Call ToolkitCall(const char* name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
+}
+
+} // namespace
+
+std::vector<int> DroppedDownItemWeights(wxWindow* box) {
+    using List = ToolkitList* (*)(void*);
+    using Toplevels = ToolkitList* (*)();
+    using Widget = void* (*)(void*);
+    using Type = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Mapped = int (*)(void*);
+    using Get = void (*)(void*, const char*, ...);
+    static auto toplevels = ToolkitCall<Toplevels>("gtk_window_list_toplevels");
+    static auto child = ToolkitCall<Widget>("gtk_bin_get_child");
+    static auto attachedTo = ToolkitCall<Widget>("gtk_menu_get_attach_widget");
+    static auto children = ToolkitCall<List>("gtk_container_get_children");
+    static auto cellsOf = ToolkitCall<List>("gtk_cell_layout_get_cells");
+    static auto menuType = ToolkitCall<Type>("gtk_menu_get_type");
+    static auto textCellType = ToolkitCall<Type>("gtk_cell_renderer_text_get_type");
+    static auto isA = ToolkitCall<IsA>("g_type_check_instance_is_a");
+    static auto mapped = ToolkitCall<Mapped>("gtk_widget_get_mapped");
+    static auto get = ToolkitCall<Get>("g_object_get");
+    static auto freeList = ToolkitCall<void (*)(ToolkitList*)>("g_list_free");
+    std::vector<int> weights;
+    if (box == nullptr || !toplevels || !child || !attachedTo || !children || !cellsOf ||
+        !menuType || !textCellType || !isA || !mapped || !get || !freeList) {
+        ADD_FAILURE() << "The toolkit's calls for its lists are not in the process";
+        return weights;
+    }
+    ToolkitList* windows = toplevels();
+    for (ToolkitList* window = windows; window != nullptr; window = window->next) {
+        void* menu = child(window->data);
+        if (menu == nullptr || isA(menu, menuType()) == 0 || mapped(menu) == 0 ||
+            attachedTo(menu) != box->GetHandle()) {
+            continue;
+        }
+        // Each item holds a view of the box's cells, which draw its text.
+        ToolkitList* items = children(menu);
+        for (ToolkitList* item = items; item != nullptr; item = item->next) {
+            void* view = child(item->data);
+            if (view == nullptr)
+                continue;
+            int weight = 0;
+            ToolkitList* cells = cellsOf(view);
+            for (ToolkitList* cell = cells; cell != nullptr; cell = cell->next) {
+                if (isA(cell->data, textCellType()) == 0)
+                    continue;
+                int asked = 0;
+                int set = 0;
+                get(cell->data, "weight", &asked, "weight-set", &set, nullptr);
+                if (set != 0)
+                    weight = asked;
+            }
+            freeList(cells);
+            weights.push_back(weight);
+        }
+        freeList(items);
+    }
+    freeList(windows);
+    return weights;
+}

@@ -78,3 +78,7 @@ bool HasKeyboard(HWND dialog);
 unsigned long XWindowOf(wxWindow* window);
 // A property of that window as xprop prints it ("_NET_WM_WINDOW_TYPE(ATOM) = ...").
 std::string WindowProperty(wxWindow* window, const std::string& name);
+// The weight of the face (400 regular, 700 bold) in which the toolkit draws each item of the
+// list dropped down from a combo box, in the order of the list; 0 for an item drawn in the
+// face of the list's own window. Empty while the list is not dropped down.
+std::vector<int> DroppedDownItemWeights(wxWindow* box);

@@ -8,6 +8,7 @@
 #include "platform/user/message_box.h"
 #include "platform/user/window.h"
 #include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
 #include "shell/resources/options_templates.h"
 #include "shell/startup.h"
 #include "tests/gui/gui_driver.h"
@@ -22,6 +23,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 #include <wx/html/helpfrm.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -365,6 +367,37 @@ TEST_F(KeyboardGuiTest, DirTwoFollowsDirOneAsItIsTyped) {
     EXPECT_TRUE(script.Done());
     for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"})
         EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name).size(), 2000u) << name;
+}
+
+// The list of batches dropped down from the keyboard in the styled look draws its items in
+// the bold face of the box, not in the desktop's regular one.
+TEST_F(KeyboardGuiTest, TheBatchListDropsDownInTheFaceOfItsBox) {
+    Scene scene(SceneLook::Styled, SceneLayout::Batch);
+    std::vector<int> weights;
+    int boxWeight = 0;
+    GuiScript script;
+    script.When(
+        Keyboard("DIALOG_DIRSYNQBAT_BWCC"),
+        [&] {
+            wxWindow* box = Widget(DialogOfTemplate("DIALOG_DIRSYNQBAT_BWCC"), kBatchCombo);
+            boxWeight = box->GetFont().GetNumericWeight();
+            box->SetFocus();
+            TypeKeys("alt+Down");
+        },
+        "the main window");
+    script.When(
+        [&] {
+            HWND main = FindTemplateWindow("DIALOG_DIRSYNQBAT_BWCC");
+            weights = DroppedDownItemWeights(Widget(main, kBatchCombo));
+            return !weights.empty();
+        },
+        [] { TypeKeys("Escape"); }, "the dropped-down list");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQBAT_BWCC"), [] { TypeKeys("alt+d"); }, "the main window again");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(boxWeight, 700);
+    EXPECT_EQ(weights, std::vector<int>(2, 700)) << "Laptop To Office, Floppy Backup";
 }
 
 // One large file copied over an older one, slowed down by the file step hook: the windows

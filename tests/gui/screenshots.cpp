@@ -9,6 +9,7 @@
 #include "platform/user/window.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
 #include "shell/run_dialogs.h"
 #include "shell/startup.h"
 #include "tests/gui/gui_driver.h"
@@ -144,8 +145,24 @@ void Batch(const std::string& look) {
     Program program;
     GuiScript script;
     script.AnswerStrayMessageBoxes();
-    ShotOf(script, styled ? "DIALOG_DIRSYNQBAT_BWCC" : "DIALOG_DIRSYNQBAT", "main_batch_" + look,
-           [](HWND main) { Click(main, 1); });
+    const std::string mainTemplate = styled ? "DIALOG_DIRSYNQBAT_BWCC" : "DIALOG_DIRSYNQBAT";
+    // The list of batches dropped down from the keyboard, with the window below it.
+    ShotOf(script, mainTemplate, "main_batch_" + look, [](HWND main) {
+        Widget(main, kBatchCombo)->SetFocus();
+        TypeKeys("alt+Down");
+    });
+    script.Pause(400);
+    script.OnDialog(mainTemplate, [look](HWND main) {
+        const wxRect frame = Frame(main)->GetScreenRect();
+        const wxImage shot = GrabScreen(frame.x, frame.y, frame.width, frame.height);
+        if (shot.IsOk()) {
+            const std::string path = outputFolder + "/batch_list_" + look + ".png";
+            shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+            std::printf("%s\n", path.c_str());
+        }
+        TypeKeys("Escape");
+    });
+    script.OnDialog(mainTemplate, [](HWND main) { Click(main, 1); });
     RunDirSynqR(program, {});
 }
 

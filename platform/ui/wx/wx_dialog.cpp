@@ -2,6 +2,7 @@
 #include "platform/ui/wx/wx_dialog.h"
 
 #include "platform/bwcc/bwcc.h"
+#include "platform/ui/wx/wx_combo_list.h"
 #include "platform/ui/wx/wx_controls.h"
 #include "platform/ui/wx/wx_icon.h"
 #include "platform/user/messages.h"
@@ -169,6 +170,10 @@ void WxDialog::Build() {
         }
     }
     FitLabels();
+    for (wxWindow* widget : widgets_) {
+        if (widget != nullptr)
+            ListTakesFontOfBox(widget);
+    }
     if (look_ != nullptr) {
         for (std::size_t i = 0; i < widgets_.size(); ++i) {
             if (auto* button = dynamic_cast<wxButton*>(widgets_[i]))
