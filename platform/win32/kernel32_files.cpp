@@ -344,10 +344,12 @@ BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
     if (err == 0)
         err = to.Replace(temp, target->Inside());
     if (err != 0) {
-        to.Erase(temp);
+        // The staged copy goes; the error that stopped it stands.
+        (void)to.Erase(temp);
         return Fail(FromDos(err));
     }
-    to.SetAttr(target->Inside(), static_cast<WORD>(sourceEntry.Attr & kSettableAttributes));
+    // The copy stands; its attributes follow where the volume lets them.
+    (void)to.SetAttr(target->Inside(), static_cast<WORD>(sourceEntry.Attr & kSettableAttributes));
     return Succeed();
 }
 
