@@ -9,8 +9,8 @@
 #include "fileops/win32_bridge.h"
 #include "fileops/win32_functions.h"
 #include "platform/types.h"
-#include "settings/batch_lists.h"
 #include "settings/option_set.h"
+#include "shell/batch_lists.h"
 #include "shell/program_view.h"
 
 #include <cstdint>

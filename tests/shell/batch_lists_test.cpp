@@ -3,8 +3,9 @@
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
 #include "platform/user/window.h"
-#include "settings/batch_lists.h"
+#include "shell/batch_lists.h"
 #include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
@@ -25,12 +26,12 @@ void RegisterMainTemplate() {
     main.caption = "DirSynqR";
     main.rect = {0, 0, 200, 120};
     ControlTemplate combo;
-    combo.id = kBatchListCombo;
+    combo.id = kBatchCombo;
     combo.kind = ControlKind::ComboDropDown;
     combo.className = "COMBOBOX";
     combo.rect = {4, 4, 150, 60};
     ControlTemplate list;
-    list.id = kDirPairList;
+    list.id = kDir1List;
     list.kind = ControlKind::ListBox;
     list.className = "LISTBOX";
     list.rect = {4, 30, 190, 80};
@@ -45,7 +46,7 @@ protected:
         ui.AllowModeless(kMainTemplate);
         program.mainWindow =
             CreateDialog(nullptr, kMainTemplate, [this](HWND, UINT message, WPARAM w, LPARAM) {
-                if (message == WM_COMMAND && LOWORD(w) == kBatchListCombo &&
+                if (message == WM_COMMAND && LOWORD(w) == kBatchCombo &&
                     HIWORD(w) == CBN_SELCHANGE) {
                     SelectBatchList(program);
                     return TRUE;
@@ -66,8 +67,8 @@ protected:
         windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI", text + sections);
     }
 
-    Lines Lists() const { return driver->Items(kBatchListCombo); }
-    Lines Pairs() const { return driver->Items(kDirPairList); }
+    Lines Lists() const { return driver->Items(kBatchCombo); }
+    Lines Pairs() const { return driver->Items(kDir1List); }
 
     TempWindows windows;
     ScriptedUi ui;
@@ -90,7 +91,7 @@ TEST_F(BatchListsTest, LastBatchIsLoadedAndSelected) {
     WriteSettings("2", Section(1, "Work", 1) + Section(2, "Home", 2));
     LoadBatchLists(program);
     EXPECT_EQ(Lists(), (Lines{"Work", "Home"}));
-    EXPECT_EQ(driver->Selection(kBatchListCombo), 1);
+    EXPECT_EQ(driver->Selection(kBatchCombo), 1);
     EXPECT_EQ(Pairs(), (Lines{"c:\\b2p1!d:\\x", "c:\\b2p2!d:\\x"}));
     EXPECT_EQ(program.batch.LastBatch, 2);
     EXPECT_EQ(program.batch.DirPairCount, 2);
@@ -100,7 +101,7 @@ TEST_F(BatchListsTest, MissingLastBatchMeansTheFirst) {
     WriteSettings("", Section(1, "Work", 1) + Section(2, "Home", 2));
     LoadBatchLists(program);
     EXPECT_EQ(program.batch.LastBatch, 1);
-    EXPECT_EQ(driver->Selection(kBatchListCombo), 0);
+    EXPECT_EQ(driver->Selection(kBatchCombo), 0);
     EXPECT_EQ(Pairs(), (Lines{"c:\\b1p1!d:\\x"}));
 }
 
@@ -126,7 +127,7 @@ TEST_F(BatchListsTest, AnEmptyPairEndsTheList) {
 TEST_F(BatchListsTest, LastBatchBeyondTheListsSelectsNothing) {
     WriteSettings("3", Section(1, "One", 1) + Section(2, "Two", 1));
     LoadBatchLists(program);
-    EXPECT_EQ(driver->Selection(kBatchListCombo), -1);
+    EXPECT_EQ(driver->Selection(kBatchCombo), -1);
     EXPECT_TRUE(Pairs().empty());
     EXPECT_EQ(program.batch.LastBatch, 3);
 }
@@ -142,10 +143,10 @@ TEST_F(BatchListsTest, ASectionHiddenBehindAGapLendsNoPairs) {
 TEST_F(BatchListsTest, LastBatchZeroSelectsTheFirstListWithoutPairs) {
     WriteSettings("0", Section(1, "One", 1) + Section(2, "Two", 2));
     LoadBatchLists(program);
-    EXPECT_EQ(driver->Selection(kBatchListCombo), 0);
+    EXPECT_EQ(driver->Selection(kBatchCombo), 0);
     EXPECT_TRUE(Pairs().empty());
 
-    driver->Select(kBatchListCombo, 1);
+    driver->Select(kBatchCombo, 1);
     EXPECT_EQ(Pairs(), (Lines{"c:\\b2p1!d:\\x", "c:\\b2p2!d:\\x"}));
     EXPECT_EQ(program.batch.LastBatch, 2);
     EXPECT_EQ(program.batch.DirPairCount, 2);
@@ -186,10 +187,10 @@ TEST_F(BatchListsTest, TheSectionIsChosenByPosition) {
     WriteSettings("1", Section(1, "One", 1) + Section(2, "Two", 1) + Section(3, "Batch7", 1) +
                            Section(7, "Seven", 1));
     LoadBatchLists(program);
-    driver->Select(kBatchListCombo, 2);
+    driver->Select(kBatchCombo, 2);
     EXPECT_EQ(program.batch.LastBatch, 3);
     EXPECT_EQ(Pairs(), (Lines{"c:\\b3p1!d:\\x"}));
-    EXPECT_EQ(driver->Selection(kBatchListCombo), 2);
+    EXPECT_EQ(driver->Selection(kBatchCombo), 2);
 }
 
 TEST_F(BatchListsTest, NoBatchListsIsSaid) {

@@ -1,4 +1,4 @@
-#include "settings/options_dialog.h"
+#include "shell/options_dialog.h"
 
 #include "fileops/long_name_paths.h"
 #include "fileops/long_names.h"
@@ -10,13 +10,14 @@
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
-#include "settings/dialog_checks.h"
-#include "settings/include_dialog.h"
 #include "settings/option_files.h"
 #include "settings/settings_file.h"
+#include "shell/dialog_checks.h"
 #include "shell/dialog_variant.h"
+#include "shell/include_dialog.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
 #include "shell/resources/options_templates.h"
 
 #include <array>
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr int kFieldTextSize = kMaxPath + 2; // 260 characters and the terminator
-constexpr int kDir1Field = 108;
-constexpr int kDir2Field = 109;
 constexpr DWORD kOptionsHelpContext = 17;
 
 constexpr std::array<CheckRow<OptionsDialogData>, 17> kChecks{{
@@ -114,9 +113,9 @@ void PutShapingBack(OptionSet& options, const Shaping& shaping) {
 // texts read last time stay.
 void ReadDirectoryFields(Program& program) {
     const HWND main = program.mainWindow;
-    if (GetDlgItem(main, kDir1Field) != nullptr) {
-        GetDlgItemText(main, kDir1Field, program.Dir1FieldText, kFieldTextSize);
-        GetDlgItemText(main, kDir2Field, program.Dir2FieldText, kFieldTextSize);
+    if (GetDlgItem(main, kDir1Edit) != nullptr) {
+        GetDlgItemText(main, kDir1Edit, program.Dir1FieldText, kFieldTextSize);
+        GetDlgItemText(main, kDir2Edit, program.Dir2FieldText, kFieldTextSize);
     }
     if (LongNamesActive(program)) {
         const DerivedPaths paths = DerivePairPaths(
@@ -190,8 +189,8 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
     bool optionFileWritten = false;
     if (values.SaveAsOptionFile) {
         std::string dir1;
-        GetDlgItemText(program.mainWindow, kDir1Field, dir1, kFieldTextSize);
-        if (GetDlgItem(program.mainWindow, kDir1Field) == nullptr)
+        GetDlgItemText(program.mainWindow, kDir1Edit, dir1, kFieldTextSize);
+        if (GetDlgItem(program.mainWindow, kDir1Edit) == nullptr)
             dir1 = program.Dir1FieldText;
         if (dir1.empty()) {
             // Without a Dir1 the file would land in whatever directory is current.

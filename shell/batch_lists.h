@@ -6,10 +6,6 @@
 
 struct Program;
 
-// The controls of the main window's batch layout.
-constexpr int kBatchListCombo = 112;
-constexpr int kDirPairList = 105;
-
 // The most batch sections and pairs per section that are read, and the cuts of the values.
 constexpr int kMaxBatchLists = 10;
 constexpr int kMaxDirPairs = 10;

@@ -1,4 +1,4 @@
-#include "settings/batch_lists.h"
+#include "shell/batch_lists.h"
 
 #include "platform/ascii_case.h"
 #include "platform/profile/profile.h"
@@ -7,6 +7,7 @@
 #include "platform/user/message_box.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "shell/resources/main_window_templates.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ void LoadPairs(Program& program, const std::string& section) {
                                                          kDirPairMax + 1, SettingsFile);
         if (pair.empty())
             break;
-        SendDlgItemMessage(program.mainWindow, kDirPairList, LB_ADDSTRING, 0,
+        SendDlgItemMessage(program.mainWindow, kDir1List, LB_ADDSTRING, 0,
                            std::string_view(AsciiLower(pair)));
         ++program.batch.DirPairCount;
     }
@@ -41,7 +42,7 @@ void LoadBatchLists(Program& program) {
             GetPrivateProfileString(section, "Description", "", kDescriptionMax + 1, SettingsFile);
         if (description.empty())
             description = section;
-        SendDlgItemMessage(program.mainWindow, kBatchListCombo, CB_ADDSTRING, 0,
+        SendDlgItemMessage(program.mainWindow, kBatchCombo, CB_ADDSTRING, 0,
                            std::string_view(description));
         ++found;
     }
@@ -62,7 +63,7 @@ void LoadBatchLists(Program& program) {
         LoadPairs(program, BatchSection(batch.LastBatch));
     }
     const int item = found > 0 && batch.LastBatch > 0 ? batch.LastBatch - 1 : 0;
-    SendDlgItemMessage(program.mainWindow, kBatchListCombo, CB_SETCURSEL, static_cast<WPARAM>(item),
+    SendDlgItemMessage(program.mainWindow, kBatchCombo, CB_SETCURSEL, static_cast<WPARAM>(item),
                        LPARAM{0});
 }
 
@@ -71,11 +72,11 @@ void SelectBatchList(Program& program) {
     program.run.Busy = 1;
 
     const LRESULT index =
-        SendDlgItemMessage(program.mainWindow, kBatchListCombo, CB_GETCURSEL, 0, LPARAM{0});
-    SendDlgItemMessage(program.mainWindow, kDirPairList, LB_RESETCONTENT, 0, LPARAM{0});
+        SendDlgItemMessage(program.mainWindow, kBatchCombo, CB_GETCURSEL, 0, LPARAM{0});
+    SendDlgItemMessage(program.mainWindow, kDir1List, LB_RESETCONTENT, 0, LPARAM{0});
     program.batch.DirPairCount = 0;
-    SendDlgItemMessage(program.mainWindow, kBatchListCombo, CB_SETCURSEL,
-                       static_cast<WPARAM>(index), LPARAM{0});
+    SendDlgItemMessage(program.mainWindow, kBatchCombo, CB_SETCURSEL, static_cast<WPARAM>(index),
+                       LPARAM{0});
     program.batch.LastBatch = static_cast<std::int16_t>(index + 1);
 
     program.run.StopBatch = 0;

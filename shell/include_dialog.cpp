@@ -1,4 +1,4 @@
-#include "settings/include_dialog.h"
+#include "shell/include_dialog.h"
 
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog_window.h"
@@ -6,7 +6,7 @@
 #include "platform/user/list_box.h"
 #include "platform/user/message_box.h"
 #include "platform/user/messages.h"
-#include "settings/dialog_checks.h"
+#include "shell/dialog_checks.h"
 #include "shell/dialog_variant.h"
 #include "shell/program.h"
 #include "shell/resources/options_templates.h"
