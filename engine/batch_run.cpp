@@ -1,11 +1,11 @@
 #include "engine/batch_run.h"
 
 #include "engine/pair_run.h"
-#include "engine/run_outcome.h"
 #include "engine/run_text.h"
+#include "engine/synq_context.h"
 #include "engine/synq_run.h"
+#include "fileops/run_outcome.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ DirPairTexts SplitDirPair(std::string_view entry) {
     return {std::string(entry.substr(0, separator)), std::string(entry.substr(separator + 1))};
 }
 
-void RunBatch(Program& program, const std::vector<std::string>& dirPairs) {
+void RunBatch(SynqContext& program, const std::vector<std::string>& dirPairs) {
     PairState& pair = program.pair;
     program.run.StopBatch = 0;
     const int count = static_cast<int>(dirPairs.size());

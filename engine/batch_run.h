@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-struct Program;
+struct SynqContext;
 
 struct DirPairTexts {
     std::string Dir1Text;
@@ -17,4 +17,4 @@ struct DirPairTexts {
 DirPairTexts SplitDirPair(std::string_view entry);
 
 // Runs RunPair for each DirPair entry, in order.
-void RunBatch(Program& program, const std::vector<std::string>& dirPairs);
+void RunBatch(SynqContext& program, const std::vector<std::string>& dirPairs);

@@ -3,11 +3,11 @@
 #include "engine/mass_deletion.h"
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
-#include "engine/run_outcome.h"
 #include "engine/run_view.h"
+#include "engine/synq_context.h"
 #include "fileops/backup.h"
+#include "fileops/run_outcome.h"
 #include "fileops/transfer.h"
-#include "shell/program.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ int OkToAllOf(LoopKind kind) {
 }
 
 // The descriptions, as the unattended phase makes them.
-void Describe(Program& program, const ConfirmLoop& loop) {
+void Describe(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     if (loop.kind == LoopKind::Delete) {
         DescribeFile(program, pair.Dir2File, InfoSlot::B);
@@ -41,7 +41,7 @@ void Describe(Program& program, const ConfirmLoop& loop) {
     }
 }
 
-int Ask(Program& program, const ConfirmLoop& loop) {
+int Ask(SynqContext& program, const ConfirmLoop& loop) {
     const PairState& pair = program.pair;
     RunView& view = program.View();
     switch (loop.kind) {
@@ -57,7 +57,7 @@ int Ask(Program& program, const ConfirmLoop& loop) {
     return view.ConfirmTransfer(pair.Dir2File, pair.InfoB, pair.Dir1File, pair.InfoA);
 }
 
-void ShowStatus(Program& program, const ConfirmLoop& loop) {
+void ShowStatus(SynqContext& program, const ConfirmLoop& loop) {
     if (loop.kind == LoopKind::Delete) {
         program.View().SetStatusText(StatusSource, program.pair.Dir2File);
         program.View().SetStatusText(StatusSourceInfo, program.pair.InfoB);
@@ -66,7 +66,7 @@ void ShowStatus(Program& program, const ConfirmLoop& loop) {
     }
 }
 
-void CarryOut(Program& program, const ConfirmLoop& loop) {
+void CarryOut(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     if (loop.kind == LoopKind::Delete) {
         DescribeFile(program, pair.Dir2File, InfoSlot::B);
@@ -80,7 +80,7 @@ void CarryOut(Program& program, const ConfirmLoop& loop) {
 }
 
 // The file the loop's action would overwrite or erase.
-const std::string& TargetOf(const Program& program, const ConfirmLoop& loop) {
+const std::string& TargetOf(const SynqContext& program, const ConfirmLoop& loop) {
     const PairState& pair = program.pair;
     if (loop.kind == LoopKind::Transfer && loop.source == PairSide::Dir2)
         return pair.Dir1File;
@@ -88,7 +88,7 @@ const std::string& TargetOf(const Program& program, const ConfirmLoop& loop) {
 }
 
 // What the loop's action would touch, for the run's record.
-std::string Subject(const Program& program, const ConfirmLoop& loop) {
+std::string Subject(const SynqContext& program, const ConfirmLoop& loop) {
     const PairState& pair = program.pair;
     if (loop.kind == LoopKind::Delete)
         return pair.Dir2File;
@@ -98,7 +98,7 @@ std::string Subject(const Program& program, const ConfirmLoop& loop) {
 }
 
 // The confirmation step for the entry whose paths are built.
-Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
+Flow ConfirmAndAct(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     const int okToAll = OkToAllOf(loop.kind);
     if (pair.ConfirmResult != okToAll)
@@ -139,7 +139,7 @@ Flow ConfirmAndAct(Program& program, const ConfirmLoop& loop) {
     return Flow::Go;
 }
 
-Flow RunLoop(Program& program, const ConfirmLoop& loop) {
+Flow RunLoop(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     const FileTable& table = loop.side == PairSide::Dir1 ? pair.Files1 : pair.Files2;
     bool firstDeletion = true;
@@ -170,7 +170,7 @@ Flow RunLoop(Program& program, const ConfirmLoop& loop) {
 
 } // namespace
 
-void RunConfirmedTransfers(Program& program) {
+void RunConfirmedTransfers(SynqContext& program) {
     const OptionSet& options = program.options;
     program.pair.ConfirmResult = 1;
     program.pair.StatusPending = 1;

@@ -1,17 +1,17 @@
 // The Delete Pair action and the report of an erase that failed.
 #include "engine/pair_run.h"
 #include "engine/pair_run_steps.h"
-#include "engine/run_outcome.h"
+#include "engine/synq_context.h"
 #include "fileops/readable_file.h"
+#include "fileops/run_outcome.h"
 #include "platform/dos/file_io.h"
 #include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "settings/debug_alert.h"
 
 namespace {
 
-void OfferErase(Program& program, const std::string& path) {
+void OfferErase(SynqContext& program, const std::string& path) {
     if (!CanOpenForReading(path)) {
         MessageBox(nullptr,
                    "The File " + path + " Cannot Be Located - It May Not Have Been Created Yet",
@@ -42,14 +42,14 @@ void OfferErase(Program& program, const std::string& path) {
 
 } // namespace
 
-void ReportFileNotErased(Program&, const std::string& path) {
+void ReportFileNotErased(SynqContext&, const std::string& path) {
     if (!CanOpenForReading(path))
         return;
     MessageBox(nullptr, "The File " + path + " Could Not Be Erased", "Error",
                MB_OK | MB_ICONEXCLAMATION);
 }
 
-void DeletePairFiles(Program& program, std::string_view dir1File, std::string_view dir2File) {
+void DeletePairFiles(SynqContext& program, std::string_view dir1File, std::string_view dir2File) {
     const bool confirming = program.options.ConfirmEveryFile != 0;
     HCURSOR previous = nullptr;
     if (confirming) {

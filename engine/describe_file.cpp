@@ -1,10 +1,11 @@
 #include "engine/describe_file.h"
 
+#include "common/dos_names.h"
 #include "engine/run_text.h"
+#include "engine/synq_context.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -62,20 +63,7 @@ std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionF
     return line;
 }
 
-bool FindFileEntry(std::string_view path, WORD attr, SearchRec& rec) {
-    const std::size_t separator = path.find_last_of("\\:");
-    const std::string_view name =
-        separator == std::string_view::npos ? path : path.substr(separator + 1);
-    FindFirst(path, attr, rec);
-    while (DosError() == DOS_OK) {
-        if (EqualsIgnoringCase(rec.Name, name))
-            return true;
-        FindNext(rec);
-    }
-    return false;
-}
-
-void DescribeFile(Program& program, std::string_view path, InfoSlot slot) {
+void DescribeFile(SynqContext& program, std::string_view path, InfoSlot slot) {
     std::string& info = slot == InfoSlot::A ? program.pair.InfoA : program.pair.InfoB;
     SearchRec rec;
     if (!FindFileEntry(path, faReadOnly | faHidden | faSysFile | faArchive, rec)) {

@@ -2,14 +2,14 @@
 
 #include "common/text_builder.h"
 #include "engine/preview.h"
-#include "engine/run_outcome.h"
+#include "engine/synq_context.h"
 #include "fileops/long_directories.h"
 #include "fileops/long_names.h"
+#include "fileops/run_outcome.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <string>
 #include <vector>
@@ -66,7 +66,7 @@ std::string Below(const std::string& parent, const std::string& component) {
 
 } // namespace
 
-void VerifyDirectory(Program& program, std::string_view path) {
+void VerifyDirectory(SynqContext& program, std::string_view path) {
     if (CanEnter(path)) {
         return;
     }
@@ -99,7 +99,7 @@ void VerifyDirectory(Program& program, std::string_view path) {
     program.run.DirsOk = 0;
 }
 
-int CreateDirectoryPath(Program& program, std::string_view path) {
+int CreateDirectoryPath(SynqContext& program, std::string_view path) {
     // A folder made as the counterpart of Dir1's takes Dir1's spelling; the messages keep the
     // lower-case path.
     if (EqualsIgnoringCase(program.pair.Dir2Spelling, path)) {

@@ -1,7 +1,9 @@
 #include "engine/file_filters.h"
 
-#include "engine/run_outcome.h"
+#include "common/dos_names.h"
+#include "engine/synq_context.h"
 #include "fileops/readable_file.h"
+#include "fileops/run_outcome.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/file_io.h"
@@ -10,7 +12,6 @@
 #include "platform/user/cursor.h"
 #include "platform/user/message_box.h"
 #include "settings/option_set.h"
-#include "shell/program.h"
 
 #include <cstdlib>
 #include <optional>
@@ -92,7 +93,7 @@ bool ApplySpecificFiles(const OptionSet& o, std::string_view name, bool include)
     return include;
 }
 
-void OfferAgedDeletion(Program& program, std::string_view dir, std::string_view name) {
+void OfferAgedDeletion(SynqContext& program, std::string_view dir, std::string_view name) {
     const OptionSet& o = program.options;
     const std::string path = DirPlusName(dir, name);
     const std::string question = path + " Is Older Than " + o.ExclDaysString +
@@ -140,15 +141,7 @@ std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern) {
     return letter != 0 && !pattern.empty() && AsciiLower(pattern[0]) == letter ? 1 : 0;
 }
 
-std::string DirPlusName(std::string_view dir, std::string_view name) {
-    std::string path(dir);
-    if (dir.size() > 3)
-        path += '\\';
-    path += name;
-    return path;
-}
-
-FileVerdict JudgeFile(const Program& program, std::string_view name, const SearchRec& record) {
+FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const SearchRec& record) {
     const OptionSet& o = program.options;
     const std::string_view extension = ExtensionOf(name);
     bool include = true;
@@ -174,7 +167,7 @@ FileVerdict JudgeFile(const Program& program, std::string_view name, const Searc
     return {include && !isOptionFile, deleteAged && !include && !isOptionFile};
 }
 
-bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
+bool IncludeFile(SynqContext& program, std::string_view dir, std::string_view name,
                  const SearchRec& record) {
     const FileVerdict verdict = JudgeFile(program, name, record);
     if (verdict.OfferAged) {
@@ -189,7 +182,7 @@ bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
     return verdict.Include;
 }
 
-void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why) {
+void DeleteCleanUpFile(SynqContext& program, std::string_view path, std::string_view why) {
     if (program.flags.ListOnly) {
         NoteDeleted(program, path, why);
         return;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 struct OptionSet;
-struct Program;
+struct SynqContext;
 struct SearchRec;
 
 // Set for each directory before its entries are examined.
@@ -23,7 +23,7 @@ struct FileVerdict {
 };
 
 // The filters' verdict alone, with nothing asked or deleted.
-FileVerdict JudgeFile(const Program& program, std::string_view name, const SearchRec& record);
+FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const SearchRec& record);
 
 // Days since 1 January 1900 (day 0).
 std::int32_t DayNumber(int month, int day, int year);
@@ -34,14 +34,12 @@ char AgedDriveLetter(const OptionSet& options);
 // Whether a directory whose search pattern (or path) is pattern lies on the aged-file drive.
 std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern);
 
-// dir, a "\" when dir is longer than a root such as "a:\", and name.
-std::string DirPlusName(std::string_view dir, std::string_view name);
-
 // True when the entry name of directory dir goes into the file table. May offer an aged file
 // for deletion (and delete it) before it returns.
-bool IncludeFile(Program& program, std::string_view dir, std::string_view name,
+bool IncludeFile(SynqContext& program, std::string_view dir, std::string_view name,
                  const SearchRec& record);
 
 // Deletes one file whatever its attributes; says so when it cannot be found. why tells the
 // run's record what the deletion was for.
-void DeleteCleanUpFile(Program& program, std::string_view path, std::string_view why = "CleanUp");
+void DeleteCleanUpFile(SynqContext& program, std::string_view path,
+                       std::string_view why = "CleanUp");

@@ -1,16 +1,17 @@
 #include "engine/file_tables.h"
 
+#include "common/dos_names.h"
 #include "engine/directory_check.h"
 #include "engine/file_filters.h"
 #include "engine/mass_deletion.h"
 #include "engine/preview.h"
-#include "engine/run_outcome.h"
 #include "engine/run_text.h"
+#include "engine/synq_context.h"
+#include "fileops/run_outcome.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "settings/debug_alert.h"
 
 #include <algorithm>
 #include <new>
@@ -24,19 +25,19 @@ const char* CountCaptionOf(PairSide side) {
     return side == PairSide::Dir1 ? "Number Of Files In Dir 1" : "Number Of Files In Dir 2";
 }
 
-void ReportNoMemory(Program& program) {
+void ReportNoMemory(SynqContext& program) {
     program.View().LookMessage(nullptr, "Insufficient Memory Available For This Synq", "Error",
                                MB_OK | MB_ICONSTOP);
     program.run.AbortPair = 1;
 }
 
-void ReportCapacityExceeded(Program& program) {
+void ReportCapacityExceeded(SynqContext& program) {
     MessageBox(program.mainWindow, "SynqR Cannot Handle More Than 300 Files in Any Directory",
                "Capacity Exceeded", MB_OK | MB_ICONSTOP);
     program.run.AbortPair = 1;
 }
 
-void AllocateOrAbort(Program& program, FileTable& table, int capacity) {
+void AllocateOrAbort(SynqContext& program, FileTable& table, int capacity) {
     if (!table.Allocate(capacity)) {
         ReportNoMemory(program);
     }
@@ -56,7 +57,7 @@ bool Grow(FileTable& table) {
 }
 
 // Counts the directory's entries, stopping one past the limit, and allocates the table.
-void CountAndAllocate(Program& program, PairSide side, const std::string& pattern,
+void CountAndAllocate(SynqContext& program, PairSide side, const std::string& pattern,
                       FileTable& table) {
     SearchRec rec;
     FindFirst(pattern, kFileMask, rec);
@@ -87,13 +88,13 @@ void CountAndAllocate(Program& program, PairSide side, const std::string& patter
 }
 
 // Whether name would give a path longer than a path may be in either directory of the pair.
-bool PathTooLongInPair(const Program& program, const std::string& name) {
+bool PathTooLongInPair(const SynqContext& program, const std::string& name) {
     const std::size_t longest = std::max(DirPlusName(program.pair.Dir1Path, name).size(),
                                          DirPlusName(program.pair.Dir2Path, name).size());
     return longest > static_cast<std::size_t>(kMaxPath);
 }
 
-void LoadEntries(Program& program, const std::string& dir, const std::string& pattern,
+void LoadEntries(SynqContext& program, const std::string& dir, const std::string& pattern,
                  FileTable& table) {
     SearchRec rec;
     FindFirst(pattern, kFileMask, rec);
@@ -132,7 +133,7 @@ void LoadEntries(Program& program, const std::string& dir, const std::string& pa
     DebugAlert(program, "FileDates and FileSizes Loaded", "Debug Info");
 }
 
-void LoadSide(Program& program, PairSide side) {
+void LoadSide(SynqContext& program, PairSide side) {
     PairState& pair = program.pair;
     const std::string& dir = side == PairSide::Dir1 ? pair.Dir1Path : pair.Dir2Path;
     FileTable& table = side == PairSide::Dir1 ? pair.Files1 : pair.Files2;
@@ -153,7 +154,7 @@ void LoadSide(Program& program, PairSide side) {
 }
 
 // A path the DOS view cannot hold is refused, never cut.
-bool PathsFit(Program& program) {
+bool PathsFit(SynqContext& program) {
     bool fit = true;
     if (program.pair.Dir1Path.size() > static_cast<std::size_t>(kMaxPath)) {
         ReportInvalidPath(PairSide::Dir1);
@@ -199,7 +200,7 @@ void FileTable::Release() {
     Allocated = false;
 }
 
-void LoadFileArrays(Program& program) {
+void LoadFileArrays(SynqContext& program) {
     PairState& pair = program.pair;
     program.run.Busy = 1;
 
@@ -225,7 +226,7 @@ void LoadFileArrays(Program& program) {
     program.run.Busy = 0;
 }
 
-void ReleaseFileTables(Program& program) {
+void ReleaseFileTables(SynqContext& program) {
     if (program.pair.Files1.Allocated)
         program.pair.Files1.Release();
     if (program.pair.Files2.Allocated)

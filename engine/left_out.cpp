@@ -1,11 +1,12 @@
 #include "engine/left_out.h"
 
+#include "common/dos_names.h"
 #include "engine/run_text.h"
+#include "engine/synq_context.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/left_out.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ void AddFolder(std::vector<std::string>& lines, const std::string& dir) {
 
 } // namespace
 
-void ReportLeftOut(Program& program) {
+void ReportLeftOut(SynqContext& program) {
     const PairState& pair = program.pair;
     std::vector<std::string> lines;
     AddFolder(lines, pair.Dir1Path);

@@ -2,7 +2,7 @@
 // out, and why, so that nothing is passed over in silence.
 #pragma once
 
-struct Program;
+struct SynqContext;
 
 // Says it once per pair, when anything is left out; under /A on the run's output instead.
-void ReportLeftOut(Program& program);
+void ReportLeftOut(SynqContext& program);

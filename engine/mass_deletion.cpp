@@ -1,12 +1,13 @@
 #include "engine/mass_deletion.h"
 
+#include "common/dos_names.h"
 #include "engine/file_filters.h"
-#include "engine/pair_state.h"
-#include "engine/run_outcome.h"
+#include "engine/synq_context.h"
+#include "fileops/pair_state.h"
+#include "fileops/run_outcome.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <string>
 
@@ -41,7 +42,7 @@ bool IsMassDeletion(int deletions, int files) {
     return deletions >= files || (files > 10 && 2 * deletions > files);
 }
 
-bool ConfirmCleanUpDeletions(Program& program) {
+bool ConfirmCleanUpDeletions(SynqContext& program) {
     const PairState& pair = program.pair;
     const FileTable& table = pair.Files2;
     int deletions = 0;
@@ -67,7 +68,7 @@ bool ConfirmCleanUpDeletions(Program& program) {
     return false;
 }
 
-void GuardAgedDeletions(Program& program, std::string_view dir, std::string_view pattern) {
+void GuardAgedDeletions(SynqContext& program, std::string_view dir, std::string_view pattern) {
     if (program.filters.OnAgedDrive != 1 || program.filters.AgedDeletionsRefused)
         return;
     int files = 0;

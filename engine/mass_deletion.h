@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-struct Program;
+struct SynqContext;
 
 // True when deleting deletions of the files of a directory holding files is a mass deletion:
 // every file of a directory that holds some, or more than half when it holds more than 10.
@@ -14,9 +14,9 @@ bool IsMassDeletion(int deletions, int files);
 // Before the first deletion dialog of a CleanUp pair: true to go on with the deletions (each
 // still confirmed), false when the user declined them (the planned deletions are then
 // recorded as left as they were).
-bool ConfirmCleanUpDeletions(Program& program);
+bool ConfirmCleanUpDeletions(SynqContext& program);
 
 // Before the entries of directory dir (search pattern pattern) are read on the aged-file
 // drive: counts the aged files the reading would offer for deletion and asks when they are a
 // mass deletion; No sets program.filters.AgedDeletionsRefused.
-void GuardAgedDeletions(Program& program, std::string_view dir, std::string_view pattern);
+void GuardAgedDeletions(SynqContext& program, std::string_view dir, std::string_view pattern);

@@ -1,11 +1,11 @@
 #include "engine/pair_matching.h"
 
-#include "engine/run_outcome.h"
 #include "engine/run_text.h"
+#include "engine/synq_context.h"
+#include "fileops/run_outcome.h"
 #include "platform/dos/file_time.h"
 #include "platform/user/message_box.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "settings/debug_alert.h"
 
 #include <string>
 #include <tuple>
@@ -34,8 +34,8 @@ bool BypassAfterWarning(const std::string& name) {
 }
 
 // Plans one pair whose stamps differ: newer is the table holding the newer file.
-void PlanUpdate(Program& program, FileTable& newer, int newIndex, FileTable& older, int oldIndex,
-                std::int64_t& netGrowth, std::int64_t& replaced) {
+void PlanUpdate(SynqContext& program, FileTable& newer, int newIndex, FileTable& older,
+                int oldIndex, std::int64_t& netGrowth, std::int64_t& replaced) {
     const std::int64_t newSize = newer.Sizes[newIndex];
     const std::int64_t oldSize = older.Sizes[oldIndex];
     if (MuchSmaller(newSize, oldSize) && BypassAfterWarning(newer.Names[newIndex])) {
@@ -52,7 +52,7 @@ void PlanUpdate(Program& program, FileTable& newer, int newIndex, FileTable& old
     replaced += oldSize;
 }
 
-void MatchPair(Program& program, int index1, int index2) {
+void MatchPair(SynqContext& program, int index1, int index2) {
     PairState& pair = program.pair;
     const int order = CompareStamps(pair.Files1.Dates[index1], pair.Files2.Dates[index2]);
     if (order == 0) {
@@ -75,7 +75,7 @@ int FindByName(const FileTable& table, const std::string& name) {
     return -1;
 }
 
-void SumUnmatched(Program& program, const FileTable& table, std::int64_t& newBytes) {
+void SumUnmatched(SynqContext& program, const FileTable& table, std::int64_t& newBytes) {
     for (int i = 0; i < table.Count; ++i) {
         if (table.Actions[i] == Unmatched) {
             newBytes += table.Sizes[i];
@@ -91,7 +91,7 @@ bool MuchSmaller(std::int64_t newer, std::int64_t older) {
     return older > 0 && newer <= (older - 1) / 10;
 }
 
-void GenerateFileIndices(Program& program) {
+void GenerateFileIndices(SynqContext& program) {
     PairState& pair = program.pair;
     DebugAlert(program, RightAligned(pair.Files1.Count, 3), "NumberOfFiles1");
     DebugAlert(program, RightAligned(pair.Files2.Count, 3), "NumberOfFiles2");

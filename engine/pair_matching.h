@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-struct Program;
+struct SynqContext;
 
 // Writes the action codes of both tables, the six byte totals and NothingToDo of
 // program.pair; asks the size warning itself.
-void GenerateFileIndices(Program& program);
+void GenerateFileIndices(SynqContext& program);
 
 // The size warning's test, newer * 10 < older, made without the multiplication so that no
 // size can overflow it.

@@ -1,24 +1,25 @@
 #include "engine/pair_run.h"
 
+#include "common/dos_names.h"
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/file_tables.h"
 #include "engine/left_out.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run_steps.h"
-#include "engine/run_outcome.h"
 #include "engine/run_text.h"
 #include "engine/run_view.h"
+#include "engine/synq_context.h"
 #include "fileops/backup.h"
+#include "fileops/run_outcome.h"
 #include "fileops/transfer.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/folder_lock.h"
 #include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
 #include "platform/user/message_queue.h"
+#include "settings/debug_alert.h"
 #include "settings/option_files.h"
-#include "shell/messages.h"
-#include "shell/program.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ std::string ActionCodesText(const FileTable& table) {
     return text;
 }
 
-void ShowMatchingDebug(Program& program) {
+void ShowMatchingDebug(SynqContext& program) {
     DebugAlert(program, "GenerateFileIndices Completed", "Debug Info");
     if (program.pair.Files1.Count > 0) {
         DebugAlert(program, ActionCodesText(program.pair.Files1), "CreateBackup1");
@@ -69,7 +70,7 @@ std::int64_t BytesOf(const FileTable& table, ActionCode code) {
 }
 
 // What the pair's copies are to carry: the newer sides and the new files of the mode.
-void PlanCopyBytes(Program& program) {
+void PlanCopyBytes(SynqContext& program) {
     PairState& pair = program.pair;
     const OptionSet& options = program.options;
     pair.CopyBytesPlanned = BytesOf(pair.Files1, CopySource) + BytesOf(pair.Files2, CopySource);
@@ -88,14 +89,14 @@ bool Fits(std::int64_t freeBytes, std::int64_t need) {
     return static_cast<long double>(freeBytes) / 1000.0L >= static_cast<long double>(need) / 980.0L;
 }
 
-bool BackupsKept(const Program& program) {
+bool BackupsKept(const SynqContext& program) {
     return program.options.CreateBackup && !program.options.CleanUp;
 }
 
 // A file replaced in place is staged beside its old version, so for a moment a drive holds
 // both: the largest file a table loses to a copy is what staging needs at its peak on top of
 // the plan's growth. Under CleanUp Dir2's newer files are replaced too.
-std::int64_t LargestReplaced(const Program& program, const FileTable& table) {
+std::int64_t LargestReplaced(const SynqContext& program, const FileTable& table) {
     const bool dir2 = &table == &program.pair.Files2;
     std::int64_t largest = 0;
     for (int i = 0; i < table.Count; ++i) {
@@ -108,7 +109,7 @@ std::int64_t LargestReplaced(const Program& program, const FileTable& table) {
 }
 
 // Step 6: false (and AbortPair) when a drive lacks room for this pair, staging counted.
-bool CheckFreeSpace(Program& program) {
+bool CheckFreeSpace(SynqContext& program) {
     PairState& pair = program.pair;
     const OptionSet& options = program.options;
     pair.Need1 = pair.NetGrowth1;
@@ -151,7 +152,7 @@ bool CheckFreeSpace(Program& program) {
 }
 
 // Step 7: every target is backed up before anything is copied; it keeps its own name.
-void MakeBackups(Program& program) {
+void MakeBackups(SynqContext& program) {
     PairState& pair = program.pair;
     program.View().OpenBackupStatus();
     for (int i = 0; i < pair.Files1.Count; ++i) {
@@ -169,7 +170,7 @@ void MakeBackups(Program& program) {
     program.View().CloseStatus();
 }
 
-bool SomethingToTransfer(const Program& program) {
+bool SomethingToTransfer(const SynqContext& program) {
     const PairState& pair = program.pair;
     const OptionSet& options = program.options;
     if (HasCode(pair.Files1, CopySource) || HasCode(pair.Files2, CopySource))
@@ -180,7 +181,7 @@ bool SomethingToTransfer(const Program& program) {
 }
 
 // One unattended loop over the entries of table with code, copying from source's side.
-void TransferAll(Program& program, const FileTable& table, ActionCode code, PairSide source) {
+void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, PairSide source) {
     PairState& pair = program.pair;
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
         if (table.Actions[i] != code)
@@ -198,7 +199,7 @@ void TransferAll(Program& program, const FileTable& table, ActionCode code, Pair
 }
 
 // Step 8: the plan carried out behind one status dialog.
-void RunUnattendedTransfers(Program& program) {
+void RunUnattendedTransfers(SynqContext& program) {
     PairState& pair = program.pair;
     const OptionSet& options = program.options;
     if (!SomethingToTransfer(program)) {
@@ -217,7 +218,7 @@ void RunUnattendedTransfers(Program& program) {
 }
 
 // Steps 3 to 9; every return leads to the release of the tables.
-void PlanAndCarryOut(Program& program) {
+void PlanAndCarryOut(SynqContext& program) {
     PairState& pair = program.pair;
     const OptionSet& options = program.options;
     ZeroTotals(pair);
@@ -254,7 +255,7 @@ void PlanAndCarryOut(Program& program) {
 
 // Another copy of the program at work in either directory (a nightly job, the user's own window)
 // would see its fresh backups and copies taken for old ones; the pair is left to it.
-bool HoldPairDirectories(Program& program, FolderLocks& locks) {
+bool HoldPairDirectories(SynqContext& program, FolderLocks& locks) {
     std::string which;
     const auto outcome = locks.Take({program.pair.Dir1Path, program.pair.Dir2Path}, which);
     if (outcome == FolderLocks::Outcome::Taken)
@@ -274,12 +275,12 @@ bool HoldPairDirectories(Program& program, FolderLocks& locks) {
 
 } // namespace
 
-void BuildPairPaths(Program& program, const std::string& name) {
+void BuildPairPaths(SynqContext& program, const std::string& name) {
     program.pair.Dir1File = DirPlusName(program.pair.Dir1Path, name);
     program.pair.Dir2File = DirPlusName(program.pair.Dir2Path, name);
 }
 
-void DescribeForTransfer(Program& program, ActionCode code, PairSide source) {
+void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source) {
     const PairState& pair = program.pair;
     if (code == Unmatched) {
         const std::string& file = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
@@ -292,7 +293,7 @@ void DescribeForTransfer(Program& program, ActionCode code, PairSide source) {
     }
 }
 
-void ShowTransferStatus(Program& program, PairSide source) {
+void ShowTransferStatus(SynqContext& program, PairSide source) {
     const PairState& pair = program.pair;
     const bool fromDir1 = source == PairSide::Dir1;
     program.View().SetStatusText(StatusSource, fromDir1 ? pair.Dir1File : pair.Dir2File);
@@ -301,7 +302,7 @@ void ShowTransferStatus(Program& program, PairSide source) {
     program.View().SetStatusText(StatusTargetInfo, fromDir1 ? pair.InfoB : pair.InfoA);
 }
 
-void RunPair(Program& program) {
+void RunPair(SynqContext& program) {
     PairState& pair = program.pair;
     pair.Need1 = pair.Need2 = 0;
     pair.BackupPaths.clear();
@@ -316,7 +317,7 @@ void RunPair(Program& program) {
         EndPairOutcome(program);
         return;
     }
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     DebugAlert(program, RightAligned(program.options.NumExtensions, 3), "NumExtensions");
     pair.InfoA.clear();
     pair.InfoB.clear();
@@ -333,7 +334,7 @@ void RunPair(Program& program) {
     EndPairOutcome(program);
 }
 
-void DrainAfterFile(Program&) {
+void DrainAfterFile(SynqContext&) {
     MSG msg;
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

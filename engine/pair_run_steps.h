@@ -1,27 +1,27 @@
 // The pieces of a pair run that its phases share.
 #pragma once
 
-#include "engine/pair_state.h"
+#include "fileops/pair_state.h"
 
 #include <string>
 
-struct Program;
+struct SynqContext;
 
 // Sets Dir1File and Dir2File to name inside the two directories.
-void BuildPairPaths(Program& program, const std::string& name);
+void BuildPairPaths(SynqContext& program, const std::string& name);
 
 // InfoA and InfoB for a copy from source of an entry with code.
-void DescribeForTransfer(Program& program, ActionCode code, PairSide source);
+void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source);
 
 // The four status texts, source first.
-void ShowTransferStatus(Program& program, PairSide source);
+void ShowTransferStatus(SynqContext& program, PairSide source);
 
 // The confirmed phases: the four loops behind the confirmation dialogs.
-void RunConfirmedTransfers(Program& program);
+void RunConfirmedTransfers(SynqContext& program);
 
 // Hands waiting window messages on after each file.
-void DrainAfterFile(Program& program);
+void DrainAfterFile(SynqContext& program);
 
 // After an erase that should have removed path: when the file is still there, says so, and
 // the run goes on.
-void ReportFileNotErased(Program& program, const std::string& path);
+void ReportFileNotErased(SynqContext& program, const std::string& path);

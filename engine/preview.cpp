@@ -1,11 +1,11 @@
 #include "engine/preview.h"
 
-#include "engine/run_outcome.h"
+#include "engine/synq_context.h"
+#include "fileops/run_outcome.h"
 #include "platform/host/held_writes.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/message_box.h"
 #include "platform/user/unattended_answers.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ std::string ButtonText(int id, UINT style) {
 
 } // namespace
 
-void NotePreviewQuestion(Program& program, std::string_view caption, std::string_view text,
+void NotePreviewQuestion(SynqContext& program, std::string_view caption, std::string_view text,
                          std::string_view answer) {
     NoteUnattendedAnswer();
     NotePlanLine(program, "  Question \"" + std::string(caption) + "\": " + std::string(text) +
                               " -> " + std::string(answer));
 }
 
-void BeginPreview(Program& program) {
+void BeginPreview(SynqContext& program) {
     HoldProfileWrites(true);
     SetMessageAnswerer([&program](std::string_view text, std::string_view caption, UINT style) {
         const int answer = UnattendedMessageAnswer(caption, style);
@@ -49,17 +49,17 @@ void BeginPreview(Program& program) {
     });
 }
 
-void EndPreview(Program&) {
+void EndPreview(SynqContext&) {
     SetMessageAnswerer(nullptr);
     HoldProfileWrites(false);
 }
 
-void NotePlannedDirectory(Program& program, std::string_view path) {
+void NotePlannedDirectory(SynqContext& program, std::string_view path) {
     program.outcome.PlannedDirectories.emplace_back(path);
     NotePlanLine(program, "  Create Directory " + std::string(path));
 }
 
-bool IsPlannedDirectory(const Program& program, std::string_view path) {
+bool IsPlannedDirectory(const SynqContext& program, std::string_view path) {
     for (const std::string& planned : program.outcome.PlannedDirectories) {
         if (planned == path)
             return true;
@@ -67,7 +67,7 @@ bool IsPlannedDirectory(const Program& program, std::string_view path) {
     return false;
 }
 
-void ShowPlan(Program& program) {
+void ShowPlan(SynqContext& program) {
     const std::vector<std::string>& plan = program.outcome.Plan;
     if (program.flags.AutoStartSwitch) {
         for (const std::string& line : plan)

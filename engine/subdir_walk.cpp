@@ -1,15 +1,16 @@
 #include "engine/subdir_walk.h"
 
+#include "common/dos_names.h"
 #include "engine/describe_file.h"
 #include "engine/file_filters.h"
 #include "engine/pair_run.h"
-#include "engine/run_outcome.h"
+#include "engine/synq_context.h"
+#include "fileops/run_outcome.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/find.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <new>
 
@@ -51,7 +52,7 @@ void ReleaseList(PairState& pair) {
 }
 
 // Level by level; stops when a level adds nothing or the limit is passed.
-void ExpandLevels(Program& program) {
+void ExpandLevels(SynqContext& program) {
     PairState& pair = program.pair;
     int levelStart = 0;
     int levelEnd = pair.SubdirCount;
@@ -64,7 +65,7 @@ void ExpandLevels(Program& program) {
     }
 }
 
-void RunWalkPairs(Program& program) {
+void RunWalkPairs(SynqContext& program) {
     PairState& pair = program.pair;
     // The drive of the Dir 2 text as the run took it in full: the text's own first character
     // is no drive letter when the text is relative.
@@ -115,7 +116,7 @@ std::string SpellingOnDisk(std::string_view path) {
     return spelled;
 }
 
-void AcquireSubdirs(Program& program, int entry) {
+void AcquireSubdirs(SynqContext& program, int entry) {
     PairState& pair = program.pair;
     int next = 0;
     while (next < kListEntries && !pair.SubdirList[next].empty())
@@ -143,7 +144,7 @@ void AcquireSubdirs(Program& program, int entry) {
     }
 }
 
-void RunSubdirWalk(Program& program) {
+void RunSubdirWalk(SynqContext& program) {
     PairState& pair = program.pair;
     if (!AllocateList(pair)) {
         MessageBox(nullptr, "Insufficient Memory Available For This Synq", "Error",

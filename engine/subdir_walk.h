@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct SynqContext;
 
 // The most directories one walk handles, Dir1 included.
 inline constexpr int SubdirLimit = 20;
 
 // Appends the walkable subdirectories of SubdirList entry `entry` to SubdirList.
-void AcquireSubdirs(Program& program, int entry);
+void AcquireSubdirs(SynqContext& program, int entry);
 
 // Runs the walk from program.pair.Dir1Path (UseDir1And, or UseSubOnly without Dir1 itself).
-void RunSubdirWalk(Program& program);
+void RunSubdirWalk(SynqContext& program);
 
 // path with each existing folder spelled as it is on disk (the DOS view ignores case).
 std::string SpellingOnDisk(std::string_view path);

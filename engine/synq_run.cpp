@@ -4,20 +4,21 @@
 #include "engine/file_tables.h"
 #include "engine/pair_run.h"
 #include "engine/preview.h"
-#include "engine/run_outcome.h"
 #include "engine/subdir_walk.h"
+#include "engine/synq_context.h"
 #include "fileops/long_names.h"
+#include "fileops/run_outcome.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/staged_write.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 namespace {
 
 // Step 2: the two paths from the typed texts; false when one is refused.
-bool TakeTypedPaths(Program& program, const std::string& dir1Text, const std::string& dir2Text) {
+bool TakeTypedPaths(SynqContext& program, const std::string& dir1Text,
+                    const std::string& dir2Text) {
     PairState& pair = program.pair;
     const TypedPair paths = PathsFromTexts(
         program, dir1Text, dir2Text,
@@ -51,7 +52,7 @@ std::string FullTypedPath(std::string_view text) {
 
 } // namespace
 
-TypedPair PathsFromTexts(Program& program, std::string_view dir1Text, std::string_view dir2Text,
+TypedPair PathsFromTexts(SynqContext& program, std::string_view dir1Text, std::string_view dir2Text,
                          Dir2Source dir2Source) {
     const std::string text1 = FullTypedPath(dir1Text);
     const std::string text2 = FullTypedPath(dir2Text);
@@ -77,7 +78,7 @@ bool UsablePath(std::string_view path) {
     return !path.empty() && path.size() <= static_cast<std::size_t>(kMaxPath);
 }
 
-void RunSynq(Program& program, const SynqRequest& request) {
+void RunSynq(SynqContext& program, const SynqRequest& request) {
     const OptionSet& options = program.options;
     PairState& pair = program.pair;
     pair.Dir1Path.clear();

@@ -1,9 +1,10 @@
 #include "fileops/alias_creation.h"
 
+#include "fileops/file_context.h"
 #include "fileops/win32_functions.h"
 #include "platform/ascii_case.h"
 #include "platform/profile/profile.h"
-#include "shell/program.h"
+#include "settings/settings_file.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ std::string PlaceholderSource() {
 }
 
 // True when the placeholder is new, made by this call.
-bool MakePlaceholder(Program& program, PlaceholderKind kind, const std::string& name) {
+bool MakePlaceholder(FileContext& program, PlaceholderKind kind, const std::string& name) {
     if (kind == PlaceholderKind::Directory) {
         return CreateDirectory(program, name) != 0;
     }
@@ -31,7 +32,7 @@ bool MakePlaceholder(Program& program, PlaceholderKind kind, const std::string& 
     return true;
 }
 
-void RemovePlaceholder(Program& program, PlaceholderKind kind, const std::string& name) {
+void RemovePlaceholder(FileContext& program, PlaceholderKind kind, const std::string& name) {
     if (kind == PlaceholderKind::Directory) {
         RemoveDirectory(program, name);
     } else {
@@ -41,7 +42,7 @@ void RemovePlaceholder(Program& program, PlaceholderKind kind, const std::string
 
 } // namespace
 
-bool FoundByFindFirstFile(Program& program, const std::string& path) {
+bool FoundByFindFirstFile(FileContext& program, const std::string& path) {
     WIN32_FIND_DATA data;
     const DWORD search = FindFirstFile(program, path, data);
     if (search == INVALID_HANDLE_VALUE32) {
@@ -79,7 +80,7 @@ std::string PlaceholderName(std::string_view longName, int counter) {
     return EqualsIgnoringCase(name, longName) ? std::string() : name;
 }
 
-void CreateWithAlias(Program& program, int wanted, const AliasScheme& scheme) {
+void CreateWithAlias(FileContext& program, int wanted, const AliasScheme& scheme) {
     // Probe downwards for the highest free number below the wanted one.
     int free = wanted;
     bool inUse = false;

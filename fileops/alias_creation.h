@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct FileContext;
 
 // The most placeholders one creation makes. The placeholder names take the first digit of
 // their counter, so there are never more than ten different ones, and an alias of one digit
@@ -30,7 +30,7 @@ struct AliasScheme {
 // already exists is left alone and not used; when the placeholders cannot bring the wanted
 // alias within the bound, the real creation still follows and its caller's check finds the
 // alias it got.
-void CreateWithAlias(Program& program, int wanted, const AliasScheme& scheme);
+void CreateWithAlias(FileContext& program, int wanted, const AliasScheme& scheme);
 
 // The alias number of a short name part: the digit after a "~" that ends the name part
 // (PROJEC~2 gives 2); 1 for a name without one, for a number of two digits (ABCDE~10), and
@@ -44,4 +44,4 @@ std::string WithAliasNumber(std::string_view namePart, int number);
 // the real name would be removed with it.
 std::string PlaceholderName(std::string_view longName, int counter);
 // True when a 32-bit search finds path; the search is closed.
-bool FoundByFindFirstFile(Program& program, const std::string& path);
+bool FoundByFindFirstFile(FileContext& program, const std::string& path);

@@ -1,15 +1,15 @@
 #include "fileops/backup.h"
 
-#include "engine/run_outcome.h"
+#include "fileops/file_context.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/long_names.h"
+#include "fileops/run_outcome.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/staged_write.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <array>
 #include <optional>
@@ -55,7 +55,7 @@ bool IsBackupName(std::string_view path) {
     return EqualsIgnoringCase(extension, ".bak") || extension.starts_with(".~");
 }
 
-bool MadeInThisPair(const Program& program, std::string_view backup) {
+bool MadeInThisPair(const FileContext& program, std::string_view backup) {
     for (const std::string& made : program.pair.BackupPaths) {
         if (EqualsIgnoringCase(made, backup)) {
             return true;
@@ -113,7 +113,7 @@ int StageBackupCopy(std::string_view path, std::string_view backup) {
 
 // The short-name rule: the last three characters XYZ become ~XY. The backup is a second name
 // of the file (or a copy of it), so that the file's own name always holds it whole.
-void BackUpUnderShortName(Program& program, std::string_view path) {
+void BackUpUnderShortName(FileContext& program, std::string_view path) {
     // A name of fewer than three characters would make the rule reach into the directory part
     // and put the backup into another folder.
     const auto last = LastThreeCharacters(path);
@@ -151,7 +151,7 @@ void BackUpUnderShortName(Program& program, std::string_view path) {
 
 } // namespace
 
-void ReportBackupNotMade(Program& program, std::string_view path) {
+void ReportBackupNotMade(FileContext& program, std::string_view path) {
     program.pair.NotBackedUp.emplace_back(path);
     MessageBox(nullptr,
                "Cannot Back Up File " + std::string(path) + ".  The File Is Left As It Is.",
@@ -159,7 +159,7 @@ void ReportBackupNotMade(Program& program, std::string_view path) {
     NoteFailed(program, path, "Cannot Back Up File");
 }
 
-bool MayOverwrite(const Program& program, std::string_view target) {
+bool MayOverwrite(const FileContext& program, std::string_view target) {
     for (const std::string& kept : program.pair.NotBackedUp) {
         if (EqualsIgnoringCase(kept, target)) {
             return false;
@@ -168,7 +168,7 @@ bool MayOverwrite(const Program& program, std::string_view target) {
     return !MadeInThisPair(program, target);
 }
 
-void KeepBackupAttributes(Program& program, std::string_view file, WORD attr) {
+void KeepBackupAttributes(FileContext& program, std::string_view file, WORD attr) {
     const PairState& pair = program.pair;
     for (std::size_t i = 0; i < pair.BackedUpFiles.size(); ++i) {
         if (EqualsIgnoringCase(pair.BackedUpFiles[i], file)) {
@@ -179,7 +179,7 @@ void KeepBackupAttributes(Program& program, std::string_view file, WORD attr) {
     }
 }
 
-void BackUpFile(Program& program, std::string_view path) {
+void BackUpFile(FileContext& program, std::string_view path) {
     program.View().PumpMessages();
     if (IsBackupName(path)) {
         return;

@@ -1,6 +1,6 @@
 #include "fileops/copy_methods.h"
 
-#include "engine/describe_file.h"
+#include "common/dos_names.h"
 #include "fileops/copy_progress.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/transfer_messages.h"
@@ -66,7 +66,7 @@ bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const File
 // Copies an open source into a new file beside the target, gives it the source's stamp and
 // only then puts it in the target's place, so that a failed, short or interrupted copy leaves
 // the old target exactly as it was.
-void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view source,
+void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_view source,
                      std::string_view target, std::size_t blockSize, TransferState& state) {
     std::string tempPath;
     DosHandle tempHandle = kNoHandle;
@@ -131,14 +131,14 @@ void CopyThroughTemp(Program& program, DosHandle sourceHandle, std::string_view 
     }
 }
 
-void ReportUnreadable(Program& program, std::string_view source, TransferState& state) {
+void ReportUnreadable(FileContext& program, std::string_view source, TransferState& state) {
     SetDosError(DOS_OK);
     state.ReadFailed = true;
     ReportCannotOpenForReading(program, source);
 }
 
 // Opens the source and copies it; an unreadable source is reported and nothing is written.
-void CopyFromSource(Program& program, std::string_view source, std::string_view target,
+void CopyFromSource(FileContext& program, std::string_view source, std::string_view target,
                     std::size_t blockSize, TransferState& state) {
     DosHandle sourceHandle = kNoHandle;
     if (DosOpen(source, OpenAccess::Read, sourceHandle) != DOS_OK) {
@@ -153,12 +153,12 @@ void CopyFromSource(Program& program, std::string_view source, std::string_view 
 
 } // namespace
 
-void ExpandingCopy(Program& program, std::string_view source, std::string_view target,
+void ExpandingCopy(FileContext& program, std::string_view source, std::string_view target,
                    TransferState& state) {
     CopyFromSource(program, source, target, kPlainCopySize, state);
 }
 
-void BlockCopy(Program& program, std::string_view source, std::string_view target,
+void BlockCopy(FileContext& program, std::string_view source, std::string_view target,
                TransferState& state) {
     // The layer opens a hidden, system or read-only file for reading as it is, so a source
     // whose attributes cannot be cleared (on a medium that takes no change) is still read;

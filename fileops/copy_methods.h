@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct Program;
+struct FileContext;
 
 // Cleared at the start of every transfer.
 struct TransferState {
@@ -29,11 +29,11 @@ struct TransferState {
 
 // Copies the bytes unchanged: the synchroniser never expands a compressed file. The target
 // gets the source's stamp; its attributes are settled by the caller.
-void ExpandingCopy(Program& program, std::string_view source, std::string_view target,
+void ExpandingCopy(FileContext& program, std::string_view source, std::string_view target,
                    TransferState& state);
 
 // The copy of an underscore name: the source's attributes are cleared while it is read (so
 // that a hidden or read-only source opens) and put back afterwards, where the medium takes the
 // change; 2048-byte blocks.
-void BlockCopy(Program& program, std::string_view source, std::string_view target,
+void BlockCopy(FileContext& program, std::string_view source, std::string_view target,
                TransferState& state);

@@ -1,7 +1,7 @@
 #include "fileops/copy_progress.h"
 
+#include "fileops/file_context.h"
 #include "fileops/file_view.h"
-#include "shell/program.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +59,7 @@ std::string CopyProgressLine(std::int64_t copied, std::int64_t size, double byte
            Amount(static_cast<double>(pairPlanned), "");
 }
 
-CopyProgress::CopyProgress(Program& program, std::int64_t size)
+CopyProgress::CopyProgress(FileContext& program, std::int64_t size)
     : program_(program), size_(size), start_(Clock::now()), lastPump_(start_), lastLine_(start_) {
     // Only a line that a long copy before left is cleared: the console notes every change.
     if (program_.View().StatusOpen() && !program_.View().StatusText(StatusProgress).empty())

@@ -1,11 +1,11 @@
 #include "fileops/long_directories.h"
 
 #include "fileops/alias_creation.h"
+#include "fileops/file_context.h"
 #include "fileops/win32_functions.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::string Below(const std::string& parent, const std::string& name) {
 }
 
 // The long name FindFirstFile reports for a path; empty when it finds nothing.
-std::string LongNameOf(Program& program, const std::string& path) {
+std::string LongNameOf(FileContext& program, const std::string& path) {
     WIN32_FIND_DATA data;
     const DWORD search = FindFirstFile(program, path, data);
     if (search == INVALID_HANDLE_VALUE32) {
@@ -26,7 +26,7 @@ std::string LongNameOf(Program& program, const std::string& path) {
 }
 
 // The same path on the other side of the pair.
-std::string Counterpart(const Program& program, std::string path) {
+std::string Counterpart(const FileContext& program, std::string path) {
     const std::string& dir1 = program.pair.Dir1Path;
     const std::string& dir2 = program.pair.Dir2Path;
     if (path.empty() || dir1.empty() || dir2.empty()) {
@@ -36,7 +36,7 @@ std::string Counterpart(const Program& program, std::string path) {
     return path;
 }
 
-void MakeDirectoryIn(Program& program, const std::string& shortParent,
+void MakeDirectoryIn(FileContext& program, const std::string& shortParent,
                      const std::string& longPath) {
     // A parent that cannot be entered makes the creation fail, which reports it.
     (void)ChDir(shortParent);
@@ -46,7 +46,7 @@ void MakeDirectoryIn(Program& program, const std::string& shortParent,
 
 } // namespace
 
-std::string LongParentOf(Program& program, std::string_view shortPath) {
+std::string LongParentOf(FileContext& program, std::string_view shortPath) {
     const std::size_t rootEnd = shortPath.find('\\');
     if (rootEnd == std::string_view::npos) {
         return std::string(shortPath);
@@ -70,7 +70,7 @@ std::string LongParentOf(Program& program, std::string_view shortPath) {
     return longPath;
 }
 
-std::string CreateLongLevel(Program& program, const std::string& shortParent,
+std::string CreateLongLevel(FileContext& program, const std::string& shortParent,
                             const std::string& component, const std::string& longParent) {
     std::string longName = LongNameOf(program, Counterpart(program, Below(shortParent, component)));
     if (longName.empty()) {

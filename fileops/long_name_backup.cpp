@@ -1,12 +1,12 @@
 // The long-name rule of a backup: a copy of the file under a long backup name that keeps the
 // file's alias number; the file itself stays in place.
-#include "engine/run_outcome.h"
 #include "fileops/alias_creation.h"
 #include "fileops/backup.h"
+#include "fileops/file_context.h"
 #include "fileops/long_names.h"
+#include "fileops/run_outcome.h"
 #include "fileops/win32_functions.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ BackupName MakeBackupName(std::string_view longName) {
 
 } // namespace
 
-void BackUpUnderLongName(Program& program, std::string_view path, std::string_view longName) {
+void BackUpUnderLongName(FileContext& program, std::string_view path, std::string_view longName) {
     const SplitDosPath parts = SplitPathParts(path);
     const BackupName backup = MakeBackupName(longName);
     const std::string backupPath = parts.directory + backup.name;

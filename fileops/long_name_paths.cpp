@@ -18,7 +18,7 @@ std::string RootOf(std::string_view text) {
 }
 
 // The short path of a text, or its drive root when the text names no directory.
-bool Derive(Program& program, std::string_view text, std::string& path) {
+bool Derive(FileContext& program, std::string_view text, std::string& path) {
     std::optional<std::string> shortPath = ShortPathOf(program, text);
     path = AsciiLower(shortPath ? *shortPath : RootOf(text));
     return shortPath.has_value();
@@ -26,7 +26,7 @@ bool Derive(Program& program, std::string_view text, std::string& path) {
 
 } // namespace
 
-LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
+LongNameListing ListLongNameDirectories(FileContext& program, std::string_view path,
                                         ListingFallback fallback) {
     LongNameListing listing;
     listing.entered = SetCurrentDirectory(program, std::string(path)) != 0;
@@ -61,8 +61,8 @@ LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
     return listing;
 }
 
-DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text, std::string_view dir2Text,
-                             Dir2Source dir2Source) {
+DerivedPaths DerivePairPaths(FileContext& program, std::string_view dir1Text,
+                             std::string_view dir2Text, Dir2Source dir2Source) {
     DerivedPaths paths;
     paths.valid1 = Derive(program, dir1Text, paths.dir1Path);
     if (dir2Source == Dir2Source::OwnText) {

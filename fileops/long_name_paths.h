@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-struct Program;
+struct FileContext;
 
 // Where a listing goes when its directory cannot be made current.
 enum class ListingFallback {
@@ -25,7 +25,7 @@ struct LongNameListing {
 // 0x15 (a directory, perhaps read-only, hidden or system, not archived) and whose name is
 // not ".", so "[..]" leads one level up. The list box sorts the items; the drives are the
 // caller's (DlgDirList with DDL_EXCLUSIVE | DDL_DRIVES).
-LongNameListing ListLongNameDirectories(Program& program, std::string_view path,
+LongNameListing ListLongNameDirectories(FileContext& program, std::string_view path,
                                         ListingFallback fallback);
 
 // How Dir2Path follows from the texts.
@@ -44,5 +44,5 @@ struct DerivedPaths {
 // Dir1Path and Dir2Path from the typed long texts while long names are active: each path is
 // its text's drive root, made current, then the text itself through SetCurrentDirectory, and
 // when that succeeds the 16-bit current directory, which is the short form.
-DerivedPaths DerivePairPaths(Program& program, std::string_view dir1Text, std::string_view dir2Text,
-                             Dir2Source dir2Source);
+DerivedPaths DerivePairPaths(FileContext& program, std::string_view dir1Text,
+                             std::string_view dir2Text, Dir2Source dir2Source);

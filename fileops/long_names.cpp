@@ -2,13 +2,13 @@
 
 #include "fileops/alias_creation.h"
 #include "fileops/copy_methods.h"
+#include "fileops/file_context.h"
 #include "fileops/transfer_messages.h"
 #include "fileops/win32_functions.h"
 #include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr const char* kTerminated =
     "File With 16-Bit Applications, This Operation Was Terminated.  ";
 
 // This message alone has two spaces in "To  Continue".
-void ReportLongNamesDiffer(Program& program, std::string_view source) {
+void ReportLongNamesDiffer(FileContext& program, std::string_view source) {
     AskAboutTransfer(
         program,
         {"While The Short Path Names DO Match For The File Pair Whose Source File Is ", source,
@@ -32,20 +32,20 @@ void ReportLongNamesDiffer(Program& program, std::string_view source) {
 }
 
 // The two refusals of a new file: what went wrong, then why the operation was stopped.
-void ReportTerminated(Program& program, std::string_view lead, std::string_view path,
+void ReportTerminated(FileContext& program, std::string_view lead, std::string_view path,
                       std::string_view reason) {
     AskAboutTransfer(program,
                      {lead, path, reason, "In Order To Prevent Potential Problems When Using This ",
                       kTerminated, kOnlyWhenBothMatch, kBothMatch, kTips, kContinue, kOrCancel});
 }
 
-void ReportShortNameInUse(Program& program, std::string_view target) {
+void ReportShortNameInUse(FileContext& program, std::string_view target) {
     ReportTerminated(program, "When Processing The New File ", target,
                      ", The Short File Name Assigned By Win '95 To The Source File Was Already "
                      "In Use In The Target Directory.  ");
 }
 
-void ReportAliasMismatch(Program& program, std::string_view newFile) {
+void ReportAliasMismatch(FileContext& program, std::string_view newFile) {
     ReportTerminated(program, "When Creating The New File ", newFile,
                      ", The Short File Name Assigned By Win '95 Did Not Match The Short File "
                      "Name Of The Source File.  ");
@@ -53,7 +53,7 @@ void ReportAliasMismatch(Program& program, std::string_view newFile) {
 
 } // namespace
 
-bool LongNamesActive(const Program& program) {
+bool LongNamesActive(const FileContext& program) {
     return program.flags.IsWin95 != 0 && program.options.UseLongFileNames == 1;
 }
 
@@ -72,7 +72,7 @@ SplitDosPath SplitPathParts(std::string_view path) {
     return parts;
 }
 
-LongNameLookup LookUpLongName(Program& program, std::string_view path) {
+LongNameLookup LookUpLongName(FileContext& program, std::string_view path) {
     LongNameLookup lookup;
     WIN32_FIND_DATA data;
     const DWORD search = FindFirstFile(program, std::string(path), data);
@@ -86,7 +86,7 @@ LongNameLookup LookUpLongName(Program& program, std::string_view path) {
     return lookup;
 }
 
-void CheckLongNames(Program& program, std::string_view source, std::string_view target,
+void CheckLongNames(FileContext& program, std::string_view source, std::string_view target,
                     TransferState& state) {
     const LongNameLookup sourceName = LookUpLongName(program, source);
     if (!sourceName.HasLongName()) {
@@ -104,7 +104,7 @@ void CheckLongNames(Program& program, std::string_view source, std::string_view 
     }
 }
 
-void LongNameCopy(Program& program, std::string_view source, std::string_view target,
+void LongNameCopy(FileContext& program, std::string_view source, std::string_view target,
                   TransferState& state) {
     if (FoundByFindFirstFile(program, std::string(target))) {
         state.LongNameRefused = true;
@@ -155,7 +155,7 @@ void LongNameCopy(Program& program, std::string_view source, std::string_view ta
     }
 }
 
-std::optional<std::string> ShortPathOf(Program& program, std::string_view longPath) {
+std::optional<std::string> ShortPathOf(FileContext& program, std::string_view longPath) {
     if (longPath.empty()) {
         return std::nullopt;
     }

@@ -1,16 +1,17 @@
 #include "fileops/transfer.h"
 
-#include "engine/run_outcome.h"
 #include "fileops/backup.h"
 #include "fileops/copy_methods.h"
+#include "fileops/file_context.h"
 #include "fileops/long_names.h"
 #include "fileops/readable_file.h"
+#include "fileops/run_outcome.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/find.h"
 #include "platform/user/cursor.h"
 #include "platform/user/version.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ CopyMethod ChooseCopyMethod(std::string_view source, const TransferState& state)
     return CopyMethod::None;
 }
 
-void SetAttributesOrWarn(Program& program, std::string_view target, WORD attr) {
+void SetAttributesOrWarn(FileContext& program, std::string_view target, WORD attr) {
     if (SetFAttr(target, attr) != DOS_OK) {
         SetDosError(DOS_OK);
         ReportReadOnlyWarning(program, target);
     }
 }
 
-void SettleAttributes(Program& program, std::string_view target, const TransferState& state) {
+void SettleAttributes(FileContext& program, std::string_view target, const TransferState& state) {
     if (program.options.OverwriteReadOnly) {
         SetAttributesOrWarn(program, target, state.SourceAttr);
     } else if (state.TargetExisted) {
@@ -60,7 +61,7 @@ void SettleAttributes(Program& program, std::string_view target, const TransferS
 // The error mode, the wait pointer and Busy of one transfer, put back on every way out.
 class TransferScope {
 public:
-    explicit TransferScope(Program& program) : program_(program) {
+    explicit TransferScope(FileContext& program) : program_(program) {
         SetErrorMode(SEM_FAILCRITICALERRORS);
         HCURSOR wait = LoadCursor(0, IDC_WAIT);
         if (program.options.ConfirmEveryFile == 1) {
@@ -80,14 +81,14 @@ public:
     TransferScope& operator=(const TransferScope&) = delete;
 
 private:
-    Program& program_;
+    FileContext& program_;
     HCURSOR previous_ = nullptr;
     bool shown_ = false;
 };
 
 // The run's record of one transfer: a copy, a refusal that leaves the target as it was, or a
 // failure with its reason.
-void NoteTransfer(Program& program, std::string_view source, std::string_view target,
+void NoteTransfer(FileContext& program, std::string_view source, std::string_view target,
                   const TransferState& state) {
     const std::string files = PathPair(source, target);
     if (state.Copied()) {
@@ -109,7 +110,7 @@ void NoteTransfer(Program& program, std::string_view source, std::string_view ta
 
 // What the transfer would do, found without writing: a read-only target is refused as the
 // copy would refuse it, with the same message and the answer it gets.
-void PreviewTransfer(Program& program, std::string_view source, std::string_view target) {
+void PreviewTransfer(FileContext& program, std::string_view source, std::string_view target) {
     WORD attr = 0;
     const bool exists = CanOpenForReading(target);
     if (exists && !program.options.OverwriteReadOnly && GetFAttr(target, attr) == DOS_OK &&
@@ -124,7 +125,7 @@ void PreviewTransfer(Program& program, std::string_view source, std::string_view
 
 } // namespace
 
-void TransferFile(Program& program, std::string_view source, std::string_view target) {
+void TransferFile(FileContext& program, std::string_view source, std::string_view target) {
     program.View().PumpMessages();
     if (program.flags.ListOnly) {
         PreviewTransfer(program, source, target);

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-struct Program;
+struct FileContext;
 
 // source and target are full DOS paths of the same name in the two directories. Cancel in any
 // of its messages sets program.run.AbortPair; nothing else is returned. The old target stays
 // exactly as it was unless the new one was written completely.
-void TransferFile(Program& program, std::string_view source, std::string_view target);
+void TransferFile(FileContext& program, std::string_view source, std::string_view target);

@@ -1,8 +1,8 @@
 #include "fileops/transfer_messages.h"
 
 #include "common/text_builder.h"
+#include "fileops/file_context.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <initializer_list>
 #include <string>
@@ -25,7 +25,7 @@ std::string Compose(std::initializer_list<std::string_view> pieces) {
     return text.Text();
 }
 
-void Ask(Program& program, const std::string& text) {
+void Ask(FileContext& program, const std::string& text) {
     if (MessageBox(nullptr, text, "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
         program.run.AbortPair = 1;
     }
@@ -33,29 +33,30 @@ void Ask(Program& program, const std::string& text) {
 
 } // namespace
 
-void AskAboutTransfer(Program& program, std::initializer_list<std::string_view> pieces) {
+void AskAboutTransfer(FileContext& program, std::initializer_list<std::string_view> pieces) {
     Ask(program, Compose(pieces));
 }
 
-void ReportCannotOpenForReading(Program& program, std::string_view source) {
+void ReportCannotOpenForReading(FileContext& program, std::string_view source) {
     Ask(program, Compose({"Cannot Open ", source,
                           " For Reading.  Press OK To Continue With The Rest Of The Files ",
                           kContinueOrCancel}));
 }
 
-void ReportCannotOpenForWriting(Program& program, std::string_view target) {
+void ReportCannotOpenForWriting(FileContext& program, std::string_view target) {
     Ask(program, Compose({"Cannot Open ", target,
                           " For Writing.  Press OK To Continue With The Rest Of The Files ",
                           kContinueOrCancel}));
 }
 
-void ReportCannotExecuteCopy(Program& program, std::string_view source, std::string_view target) {
+void ReportCannotExecuteCopy(FileContext& program, std::string_view source,
+                             std::string_view target) {
     Ask(program,
         Compose({"Cannot Execute Copy Of ", source, " To ", target,
                  ".  Press OK To Continue With The Rest Of The Files ", kContinueOrCancel}));
 }
 
-void ReportReadOnlyWarning(Program& program, std::string_view target) {
+void ReportReadOnlyWarning(FileContext& program, std::string_view target) {
     Ask(program,
         Compose({"Cannot Modify The File Attributes Of ", target,
                  ".  You Are Running With The /O Switch Set Indicating The Likelihood ",

@@ -1,7 +1,7 @@
 #include "fileops/win32_bridge.h"
 
+#include "fileops/file_context.h"
 #include "platform/user/message_box.h"
-#include "shell/program.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -153,12 +153,12 @@ DWORD Win32Bridge::Call(CallId id, std::span<const Win32Arg> args) const {
     return callProc_(args, function->EntryAddress, function->PointerMask, function->ArgumentCount);
 }
 
-CallId DeclareWin32(Program& program, std::string_view name, std::string_view library,
+CallId DeclareWin32(FileContext& program, std::string_view name, std::string_view library,
                     std::string_view argumentTemplate) {
     return program.bridge.Declare(name, library, argumentTemplate);
 }
 
-DWORD CallWin32(Program& program, std::span<const Win32Arg> args, CallId id) {
+DWORD CallWin32(FileContext& program, std::span<const Win32Arg> args, CallId id) {
     if (id >= 0) {
         return program.bridge.Call(id, args);
     }

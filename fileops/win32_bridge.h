@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-struct Program;
+struct FileContext;
 
 // The index of a bound function's table entry, or for a failed binding -(L + 1), L being the
 // number of letters of its template, so that a call through it still knows its arguments.
@@ -68,10 +68,10 @@ private:
     std::uint16_t capacity_ = 0; // grows in steps of 10 entries
 };
 
-CallId DeclareWin32(Program& program, std::string_view name, std::string_view library,
+CallId DeclareWin32(FileContext& program, std::string_view name, std::string_view library,
                     std::string_view argumentTemplate);
 
 // Calls a bound function with its arguments in declaration order. Through a failed binding
 // it asks "Error calling 32 bit function, continue?": Yes returns 0 without calling anything,
 // No releases the bridge and ends the program with exit code 1.
-DWORD CallWin32(Program& program, std::span<const Win32Arg> args, CallId id);
+DWORD CallWin32(FileContext& program, std::span<const Win32Arg> args, CallId id);

@@ -1,6 +1,6 @@
 #include "fileops/win32_functions.h"
 
-#include "shell/program.h"
+#include "fileops/file_context.h"
 
 #include <initializer_list>
 
@@ -48,59 +48,59 @@ Win32Arg Pointer(const void* pointer) {
     return reinterpret_cast<Win32Arg>(pointer);
 }
 
-DWORD Call(Program& program, Win32Fn fn, std::initializer_list<Win32Arg> args) {
+DWORD Call(FileContext& program, Win32Fn fn, std::initializer_list<Win32Arg> args) {
     return CallWin32(program, std::span<const Win32Arg>(args.begin(), args.size()),
                      program.win32[fn]);
 }
 
 } // namespace
 
-void BindWin32Functions(Program& program) {
+void BindWin32Functions(FileContext& program) {
     for (std::size_t i = 0; i < kBindings.size(); ++i) {
         program.win32.ids[i] = DeclareWin32(program, kBindings[i].name, kBindings[i].library,
                                             kBindings[i].argumentTemplate);
     }
 }
 
-DWORD FindFirstFile(Program& program, const std::string& path, WIN32_FIND_DATA& data) {
+DWORD FindFirstFile(FileContext& program, const std::string& path, WIN32_FIND_DATA& data) {
     return Call(program, Win32Fn::FindFirstFile, {Pointer(path.c_str()), Pointer(&data)});
 }
 
-BOOL FindNextFile(Program& program, DWORD search, WIN32_FIND_DATA& data) {
+BOOL FindNextFile(FileContext& program, DWORD search, WIN32_FIND_DATA& data) {
     return static_cast<BOOL>(Call(program, Win32Fn::FindNextFile, {search, Pointer(&data)}));
 }
 
-BOOL FindClose(Program& program, DWORD search) {
+BOOL FindClose(FileContext& program, DWORD search) {
     return static_cast<BOOL>(Call(program, Win32Fn::FindClose, {search}));
 }
 
-DWORD GetCurrentDirectory(Program& program, DWORD size, char* buffer) {
+DWORD GetCurrentDirectory(FileContext& program, DWORD size, char* buffer) {
     return Call(program, Win32Fn::GetCurrentDirectory, {size, Pointer(buffer)});
 }
 
-BOOL SetCurrentDirectory(Program& program, const std::string& path) {
+BOOL SetCurrentDirectory(FileContext& program, const std::string& path) {
     return static_cast<BOOL>(Call(program, Win32Fn::SetCurrentDirectory, {Pointer(path.c_str())}));
 }
 
-BOOL CreateDirectory(Program& program, const std::string& path) {
+BOOL CreateDirectory(FileContext& program, const std::string& path) {
     return static_cast<BOOL>(
         Call(program, Win32Fn::CreateDirectory, {Pointer(path.c_str()), Pointer(nullptr)}));
 }
 
-BOOL RemoveDirectory(Program& program, const std::string& path) {
+BOOL RemoveDirectory(FileContext& program, const std::string& path) {
     return static_cast<BOOL>(Call(program, Win32Fn::RemoveDirectory, {Pointer(path.c_str())}));
 }
 
-BOOL SetFileAttributes(Program& program, const std::string& path, DWORD attributes) {
+BOOL SetFileAttributes(FileContext& program, const std::string& path, DWORD attributes) {
     return static_cast<BOOL>(
         Call(program, Win32Fn::SetFileAttributes, {Pointer(path.c_str()), attributes}));
 }
 
-BOOL DeleteFile(Program& program, const std::string& path) {
+BOOL DeleteFile(FileContext& program, const std::string& path) {
     return static_cast<BOOL>(Call(program, Win32Fn::DeleteFile, {Pointer(path.c_str())}));
 }
 
-BOOL CopyFile(Program& program, const std::string& existing, const std::string& newName,
+BOOL CopyFile(FileContext& program, const std::string& existing, const std::string& newName,
               CopyOverwrite overwrite) {
     return static_cast<BOOL>(Call(
         program, Win32Fn::CopyFile,

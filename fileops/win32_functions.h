@@ -47,19 +47,19 @@ struct Win32Bindings {
 };
 
 // Binds the 28 functions, in order, unconditionally; a failed binding is not reported here.
-void BindWin32Functions(Program& program);
+void BindWin32Functions(FileContext& program);
 
 // One procedure per function the program calls; each leads to CallWin32 with its binding.
 // Paths are DOS paths, long or short.
-DWORD FindFirstFile(Program& program, const std::string& path, WIN32_FIND_DATA& data);
-BOOL FindNextFile(Program& program, DWORD search, WIN32_FIND_DATA& data);
-BOOL FindClose(Program& program, DWORD search);
-DWORD GetCurrentDirectory(Program& program, DWORD size, char* buffer);
-BOOL SetCurrentDirectory(Program& program, const std::string& path);
-BOOL CreateDirectory(Program& program, const std::string& path);
-BOOL RemoveDirectory(Program& program, const std::string& path);
-BOOL SetFileAttributes(Program& program, const std::string& path, DWORD attributes);
-BOOL DeleteFile(Program& program, const std::string& path);
+DWORD FindFirstFile(FileContext& program, const std::string& path, WIN32_FIND_DATA& data);
+BOOL FindNextFile(FileContext& program, DWORD search, WIN32_FIND_DATA& data);
+BOOL FindClose(FileContext& program, DWORD search);
+DWORD GetCurrentDirectory(FileContext& program, DWORD size, char* buffer);
+BOOL SetCurrentDirectory(FileContext& program, const std::string& path);
+BOOL CreateDirectory(FileContext& program, const std::string& path);
+BOOL RemoveDirectory(FileContext& program, const std::string& path);
+BOOL SetFileAttributes(FileContext& program, const std::string& path, DWORD attributes);
+BOOL DeleteFile(FileContext& program, const std::string& path);
 enum class CopyOverwrite { Allowed = 0, Refused = 1 };
-BOOL CopyFile(Program& program, const std::string& existing, const std::string& newName,
+BOOL CopyFile(FileContext& program, const std::string& existing, const std::string& newName,
               CopyOverwrite overwrite);

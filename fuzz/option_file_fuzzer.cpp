@@ -73,16 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program.pair.Dir1Path = "a:\\";
     // Half the inputs also take the debug texts' road, which composes the summary.
     program.flags.DebugMode = static_cast<std::int16_t>(size & 1);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     FuzzCheck(program.run.AbortPair == 0, "an option file never skips the pair");
     FuzzCheck(program.options.OptionsFromOptionFile == 1, "the option file was found");
     CheckLimits(program.options);
 
     OverridableOptions first = program.options;
-    WriteOptionFile(program);
+    WriteOptionFile(program, program.pair.Dir1Path);
     Program again;
     again.pair.Dir1Path = "a:\\";
-    LoadDirectoryOptions(again);
+    LoadDirectoryOptions(again, again.pair.Dir1Path);
     CheckLimits(again.options);
     CheckSameOptions(first, again.options);
     return 0;

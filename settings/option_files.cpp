@@ -1,13 +1,14 @@
 #include "settings/option_files.h"
 
+#include "common/dos_names.h"
 #include "common/text_builder.h"
-#include "engine/file_filters.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/user/message_box.h"
+#include "settings/debug_alert.h"
 #include "settings/option_keys.h"
+#include "settings/settings_context.h"
+#include "settings/settings_file.h"
 #include "settings/writable_file.h"
-#include "shell/messages.h"
-#include "shell/program.h"
 
 #include <array>
 
@@ -52,7 +53,7 @@ const std::array<KeyRead, 21> kOptionFileReads = {{
     {DSQ_TEXT_KEY(FileString), 0, 256, kReport},
 }};
 
-void ReadOptionFile(Program& program, const std::string& dir1) {
+void ReadOptionFile(SettingsContext& program, const std::string& dir1) {
     OptionSet& options = program.options;
     options.OptionsFromOptionFile = 1;
     const std::string path = DirPlusName(dir1, kOptionFile);
@@ -70,7 +71,7 @@ void ReadOptionFile(Program& program, const std::string& dir1) {
                "Options From OPTIONS.SYQ");
 }
 
-void TakeSessionValues(Program& program) {
+void TakeSessionValues(SettingsContext& program) {
     OptionSet& options = program.options;
     options.OptionsFromOptionFile = 0;
     DebugAlert(program, "No OPTIONS.SYQ File", "Debug Info");
@@ -81,8 +82,8 @@ void TakeSessionValues(Program& program) {
 
 } // namespace
 
-void LoadDirectoryOptions(Program& program) {
-    const std::string dir1 = program.pair.Dir1Path;
+void LoadDirectoryOptions(SettingsContext& program, std::string_view dir1Path) {
+    const std::string dir1(dir1Path);
     // Any entry of the name keeps the directory out, a link included, unopened.
     if (DosEntryKind(DirPlusName(dir1, kExcludeFile)) != EntryKind::None) {
         program.run.AbortPair = 1;
@@ -114,8 +115,8 @@ void LoadDirectoryOptions(Program& program) {
     RefreshDialogValues(program.options);
 }
 
-bool WriteOptionFile(Program& program) {
-    const std::string& dir1 = program.pair.Dir1Path;
+bool WriteOptionFile(const SettingsContext& program, std::string_view dir1Path) {
+    const std::string dir1(dir1Path);
     const std::string path = DirPlusName(dir1, kOptionFile);
     DebugAlert(program, path, "APath");
     const auto writeError = [] {

@@ -1,14 +1,14 @@
 #include "settings/settings_file.h"
 
-#include "engine/file_filters.h"
+#include "common/dos_names.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/profile/profile.h"
 #include "platform/user/message_box.h"
+#include "settings/debug_alert.h"
 #include "settings/directory_search.h"
 #include "settings/option_keys.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "settings/settings_context.h"
 
 #include <array>
 
@@ -73,7 +73,7 @@ void ReadInternationalSettings(DescriptionFormat& intl) {
 
 // The old release's file is removed on sight; a file that stays would repeat this at every
 // start, so that is said.
-void ReplaceOldSettingsFile(Program& program, const std::string& windowsDir) {
+void ReplaceOldSettingsFile(SettingsContext& program, const std::string& windowsDir) {
     // A preview changes no file, the old release's included.
     if (program.flags.ListOnly)
         return;
@@ -85,7 +85,7 @@ void ReplaceOldSettingsFile(Program& program, const std::string& windowsDir) {
     if (DosErase(oldFile) != DOS_OK) {
         ErrorMessage("The File " + oldFile + " Could Not Be Deleted", MB_ICONEXCLAMATION);
     }
-    SaveSettings(program);
+    SaveSettings(program.options);
 }
 
 // Empties the settings file for the upgrade; a file that cannot be emptied is said to be so.
@@ -99,15 +99,16 @@ void EmptySettingsFile(const std::string& path) {
     (void)DosClose(handle);
 }
 
-void ReadSettingsKeys(Program& program, const std::string& settingsPath) {
+void ReadSettingsKeys(SettingsContext& program, const std::string& settingsPath,
+                      std::string& dir1Path, std::string& dir2Path) {
     OptionSet& options = program.options;
     const auto report = [] {
         ErrorMessage("Error in DIRSYNQR.INI - ReSelect Options", MB_ICONEXCLAMATION);
     };
     const ReadOutcome outcome =
         ReadOptionKeys(options, kSettingsReads, SettingsSection, SettingsFile, report);
-    program.pair.Dir1Path = options.Path1;
-    program.pair.Dir2Path = options.Path2;
+    dir1Path = options.Path1;
+    dir2Path = options.Path2;
     if (outcome != ReadOutcome::Upgrade)
         return;
 
@@ -116,12 +117,12 @@ void ReadSettingsKeys(Program& program, const std::string& settingsPath) {
         EmptySettingsFile(settingsPath);
     ErrorMessage("Replacing DIRSYNQR.INI with upgraded DIRSYNQR.INI - please reset your Options",
                  MB_ICONINFORMATION);
-    SaveSettings(program);
+    SaveSettings(program.options);
 }
 
 } // namespace
 
-void LoadSettings(Program& program) {
+void LoadSettings(SettingsContext& program, std::string& dir1Path, std::string& dir2Path) {
     OptionSet& options = program.options;
     const std::string windowsDir = GetWindowsDirectory();
     if (windowsDir.empty()) {
@@ -130,11 +131,11 @@ void LoadSettings(Program& program) {
         ReplaceOldSettingsFile(program, windowsDir);
         std::string settingsPath = SearchInDirectory(windowsDir, SettingsFile);
         if (settingsPath.empty()) {
-            SaveSettings(program);
+            SaveSettings(program.options);
             settingsPath = DirPlusName(windowsDir, SettingsFile);
         }
         ReadInternationalSettings(program.intl);
-        ReadSettingsKeys(program, settingsPath);
+        ReadSettingsKeys(program, settingsPath, dir1Path, dir2Path);
 
         if (options.UseBorDlg == 1 && !program.flags.BwccPresent)
             options.UseBorDlg = 0;
@@ -149,13 +150,13 @@ void LoadSettings(Program& program) {
                "Options From DIRSYNQR.INI");
 }
 
-bool SaveSettings(Program& program) {
+bool SaveSettings(const OptionSet& options) {
     if (GetWindowsDirectory().empty()) {
         ErrorMessage("Could Not Find Windows Directory", MB_ICONEXCLAMATION);
         return false;
     }
     bool whole = true;
-    WriteOptionKeys(program.options, kSettingsReads, SettingsSection, SettingsFile, [&whole] {
+    WriteOptionKeys(options, kSettingsReads, SettingsSection, SettingsFile, [&whole] {
         whole = false;
         ErrorMessage("Error in writing to DIRSYNQR.INI - ReSelect Options", MB_ICONEXCLAMATION);
     });

@@ -28,12 +28,6 @@ int LookMessage(const Program& program, HWND owner, std::string_view text, std::
     return MessageBox(owner, text, caption, style);
 }
 
-void DebugAlert(const Program& program, std::string_view text, std::string_view caption) {
-    if (program.flags.DebugMode == 0)
-        return;
-    MessageBox(nullptr, text, caption, MB_OK | MB_ICONINFORMATION);
-}
-
 void EndProgram(Program& program, int exitCode) {
     if (program.endProgram) {
         program.endProgram(exitCode);

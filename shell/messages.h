@@ -1,8 +1,9 @@
-// The program's shared helpers around the system's services: the three message operations,
-// the message pump of long work and the end of the program.
+// The program's shared helpers around the system's services: the message operations (the
+// debug alert is the settings' own), the message pump of long work and the end of the program.
 #pragma once
 
 #include "platform/types.h"
+#include "settings/debug_alert.h"
 
 #include <string>
 #include <string_view>
@@ -14,8 +15,6 @@ int PlainMessage(HWND owner, std::string_view text, std::string_view caption, UI
 // BWCCMessageBox in the styled look, MessageBox otherwise; same arguments, same results.
 int LookMessage(const Program& program, HWND owner, std::string_view text, std::string_view caption,
                 UINT style);
-// An information box without owner, shown only in debug mode (/D).
-void DebugAlert(const Program& program, std::string_view text, std::string_view caption);
 
 // Ends the program at once with exitCode through program.endProgram (std::exit when unset).
 void EndProgram(Program& program, int exitCode);

@@ -136,13 +136,13 @@ void ReadDirectoryFields(Program& program) {
 void LoadOptionsOfDir1(Program& program) {
     OptionSet& options = program.options;
     if (options.UseBatchFile != 1) {
-        LoadDirectoryOptions(program);
+        LoadDirectoryOptions(program, program.pair.Dir1Path);
         return;
     }
     // A batch run has no one Dir1, so the dialog shows the session's values.
     const std::int16_t ignore = options.IgnoreOptSyq;
     options.IgnoreOptSyq = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     options.IgnoreOptSyq = ignore;
 }
 
@@ -200,12 +200,12 @@ AfterOk SaveAfterOk(Program& program, const Shaping& remembered) {
             program.pair.Dir1Path = dir1.substr(0, kMaxPath);
             // A file that could not be written told the user nothing about where the
             // options went: they are this session's only.
-            optionFileWritten = WriteOptionFile(program);
+            optionFileWritten = WriteOptionFile(program, program.pair.Dir1Path);
         }
     }
     const bool changed = !(ShapingOf(options) == remembered);
     if (values.SaveAsDefaults) {
-        if (SaveSettings(program)) {
+        if (SaveSettings(program.options)) {
             if (options.UseLongFileNames != remembered.UseLongFileNames) {
                 program.LongNamesChanged = 1;
             }

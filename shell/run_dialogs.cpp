@@ -1,7 +1,7 @@
 #include "shell/run_dialogs.h"
 
 #include "engine/preview.h"
-#include "engine/run_outcome.h"
+#include "fileops/run_outcome.h"
 #include "platform/user/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/dialog_template.h"

@@ -2,8 +2,8 @@
 
 #include "common/text_builder.h"
 #include "engine/preview.h"
-#include "engine/run_outcome.h"
 #include "fileops/readable_file.h"
+#include "fileops/run_outcome.h"
 #include "fileops/win32_functions.h"
 #include "platform/profile/profile.h"
 #include "platform/report/standard_output.h"
@@ -76,7 +76,7 @@ void RegisterProgramTemplates() {
 
 void RunPass(Program& program) {
     PumpMessages(program);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     MainWindow window(program);
     if (!window.Create()) {
         // Without a main window there is nothing a new pass could do differently.

@@ -1,3 +1,4 @@
+#include "common/dos_names.h"
 #include "engine/file_filters.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"

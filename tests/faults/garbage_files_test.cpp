@@ -98,7 +98,7 @@ protected:
                              "d:\\work.    SynqR Will Now Use These Settings Whenever This "
                              "Disk's Dir1 Is d:\\work.",
                              kInformation, IDOK);
-            WriteOptionFile(program);
+            WriteOptionFile(program, program.pair.Dir1Path);
         }
         valid = windows.ReadFile(kOptionPath);
         program.options = OptionSet{};
@@ -114,7 +114,7 @@ TEST_F(GarbageOptionFileTest, BinaryFileIsReportedRepairedAndKept) {
     for (int i = 0; i < kReportedOptionKeys; ++i) {
         ui.ExpectMessage("Error", kOptionError, kExclamation, IDOK);
     }
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(program.options.SynqOnly, 2);
     EXPECT_EQ(program.options.ArchiveFilter, 2);
@@ -129,7 +129,7 @@ TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
     const std::string text = WithGarbageLines(valid, kLongOptionLine);
     windows.WriteFile(kOptionPath, text);
     ScriptedUi ui;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(program.options.CleanUp, 1);
     EXPECT_EQ(program.options.ExtString, "doc,txt");
@@ -139,7 +139,7 @@ TEST_F(GarbageOptionFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
 TEST_F(GarbageOptionFileTest, VeryLongTextsAreCutToTheirLimits) {
     windows.WriteFile(kOptionPath, WithLongTexts(valid, kLongOptionLine));
     ScriptedUi ui;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_TRUE(ui.Shown().empty());
     ExpectTextsCut(program.options);
     EXPECT_LE(static_cast<std::size_t>(program.options.NumExtensions), kMaxExtensions);
@@ -158,7 +158,7 @@ protected:
         program.options.ExtString = "doc,txt";
         {
             ScriptedUi ui;
-            SaveSettings(program);
+            SaveSettings(program.options);
         }
         valid = windows.ReadFile(SettingsPath()) + "[Batch1]\r\nDirPair1=c:\\one!d:\\two\r\n";
         program.options = OptionSet{};
@@ -179,7 +179,7 @@ TEST_F(GarbageSettingsFileTest, BinaryFileIsReportedAndMadeAnew) {
         (void)key;
     }
     ui.ExpectMessage("Error", kUpgradeText, kInformation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(ui.Remaining(), 0);
     std::string after = windows.ReadFile(SettingsPath());
     EXPECT_EQ(after.rfind("[DIRSYNQR]\r\n", 0), 0u) << "the new file holds nothing else";
@@ -191,14 +191,14 @@ TEST_F(GarbageSettingsFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
     const std::string text = WithGarbageLines(valid);
     windows.WriteFile(SettingsPath(), text);
     ScriptedUi ui;
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(program.options.CleanUp, 1);
     EXPECT_EQ(program.options.ExtString, "doc,txt");
     EXPECT_EQ(windows.ReadFile(SettingsPath()), text);
     // A save keeps every line it does not own.
     program.options.CleanUp = 0;
-    SaveSettings(program);
+    SaveSettings(program.options);
     std::string saved = windows.ReadFile(SettingsPath());
     EXPECT_NE(saved.find(std::string(kLongLine, 'g') + "\r\n"), std::string::npos);
     EXPECT_NE(saved.find("[Batch1]\r\nDirPair1=c:\\one!d:\\two\r\n"), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(GarbageSettingsFileTest, GarbageLinesBetweenTheKeysAreIgnoredAndKept) {
 TEST_F(GarbageSettingsFileTest, VeryLongTextsAreCutToTheirLimits) {
     windows.WriteFile(SettingsPath(), WithLongTexts(valid));
     ScriptedUi ui;
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_TRUE(ui.Shown().empty());
     ExpectTextsCut(program.options);
 }

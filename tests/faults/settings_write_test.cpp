@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         FaultTest::SetUp();
         ScriptedUi ui;
-        SaveSettings(program);
+        SaveSettings(program.options);
         ASSERT_TRUE(
             WritePrivateProfileString("Batch1", "DirPair1", "c:\\one!d:\\two", "DIRSYNQR.INI"));
     }
@@ -63,7 +63,7 @@ protected:
             program.options.SynqOnly = static_cast<std::int16_t>(round & 1);
             program.options.CleanUp = static_cast<std::int16_t>(round & 1);
             program.options.ExtString = round & 1 ? "doc" : "txt";
-            SaveSettings(program);
+            SaveSettings(program.options);
         }
     }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsWriteTest, AKilledSaveLeavesAWholeFileTheNextStartReads) {
     ExpectChildPassed(StartChild([] {
         ScriptedUi ui;
         Program next;
-        LoadSettings(next);
+        LoadSettings(next, next.pair.Dir1Path, next.pair.Dir2Path);
         EXPECT_TRUE(ui.Shown().empty());
         EXPECT_TRUE(WritePrivateProfileString("DIRSYNQR", "Path1", "c:\\next", "DIRSYNQR.INI"));
     }));

@@ -36,7 +36,7 @@ struct Scene {
         seed.options.ConfirmEveryFile = static_cast<std::int16_t>(confirm);
         seed.options.ExtString = extensions;
         seed.options.ExclDaysDriveString = "none";
-        SaveSettings(seed);
+        SaveSettings(seed.options);
         const std::pair<const char*, const char*> keys[] = {
             {"Path1", "c:\\work"}, {"Path2", "d:\\work"}, {"LastBatch", "1"}};
         for (const auto& [key, value] : keys)

@@ -72,7 +72,7 @@ TEST_F(OptionFilesTest, ExcludeMarkerSkipsThePairWithoutReadingTheOptionFile) {
     WriteOptionFileText(IniText(Without(kFileLines, "CleanUp")));
     program.options.OptionsFromOptionFile = 1;
     program.options.CleanUp = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.run.AbortPair, 1);
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(program.options.OptionsFromOptionFile, 1);
@@ -85,7 +85,7 @@ TEST_F(OptionFilesTest, IgnoreOptSyqNeitherReadsNorRepairs) {
     WriteOptionFileText(text);
     program.options.IgnoreOptSyq = 1;
     program.options.OptionsFromOptionFile = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(OptionFileText(), text);
     EXPECT_EQ(program.options.OptionsFromOptionFile, 0);
@@ -97,7 +97,7 @@ TEST_F(OptionFilesTest, CompleteFileGivesItsValues) {
     WriteOptionFileText(IniText(kFileLines) + "SelectSeparate=0\r\nUseBorDlg=1\r\nPath1=x\r\n");
     program.options.IgnoreOptSyq = 0;
     program.options.OptionsDialogValues.IgnoreOptSyq = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     const OptionSet& o = program.options;
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(o.OptionsFromOptionFile, 1);
@@ -136,7 +136,7 @@ TEST_P(MissingOptionKey, ReportedOrRepaired) {
     WriteOptionFileText(IniText(lines));
     if (c.message)
         ui.ExpectMessage("Error", kErrorText, kExclamation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(ui.Shown().size(), c.message ? 1u : 0u);
     if (!c.written.empty())
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OptionFilesTest, MissingCleanUpHoldsTwoForThePair) {
     WriteOptionFileText(IniText(Without(kFileLines, "CleanUp")));
     ui.ExpectMessage("Error", kErrorText, kExclamation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.CleanUp, 2);
 }
 
 TEST_F(OptionFilesTest, MissingArchiveFilterBecomesTwo) {
     WriteOptionFileText(IniText(Without(kFileLines, "ArchiveFilter")));
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.ArchiveFilter, 2);
     EXPECT_NE(OptionFileText().find("ArchiveFilter=2\r\n"), std::string::npos);
 }
@@ -180,7 +180,7 @@ TEST_F(OptionFilesTest, MissingArchiveFilterBecomesTwo) {
 TEST_F(OptionFilesTest, MissingExtStringGivesTheSingleEntryStar) {
     WriteOptionFileText(IniText(Without(kFileLines, "ExtString")));
     ui.ExpectMessage("Error", kErrorText, kExclamation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.ExtString, "*");
     ASSERT_EQ(program.options.NumExtensions, 1);
     EXPECT_EQ(program.options.ExtensionList[0], "*");
@@ -195,27 +195,27 @@ TEST_F(OptionFilesTest, ReadOnlyFilterOfAnOptionFileNeverRaisesOverwriteReadOnly
             l = "ReadOnlyFilter=1";
     }
     WriteOptionFileText(IniText(lines));
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.ReadOnlyFilter, 1);
     EXPECT_EQ(program.options.OverwriteReadOnly, 0);
 
     windows.MakeDir("d:\\plain");
     program.pair.Dir1Path = "d:\\plain";
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.OverwriteReadOnly, 0);
     program.flags.OverwriteSwitch = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.OverwriteReadOnly, 1);
 }
 
 TEST_F(OptionFilesTest, SecondPairWithoutAnOptionFileGetsTheSessionValues) {
     WriteOptionFileText(IniText(kFileLines));
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.ExclDaysString, "10");
 
     windows.MakeDir("d:\\plain");
     program.pair.Dir1Path = "d:\\plain";
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     const OptionSet& o = program.options;
     EXPECT_EQ(o.OptionsFromOptionFile, 0);
     EXPECT_EQ(o.ExclDaysString, "3");
@@ -231,7 +231,7 @@ TEST_F(OptionFilesTest, TheSearchLeavesTheCurrentDirectoryAsItWas) {
     windows.MakeDir("d:\\elsewhere");
     windows.WriteFile("d:\\elsewhere\\EXCLUDE.SYQ", "");
     ASSERT_EQ(ChDir("d:\\elsewhere"), 0);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     // A marker in the current directory belongs to no Dir1.
     EXPECT_EQ(program.run.AbortPair, 0);
     std::string current;
@@ -244,7 +244,7 @@ TEST_F(OptionFilesTest, MissingDir1GivesTheSessionValues) {
     ASSERT_EQ(ChDir("d:\\work"), 0);
     program.pair.Dir1Path = "d:\\nowhere";
     program.options.OptionsFromOptionFile = 1;
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(program.options.OptionsFromOptionFile, 0);
     EXPECT_EQ(program.run.AbortPair, 0);
     EXPECT_EQ(program.options.ExtString, "bak");
@@ -254,7 +254,7 @@ TEST_F(OptionFilesTest, WriteProtectedFileRepairsAreNotReported) {
     const std::string text = IniText(Without(Without(kFileLines, "ArchiveFilter"), "ExclDays"));
     WriteOptionFileText(text);
     ASSERT_EQ(SetFAttr(kOptionPath, faReadOnly), 0);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(program.options.ArchiveFilter, 2);
     EXPECT_EQ(program.options.ExclDays, 0);
@@ -275,7 +275,7 @@ TEST_P(BadOptionFileTest, ReadsAsMissingKeys) {
     // The nine modes and senses, the two specific-file senses and the two lists.
     for (int i = 0; i < 13; ++i)
         ui.ExpectMessage("Error", kErrorText, kExclamation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(program.options.SynqOnly, 2);
     EXPECT_EQ(program.options.ArchiveFilter, 2);
@@ -303,12 +303,12 @@ TEST_F(OptionFilesTest, DebugTextsNameThePathAndTheValues) {
                      "ExclFile =  0;  ExclDaysString = 10;  ExclDaysDriveString = [-d-];  "
                      "ExclDaysDriveInt =  3;  ExtString = doc,txt;  FileString = A.B",
                      kInformation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
     EXPECT_EQ(ui.Remaining(), 0);
 
     program.pair.Dir1Path = kDir1;
     ui.ExpectMessage("Debug Info", "No OPTIONS.SYQ File", kInformation, IDOK);
-    LoadDirectoryOptions(program);
+    LoadDirectoryOptions(program, program.pair.Dir1Path);
 }
 
 const std::string kWrittenNotice =
@@ -321,7 +321,7 @@ TEST_F(OptionFilesTest, WriteOptionFileWritesTheTwentyOneKeysAndShowsTheNotice) 
     program.options.ExtString = "doc";
     program.options.SelectSeparate = 0;
     ui.ExpectMessage("Creating/Updating OPTIONS.SYQ", kWrittenNotice, kInformation, IDOK);
-    EXPECT_TRUE(WriteOptionFile(program));
+    EXPECT_TRUE(WriteOptionFile(program, program.pair.Dir1Path));
     EXPECT_EQ(OptionFileText(), IniText({"SynqOnly=0",
                                          "Add1To2=0",
                                          "AddBothWays=0",
@@ -349,7 +349,7 @@ TEST_F(OptionFilesTest, WriteOptionFileReplacesKeysInPlaceAndKeepsOthers) {
     WriteOptionFileText("[DIRSYNQR]\r\nNote=mine\r\nCleanUp=0\r\n");
     program.options.CleanUp = 1;
     ui.ExpectMessage("Creating/Updating OPTIONS.SYQ", kWrittenNotice, kInformation, IDOK);
-    WriteOptionFile(program);
+    WriteOptionFile(program, program.pair.Dir1Path);
     const std::string text = OptionFileText();
     EXPECT_EQ(text.rfind("[DIRSYNQR]\r\nNote=mine\r\nCleanUp=1\r\nSynqOnly=1\r\n", 0), 0u);
 }
@@ -364,7 +364,7 @@ TEST_F(OptionFilesTest, WriteOptionFileReportsEveryFailedWriteAndNoNotice) {
         ui.ExpectMessage("Error", "Error in writing to OPTIONS.SYQ - ReSelect Options",
                          kExclamation, IDOK);
     }
-    EXPECT_FALSE(WriteOptionFile(program));
+    EXPECT_FALSE(WriteOptionFile(program, program.pair.Dir1Path));
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(OptionFileText(), IniText(kFileLines));
 }
@@ -379,7 +379,7 @@ TEST_F(OptionFilesTest, WriteOptionFileCutsTheNoticeAt250) {
                              "Disk's Dir1 Is " +
                              longDir + ".";
     ui.ExpectMessage("Creating/Updating OPTIONS.SYQ", full.substr(0, 250), kInformation, IDOK);
-    WriteOptionFile(program);
+    WriteOptionFile(program, program.pair.Dir1Path);
     EXPECT_TRUE(windows.Exists(longDir + "\\OPTIONS.SYQ"));
 }
 

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(SettingsFileTest, FirstStartWritesTheTwentyNineKeysSilently) {
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(Settings(), IniText(kDefaultLines));
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_EQ(program.options.SynqOnly, 1);
@@ -79,7 +79,7 @@ TEST_F(SettingsFileTest, OldLayoutIsEmptiedUpgradedAndRewritten) {
                   "ConfirmEveryFile=0\r\nCreateBackup=0\r\nPath1=c:\\old\r\nLastBatch=2\r\n"
                   "[Batch1]\r\nDirPair1=a:\\x c:\\x\r\n");
     ui.ExpectMessage("Error", kUpgradeText, kInformation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(ui.Shown().size(), 1u);
     // The keys read before the upgrade keep the file's values; the rest the working ones.
@@ -97,7 +97,7 @@ TEST_F(SettingsFileTest, OldSettingsFileIsDeletedAndTheKeysOverwritten) {
     ui.ExpectMessage("Error",
                      "Replacing DIRSYN82.INI with new DIRSYNQR.INI - please reset your Options",
                      kInformation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_FALSE(windows.Exists(windows.WindowsDir() + "/DIRSYN82.INI"));
     EXPECT_EQ(program.options.CleanUp, 0);
     EXPECT_EQ(Settings(), IniText(kDefaultLines) + "[Batch1]\r\nDirPair1=a b\r\n");
@@ -107,7 +107,7 @@ TEST_F(SettingsFileTest, OldSettingsFileInTheCurrentDirectoryIsLeftAlone) {
     windows.MapDrive('d');
     windows.WriteFile("d:\\DIRSYN82.INI", "keep");
     ASSERT_EQ(ChDir("d:\\"), 0);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_TRUE(windows.Exists("d:\\DIRSYN82.INI"));
     EXPECT_TRUE(ui.Shown().empty());
 }
@@ -198,7 +198,7 @@ TEST_P(SentinelTest, MissingKey) {
     WriteSettings(IniText(lines));
     if (c.message)
         ui.ExpectMessage("Error", kReadError, kExclamation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(ui.Shown().size(), c.message ? 1u : 0u);
     EXPECT_EQ(WorkingValue(program, c.key), c.working);
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsFileTest, AStoredSentinelCountsAsMissing) {
     WriteSettings(IniText(With(With(kDefaultLines, "ExtString", "*"), "Add1To2", "2")));
     ui.ExpectMessage("Error", kReadError, kExclamation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.ExtString, "");
     EXPECT_EQ(program.options.NumExtensions, 0);
     EXPECT_EQ(program.options.Add1To2, 2);
@@ -250,29 +250,29 @@ TEST_F(SettingsFileTest, AStoredSentinelCountsAsMissing) {
 
 TEST_F(SettingsFileTest, AFiveDigitDayCountReadsAsFour) {
     WriteSettings(IniText(With(kDefaultLines, "ExclDaysString", "12345")));
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.ExclDaysString, "1234");
     EXPECT_EQ(program.options.IncludeDialogValues.ExclDaysString, "1234");
 }
 
 TEST_F(SettingsFileTest, WhatTheMachineLacksIsOffForTheSessionOnly) {
     WriteSettings(IniText(With(With(kDefaultLines, "UseBorDlg", "1"), "UseLongFileNames", "1")));
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.UseBorDlg, 0);
     EXPECT_EQ(program.options.UseLongFileNames, 0);
     EXPECT_EQ(program.options.OptionsDialogValues.UseBorDlg, 0);
     EXPECT_NE(Settings().find("UseBorDlg=1\r\n"), std::string::npos);
     program.flags.BwccPresent = 1;
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.UseBorDlg, 1);
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFilterRaisesOverwriteReadOnly) {
     WriteSettings(IniText(With(kDefaultLines, "ReadOnlyFilter", "2")));
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.OverwriteReadOnly, 1);
     WriteSettings(IniText(kDefaultLines));
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.OverwriteReadOnly, 1); // never cleared here
 }
 
@@ -280,7 +280,7 @@ TEST_F(SettingsFileTest, CopiesGoToSessionDialogsAndLists) {
     WriteSettings(IniText(With(
         With(With(kDefaultLines, "IgnoreOptSyq", "1"), "ExtString", "bak,tmp"), "CleanUp", "1")));
     program.options.OptionsDialogValues.SaveAsDefaults = 1;
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.options.SessionOptions.CleanUp, 1);
     EXPECT_EQ(program.options.SessionOptions.ExtString, "bak,tmp");
     EXPECT_EQ(program.options.OptionsDialogValues.CleanUp, 1);
@@ -294,7 +294,7 @@ TEST_F(SettingsFileTest, PathsGoToTheDirectories) {
     lines.push_back("Path1=c:\\work");
     lines.push_back("Path2=d:\\copy");
     WriteSettings(IniText(lines));
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.pair.Dir1Path, "c:\\work");
     EXPECT_EQ(program.pair.Dir2Path, "d:\\copy");
 }
@@ -303,7 +303,7 @@ TEST_F(SettingsFileTest, InternationalSettingsFromWinIni) {
     windows.WriteFile(windows.WinIniPath(),
                       windows.ReadFile(windows.WinIniPath()) +
                           "[intl]\r\niDate=1\r\niTime=1\r\nsDate=.-\r\ns1159=morning\r\n");
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(program.intl.iDate, 1);
     EXPECT_EQ(program.intl.iTime, 1);
     EXPECT_EQ(program.intl.sDate, ".");
@@ -316,7 +316,7 @@ TEST_F(SettingsFileTest, NoWindowsDirectoryReadsNothing) {
     windows.UnmapDrive('z');
     program.options.CleanUp = 1;
     ui.ExpectMessage("Error", "Could Not Find Windows Directory", kExclamation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(program.options.CleanUp, 1);
     EXPECT_EQ(program.options.SessionOptions.CleanUp, 0);
@@ -334,7 +334,7 @@ TEST_F(SettingsFileTest, DebugSummaryAfterTheRead) {
                      "ExclDaysDriveString = ;  ExclDaysDriveInt =  0;  ExtString = ;  "
                      "FileString = ",
                      kInformation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
 }
 
 TEST_F(SettingsFileTest, SaveSettingsReportsEveryFailedWrite) {
@@ -345,7 +345,7 @@ TEST_F(SettingsFileTest, SaveSettingsReportsEveryFailedWrite) {
         ui.ExpectMessage("Error", "Error in writing to DIRSYNQR.INI - ReSelect Options",
                          kExclamation, IDOK);
     }
-    SaveSettings(program);
+    SaveSettings(program.options);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(program.options.CleanUp, 1);
 }
@@ -364,7 +364,7 @@ TEST_P(BadSettingsFile, ReadsAsMissingKeysAndIsRebuilt) {
     for (int i = 0; i < 5; ++i)
         ui.ExpectMessage("Error", kReadError, kExclamation, IDOK);
     ui.ExpectMessage("Error", kUpgradeText, kInformation, IDOK);
-    LoadSettings(program);
+    LoadSettings(program, program.pair.Dir1Path, program.pair.Dir2Path);
     EXPECT_EQ(ui.Remaining(), 0);
     EXPECT_EQ(program.options.SynqOnly, 2);
     EXPECT_EQ(Settings(),

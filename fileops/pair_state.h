@@ -1,5 +1,5 @@
 // The state of one directory-pair run and of the walk around it: the two file tables, the
-// plan's totals, the confirmation state and the working paths. One instance lives in Program.
+// plan's totals, the confirmation state and the working paths.
 #pragma once
 
 #include "platform/types.h"

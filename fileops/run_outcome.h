@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-struct Program;
+struct FileContext;
 
 // The figures of one pair or of a whole run.
 struct RunTally {
@@ -47,23 +47,23 @@ struct RunOutcome {
 };
 
 // Marks of the run and of each pair; EndSynqRun writes the log and sets the ending.
-void BeginSynqRun(Program& program);
-void EndSynqRun(Program& program);
-void BeginPairOutcome(Program& program);
-void EndPairOutcome(Program& program);
+void BeginSynqRun(FileContext& program);
+void EndSynqRun(FileContext& program);
+void BeginPairOutcome(FileContext& program);
+void EndPairOutcome(FileContext& program);
 
 // The actions, each with the paths it concerns; why is a short reason for the log.
-void NoteCopied(Program& program, std::string_view source, std::string_view target,
+void NoteCopied(FileContext& program, std::string_view source, std::string_view target,
                 std::string_view why);
-void NoteBackupMade(Program& program, std::string_view path, std::string_view backup);
-void NoteDeleted(Program& program, std::string_view path, std::string_view why);
-void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why);
-void NoteFailed(Program& program, std::string_view what, std::string_view why);
+void NoteBackupMade(FileContext& program, std::string_view path, std::string_view backup);
+void NoteDeleted(FileContext& program, std::string_view path, std::string_view why);
+void NoteLeftAsItWas(FileContext& program, std::string_view what, std::string_view why);
+void NoteFailed(FileContext& program, std::string_view what, std::string_view why);
 // A failure of the run as a whole, after its last pair (the flush of the drives written).
-void NoteRunFailed(Program& program, std::string_view what, std::string_view why);
-void NoteNamesLeftOut(Program& program, int count);
+void NoteRunFailed(FileContext& program, std::string_view what, std::string_view why);
+void NoteNamesLeftOut(FileContext& program, int count);
 // A line of the run's record as it stands (a preview's question, say).
-void NotePlanLine(Program& program, std::string line);
+void NotePlanLine(FileContext& program, std::string line);
 
 // "source -> target", the form the log gives a pair of paths.
 std::string PathPair(std::string_view source, std::string_view target);
@@ -71,11 +71,11 @@ std::string PathPair(std::string_view source, std::string_view target);
 // "3 Copied, 1 Backup Made, 0 Deleted, 2 Left As They Were, 0 Failed, 4 Names Left Out".
 std::string TallyText(const RunTally& tally);
 // The run's summary line, "Synq Summary: " and the figures, or "Synq Cancelled: ...".
-std::string RunSummaryText(const Program& program);
+std::string RunSummaryText(const FileContext& program);
 
 // The run's figures as the Done dialog's one line holds them: "3 Copied, 1 Backup, 0 Deleted,
 // 2 Unchanged, 0 Failed, 4 Left Out", after "Cancelled - " when the run was cancelled.
-std::string DoneFiguresText(const Program& program);
+std::string DoneFiguresText(const FileContext& program);
 
 // The exit code of an unattended run.
-int RunExitCode(const Program& program);
+int RunExitCode(const FileContext& program);

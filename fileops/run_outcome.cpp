@@ -1,9 +1,9 @@
-#include "engine/run_outcome.h"
+#include "fileops/run_outcome.h"
 
+#include "fileops/file_context.h"
 #include "platform/report/run_log.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/unattended_answers.h"
-#include "shell/program.h"
 
 #include <algorithm>
 
@@ -13,13 +13,13 @@ void Raise(RunOutcome& outcome, RunEnding ending) {
     outcome.Ending = std::max(outcome.Ending, ending);
 }
 
-void Log(Program& program, std::string line) {
+void Log(FileContext& program, std::string line) {
     program.outcome.PendingLog.push_back(std::move(line));
 }
 
 // The log is the record of what was done; a preview does nothing, so it writes none and its
 // lines are its plan.
-void FlushLog(Program& program) {
+void FlushLog(FileContext& program) {
     RunOutcome& outcome = program.outcome;
     if (program.flags.ListOnly) {
         outcome.Plan.insert(outcome.Plan.end(), outcome.PendingLog.begin(),
@@ -33,7 +33,7 @@ void FlushLog(Program& program) {
 }
 
 // The verb of a line: what was done, or in a preview what would be done.
-std::string Verb(const Program& program, const char* planned, const char* done) {
+std::string Verb(const FileContext& program, const char* planned, const char* done) {
     return std::string("  ") + (program.flags.ListOnly ? planned : done) + " ";
 }
 
@@ -52,7 +52,7 @@ void RunTally::Add(const RunTally& other) {
     NamesLeftOut += other.NamesLeftOut;
 }
 
-void BeginSynqRun(Program& program) {
+void BeginSynqRun(FileContext& program) {
     RunOutcome& outcome = program.outcome;
     outcome.Run = RunTally();
     outcome.Pair = RunTally();
@@ -63,7 +63,7 @@ void BeginSynqRun(Program& program) {
     Log(program, program.flags.ListOnly ? "Synq Preview" : "Synq Started");
 }
 
-void EndSynqRun(Program& program) {
+void EndSynqRun(FileContext& program) {
     RunOutcome& outcome = program.outcome;
     // A question no one answered leaves something as it was, whatever it asked.
     if (UnattendedAnswers() != outcome.UnattendedAtStart)
@@ -77,7 +77,7 @@ void EndSynqRun(Program& program) {
     FlushLog(program);
 }
 
-void BeginPairOutcome(Program& program) {
+void BeginPairOutcome(FileContext& program) {
     RunOutcome& outcome = program.outcome;
     outcome.Pair = RunTally();
     outcome.PairCancelSeen = program.run.CancelRun != 0;
@@ -85,7 +85,7 @@ void BeginPairOutcome(Program& program) {
     Log(program, "Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path);
 }
 
-void EndPairOutcome(Program& program) {
+void EndPairOutcome(FileContext& program) {
     RunOutcome& outcome = program.outcome;
     // The flags outlive the pair; only what this pair set is its cancel.
     if ((program.run.CancelRun != 0 && !outcome.PairCancelSeen) ||
@@ -103,49 +103,49 @@ void EndPairOutcome(Program& program) {
     FlushLog(program);
 }
 
-void NoteCopied(Program& program, std::string_view source, std::string_view target,
+void NoteCopied(FileContext& program, std::string_view source, std::string_view target,
                 std::string_view why) {
     ++program.outcome.Pair.Copied;
     Log(program,
         Verb(program, "Copy", "Copied") + PathPair(source, target) + " (" + std::string(why) + ")");
 }
 
-void NoteBackupMade(Program& program, std::string_view path, std::string_view backup) {
+void NoteBackupMade(FileContext& program, std::string_view path, std::string_view backup) {
     ++program.outcome.Pair.BackupsMade;
     Log(program, Verb(program, "Back Up", "Backup Made") +
                      (backup.empty() ? std::string(path) : PathPair(path, backup)));
 }
 
-void NoteDeleted(Program& program, std::string_view path, std::string_view why) {
+void NoteDeleted(FileContext& program, std::string_view path, std::string_view why) {
     ++program.outcome.Pair.Deleted;
     Log(program,
         Verb(program, "Delete", "Deleted") + std::string(path) + " (" + std::string(why) + ")");
 }
 
-void NoteLeftAsItWas(Program& program, std::string_view what, std::string_view why) {
+void NoteLeftAsItWas(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.LeftAsTheyWere;
     Raise(program.outcome, RunEnding::LeftAsTheyWere);
     Log(program, Verb(program, "Leave As It Is", "Left As It Was") + std::string(what) + " (" +
                      std::string(why) + ")");
 }
 
-void NoteFailed(Program& program, std::string_view what, std::string_view why) {
+void NoteFailed(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.Failed;
     Raise(program.outcome, RunEnding::Failed);
     Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
 }
 
-void NoteRunFailed(Program& program, std::string_view what, std::string_view why) {
+void NoteRunFailed(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Run.Failed;
     Raise(program.outcome, RunEnding::Failed);
     Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
 }
 
-void NotePlanLine(Program& program, std::string line) {
+void NotePlanLine(FileContext& program, std::string line) {
     Log(program, std::move(line));
 }
 
-void NoteNamesLeftOut(Program& program, int count) {
+void NoteNamesLeftOut(FileContext& program, int count) {
     program.outcome.Pair.NamesLeftOut += count;
 }
 
@@ -162,7 +162,7 @@ std::string TallyText(const RunTally& tally) {
            Figure(tally.NamesLeftOut, "Name Left Out", "Names Left Out");
 }
 
-std::string RunSummaryText(const Program& program) {
+std::string RunSummaryText(const FileContext& program) {
     const RunOutcome& outcome = program.outcome;
     const char* head = outcome.Ending == RunEnding::Cancelled ? "Synq Cancelled: "
                        : program.flags.ListOnly               ? "Synq Preview Summary: "
@@ -170,7 +170,7 @@ std::string RunSummaryText(const Program& program) {
     return head + TallyText(outcome.Run);
 }
 
-std::string DoneFiguresText(const Program& program) {
+std::string DoneFiguresText(const FileContext& program) {
     const RunOutcome& outcome = program.outcome;
     const RunTally& t = outcome.Run;
     const std::string figures =
@@ -181,6 +181,6 @@ std::string DoneFiguresText(const Program& program) {
     return outcome.Ending == RunEnding::Cancelled ? "Cancelled - " + figures : figures;
 }
 
-int RunExitCode(const Program& program) {
+int RunExitCode(const FileContext& program) {
     return static_cast<int>(program.outcome.Ending);
 }
