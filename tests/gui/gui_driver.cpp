@@ -322,9 +322,11 @@ void ClickMessageBox(wxTopLevelWindow* box, int id) {
 
 HWND DialogOfTemplate(const std::string& templateName) {
     for (HWND window : TopLevelWindows()) {
-        // A window under a modal dialog is disabled: its turn has not come yet.
-        if (window->templateName == templateName && window->visible && window->native != nullptr &&
-            WxWindowOf(window)->IsShown() && WxWindowOf(window)->IsEnabled()) {
+        // A window under a modal dialog is disabled: its turn has not come yet. A dialog
+        // that was answered stays on screen until its loop has ended: its turn is over.
+        if (window->templateName == templateName && window->visible && !window->ended &&
+            window->native != nullptr && WxWindowOf(window)->IsShown() &&
+            WxWindowOf(window)->IsEnabled()) {
             return window;
         }
     }

@@ -178,6 +178,64 @@ TEST_F(KeyboardGuiTest, LettersInTheRunWindowsChangeNothingBehindThem) {
         EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name).size(), 2000u) << name;
 }
 
+// A CleanUp answered from the keyboard: each confirmation comes once, in table order, and
+// Enter answers it; the main window's letters typed in the CleanUp confirmations reach
+// nothing. The newer Dir 2 file is replaced by the older Dir1 one, Dir2's extra file erased.
+TEST_F(KeyboardGuiTest, ACleanUpAnsweredWithKeysAsksEachFileOnce) {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "SynqOnly", "0", SettingsFile);
+    (void)WritePrivateProfileString(SettingsSection, "CleanUp", "1", SettingsFile);
+    scene.windows.WriteFile("d:\\work\\notes.txt", std::string(3000, 'z'), 1710000000);
+    scene.windows.WriteFile("d:\\work\\extra.tmp", std::string(10, 'e'), 1690000000);
+    std::vector<std::string> asked;
+    // Notes which file the confirmation asks about; the main window's letters typed in it
+    // when given; then Enter.
+    auto answer = [&](const std::string& templateName, const std::string& letters) {
+        return [&asked, templateName, letters] {
+            HWND confirm = DialogOfTemplate(templateName);
+            asked.push_back(
+                templateName + " " +
+                static_cast<wxStaticText*>(Widget(confirm, 161))->GetLabel().utf8_string());
+            if (!letters.empty()) {
+                TypeKeys(letters);
+                EXPECT_TRUE(HasKeyboard(confirm)) << templateName;
+                EXPECT_EQ(HelpWindow(), nullptr) << templateName;
+                EXPECT_EQ(DialogOfTemplate("DIALOG_OPTIONS"), nullptr) << templateName;
+            }
+            TypeKeys("Return");
+        };
+    };
+    GuiScript script;
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 111); });
+    for (int file = 0; file < 3; ++file) {
+        script.When(Keyboard("DIALOG_TRANSFERCONF"), answer("DIALOG_TRANSFERCONF", ""),
+                    "Synq Confirmation " + std::to_string(file + 1));
+    }
+    script.When(Keyboard("DIALOG_REVERSETRANSFERCONF"),
+                answer("DIALOG_REVERSETRANSFERCONF", "h s o h"),
+                "the replacement by an older file");
+    script.When(Keyboard("DIALOG_DELETECONF"), answer("DIALOG_DELETECONF", "h s o h"),
+                "the deletion");
+    script.When(
+        Keyboard("DIALOG_DONE"), [] { TypeKeys("Return"); }, "Done");
+    script.When(
+        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("alt+d"); }, "the main window");
+    RunDirSynqR(program, {});
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "DIALOG_TRANSFERCONF c:\\work\\budget.xls",
+                         "DIALOG_TRANSFERCONF c:\\work\\letter.wri",
+                         "DIALOG_TRANSFERCONF c:\\work\\report.doc",
+                         "DIALOG_REVERSETRANSFERCONF c:\\work\\notes.txt",
+                         "DIALOG_DELETECONF d:\\work\\extra.tmp",
+                     }));
+    for (const char* name : {"report.doc", "budget.xls", "notes.txt", "letter.wri"})
+        EXPECT_EQ(scene.windows.ReadFile(std::string("d:\\work\\") + name), std::string(2000, 'x'))
+            << name;
+    EXPECT_FALSE(std::filesystem::exists(scene.windows.Root() + "/drive_d/work/extra.tmp"));
+}
+
 // The status window takes no keys and passes none to the main window below it.
 TEST_F(KeyboardGuiTest, LettersInTheStatusWindowReachNothing) {
     Scene scene(SceneLook::Plain, SceneLayout::Separate, 0);
