@@ -13,6 +13,7 @@
 #include "fileops/backup.h"
 #include "fileops/run_outcome.h"
 #include "fileops/transfer.h"
+#include "fileops/transfer_group.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/folder_lock.h"
 #include "platform/dos/volume.h"
@@ -22,6 +23,7 @@
 #include "settings/option_files.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -94,18 +96,19 @@ bool BackupsKept(const SynqContext& program) {
 }
 
 // A file replaced in place is staged beside its old version, so for a moment a drive holds
-// both: the largest file a table loses to a copy is what staging needs at its peak on top of
-// the plan's growth. Under CleanUp Dir2's newer files are replaced too.
-std::int64_t LargestReplaced(const SynqContext& program, const FileTable& table) {
+// both: what one group of staged copies holds at its peak comes on top of the plan's growth.
+// Under CleanUp Dir2's newer files are replaced too, one at a time.
+std::int64_t StagingPeak(const SynqContext& program, const FileTable& table) {
     const bool dir2 = &table == &program.pair.Files2;
-    std::int64_t largest = 0;
+    std::vector<std::int64_t> replaced;
     for (int i = 0; i < table.Count; ++i) {
-        const bool replaced = table.Actions[i] == CopyTarget ||
-                              (dir2 && program.options.CleanUp && table.Actions[i] == CopySource);
-        if (replaced)
-            largest = std::max(largest, table.Sizes[i]);
+        if (table.Actions[i] == CopyTarget ||
+            (dir2 && program.options.CleanUp && table.Actions[i] == CopySource))
+            replaced.push_back(table.Sizes[i]);
     }
-    return largest;
+    if (program.options.CleanUp || program.options.ConfirmEveryFile)
+        return replaced.empty() ? 0 : *std::max_element(replaced.begin(), replaced.end());
+    return GroupStagingPeak(replaced);
 }
 
 // Step 6: false (and AbortPair) when a drive lacks room for this pair, staging counted.
@@ -126,8 +129,8 @@ bool CheckFreeSpace(SynqContext& program) {
     }
     // Without backups the old file is given back only once its successor is whole.
     if (!BackupsKept(program)) {
-        pair.Need1 += LargestReplaced(program, pair.Files1);
-        pair.Need2 += LargestReplaced(program, pair.Files2);
+        pair.Need1 += StagingPeak(program, pair.Files1);
+        pair.Need2 += StagingPeak(program, pair.Files2);
     }
     const bool fits1 = Fits(DiskFree(DriveNumber(pair.Dir1Path)), pair.Need1);
     const bool fits2 = Fits(DiskFree(DriveNumber(pair.Dir2Path)), pair.Need2);
@@ -181,7 +184,8 @@ bool SomethingToTransfer(const SynqContext& program) {
 }
 
 // One unattended loop over the entries of table with code, copying from source's side.
-void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, PairSide source) {
+void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, PairSide source,
+                 TransferGroup& group) {
     PairState& pair = program.pair;
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
         if (table.Actions[i] != code)
@@ -193,7 +197,9 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
             continue;
         DescribeForTransfer(program, code, source);
         ShowTransferStatus(program, source);
-        TransferFile(program, sourceFile, targetFile);
+        TransferFile(program, sourceFile, targetFile, group);
+        if (group.Full())
+            group.Place(program);
         DrainAfterFile(program);
     }
 }
@@ -207,13 +213,16 @@ void RunUnattendedTransfers(SynqContext& program) {
         return;
     }
     program.View().OpenTransferStatus();
-    TransferAll(program, pair.Files1, CopySource, PairSide::Dir1);
-    TransferAll(program, pair.Files2, CopySource, PairSide::Dir2);
+    // A Cancel keeps the copies complete by then: the group is placed on every way out.
+    TransferGroup group;
+    TransferAll(program, pair.Files1, CopySource, PairSide::Dir1, group);
+    TransferAll(program, pair.Files2, CopySource, PairSide::Dir2, group);
     if (options.Add1To2 || options.AddBothWays) {
-        TransferAll(program, pair.Files1, Unmatched, PairSide::Dir1);
+        TransferAll(program, pair.Files1, Unmatched, PairSide::Dir1, group);
     }
     if (options.AddBothWays)
-        TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2);
+        TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2, group);
+    group.Place(program);
     program.View().CloseStatus();
 }
 

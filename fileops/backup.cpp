@@ -91,18 +91,11 @@ int StageBackupCopy(std::string_view path, std::string_view backup) {
             err = CopyFTime(source, temp);
         }
         if (err == DOS_OK) {
-            err = DosCommit(temp);
-        }
-        const int closed = DosClose(temp);
-        err = err != DOS_OK ? err : closed;
-        if (err == DOS_OK) {
-            err = ReplaceFile(tempPath, backup);
-        }
-        if (err == DOS_OK) {
-            NoteDriveWritten(backup);
-        }
-        if (err != DOS_OK) {
-            // The staged copy is gone or was never made; the backup's error stands.
+            StagedFile staged = StageDosReplace(temp, tempPath, backup);
+            err = DosPlaceStaged(staged);
+        } else {
+            // The staged copy is dropped; the backup's error stands.
+            (void)DosClose(temp);
             (void)DosErase(tempPath);
         }
     }

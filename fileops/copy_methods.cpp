@@ -6,7 +6,6 @@
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
-#include "platform/dos/entry_kind.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "platform/dos/staged_write.h"
@@ -63,9 +62,9 @@ bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const File
     return unchanged;
 }
 
-// Copies an open source into a new file beside the target, gives it the source's stamp and
-// only then puts it in the target's place, so that a failed, short or interrupted copy leaves
-// the old target exactly as it was.
+// Copies an open source into a new file beside the target and gives it the source's stamp; it
+// takes the target's place only later, when complete, so that a failed, short or interrupted
+// copy leaves the old target exactly as it was.
 void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_view source,
                      std::string_view target, std::size_t blockSize, TransferState& state) {
     std::string tempPath;
@@ -110,25 +109,18 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     }
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
-    // The new file's data reaches the medium before its name replaces the old file's, so a
-    // power loss never leaves the name on a file without contents. A new name loses nothing;
-    // the flush of the drive at the end of the run covers it. A target that could not be read
-    // is replaced all the same.
-    const bool replaces = state.TargetExisted || DosEntryKind(target) != EntryKind::None;
-    ok = ok && (!replaces || DosCommit(tempHandle) == DOS_OK);
-    ok = (DosClose(tempHandle) == DOS_OK) && ok;
-    ok = ok && ReplaceFile(tempPath, target) == DOS_OK;
     if (ok) {
-        NoteDriveWritten(target);
+        state.Staged = StageDosReplace(tempHandle, tempPath, target);
+        state.StagedBytes = copied;
+        return;
     }
-    if (!ok) {
-        // The staged copy is gone or was never made; the failure is reported below.
-        (void)DosErase(tempPath);
-        SetDosError(DOS_OK);
-        state.CopyFailed = true;
-        if (!cancelled)
-            ReportCannotExecuteCopy(program, source, target);
-    }
+    // The staged copy is dropped; the failure is reported below.
+    (void)DosClose(tempHandle);
+    (void)DosErase(tempPath);
+    SetDosError(DOS_OK);
+    state.CopyFailed = true;
+    if (!cancelled)
+        ReportCannotExecuteCopy(program, source, target);
 }
 
 void ReportUnreadable(FileContext& program, std::string_view source, TransferState& state) {

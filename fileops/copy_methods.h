@@ -1,8 +1,11 @@
 // The copy methods of a file transfer and the state one transfer keeps.
 #pragma once
 
+#include "platform/host/staged_replace.h"
 #include "platform/types.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,9 @@ struct TransferState {
     WORD SourceAttr = 0;        // 0 when it could not be read
     WORD TargetAttr = 0;        // only when TargetExisted
     std::string SourceLongName; // when SourceHasLongName
+    // A copy complete beside its target that is yet to be put in its place.
+    std::optional<StagedFile> Staged;
+    std::int64_t StagedBytes = 0;
 
     // The final attribute step runs only after a copy that went through.
     bool Copied() const {
@@ -27,8 +33,9 @@ struct TransferState {
     }
 };
 
-// Copies the bytes unchanged: the synchroniser never expands a compressed file. The target
-// gets the source's stamp; its attributes are settled by the caller.
+// Copies the bytes unchanged: the synchroniser never expands a compressed file. The new file,
+// with the source's stamp, is left staged beside the target in state.Staged; the caller puts
+// it in place and settles its attributes.
 void ExpandingCopy(FileContext& program, std::string_view source, std::string_view target,
                    TransferState& state);
 

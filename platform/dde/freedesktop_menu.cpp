@@ -1,7 +1,7 @@
 #include "platform/dde/freedesktop_menu.h"
 
 #include "platform/ascii_case.h"
-#include "platform/dos/staged_replace.h"
+#include "platform/host/staged_replace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,7 +66,7 @@ int WriteAtomically(const std::string& path, const std::string& contents) {
         unlink(temp.c_str());
         return result;
     }
-    return CommitStagedReplace(fd, temp, path);
+    return CommitHostReplace(fd, temp, path);
 }
 
 // Newlines and the like would end a key's value early; a string value holds none of them.

@@ -3,10 +3,13 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/entry_kind.h"
 #include "platform/dos/volume.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,28 @@ std::set<char>& WrittenDrives() {
 int Finish(int err) {
     SetDosError(err);
     return err;
+}
+
+// The folder c:\a of c:\a\f.txt, the root c:\ of c:\f.txt.
+std::string FolderOfDosPath(const std::string& path) {
+    const auto slash = path.rfind('\\');
+    if (slash == std::string::npos)
+        return path;
+    return path.substr(0, slash == 0 || path[slash - 1] == ':' ? slash + 1 : slash);
+}
+
+// The folder's entry of a rename reaches the medium. The folder is only read to be flushed;
+// a failure is not reported, the new file being in place already.
+void FlushFolder(const std::string& dosFolder) {
+    auto location = LocateDosPath(dosFolder);
+    std::string host;
+    if (!location || location->Owner->Resolve(location->Inside(), host) != Resolution::Found)
+        return;
+    const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
 }
 
 } // namespace
@@ -38,15 +63,35 @@ int DosLinkOver(std::string_view path, std::string_view linkPath) {
     return Finish(err);
 }
 
-int DosCommit(DosHandle handle) {
-    if (handle < 0)
-        return Finish(DOS_INVALID_HANDLE);
-    if (fdatasync(handle) == 0)
-        return Finish(DOS_OK);
-    // A medium that cannot be flushed (a pipe, a special file system) has nothing to wait for.
-    if (errno == EINVAL || errno == EROFS)
-        return Finish(DOS_OK);
-    return Finish(DosErrorFromErrno(errno));
+StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::string_view target) {
+    StagedFile file;
+    file.Fd = handle;
+    // A target that cannot be read is replaced all the same, so any entry counts.
+    file.Target = DosEntryKind(target) != EntryKind::None ? StagedTargetKind::ReplacesFile
+                                                          : StagedTargetKind::NewName;
+    file.VolumeFlushedLater = true;
+    NoteDriveWritten(target);
+    file.Name = std::string(target);
+    file.Folder = FolderOfDosPath(file.Name);
+    file.Close = [handle] { return DosClose(handle); };
+    file.Rename = [temp = std::string(tempPath), to = file.Name] { return ReplaceFile(temp, to); };
+    // The staged file is dropped; the caller reports why.
+    file.Discard = [temp = std::string(tempPath)] { (void)DosErase(temp); };
+    file.FlushFolder = [folder = file.Folder] { FlushFolder(folder); };
+    file.FromErrno = DosErrorFromErrno;
+    return file;
+}
+
+int DosPlaceStaged(StagedFile& file) {
+    return Finish(PlaceStagedFile(file));
+}
+
+void DosPlaceStagedGroup(std::span<StagedFile> group,
+                         const std::function<void(std::size_t, int)>& placed) {
+    PlaceStagedGroup(group, [&](std::size_t i, int err) {
+        SetDosError(err);
+        placed(i, err);
+    });
 }
 
 void NoteDriveWritten(std::string_view dosPath) {

@@ -1,11 +1,14 @@
-// The services a staged replace rests on: a second name for a file, the commit of a file's
-// data to its medium (INT 21h 68h), the flush of every drive written, and the exact state of
-// an open file.
+// The services a staged replace rests on: a second name for a file, the placing of a file
+// staged beside its target (its data committed to the medium first, as INT 21h 68h does), the
+// flush of every drive written, and the exact state of an open file.
 #pragma once
 
 #include "platform/dos/file_io.h"
+#include "platform/host/staged_replace.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 
 // Makes linkPath a second name of the file at path (a hard link), replacing a file there in
@@ -14,9 +17,18 @@
 // DosError.
 int DosLinkOver(std::string_view path, std::string_view linkPath);
 
-// Writes the data of an open file to its medium before it is put in another file's place, so
-// that a power loss never leaves the new name on a file without its contents. Sets DosError.
-int DosCommit(DosHandle handle);
+// The staged replace of the host's rule for a file CreateTempBeside made: handle is taken over
+// (closed when placed or discarded). A target that exists is replaced only once the new file is
+// on the medium; a new name waits for the flush of its drive at the end of the run.
+[[nodiscard]] StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath,
+                                         std::string_view target);
+// Places one staged file. 0 or the DOS error; on failure the temporary file is erased and the
+// target is as it was. Sets DosError.
+[[nodiscard]] int DosPlaceStaged(StagedFile& file);
+// Places a group at once (one flush for all, then the renames in order), placed(i, DOS error)
+// told after each.
+void DosPlaceStagedGroup(std::span<StagedFile> group,
+                         const std::function<void(std::size_t, int)>& placed);
 
 // Notes that the drive of a DOS path was written to.
 void NoteDriveWritten(std::string_view dosPath);

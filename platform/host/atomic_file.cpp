@@ -1,8 +1,8 @@
 #include "platform/host/atomic_file.h"
 
-#include "platform/dos/staged_replace.h"
 #include "platform/host/layer_temp_files.h"
 #include "platform/host/profile_test_hooks.h"
+#include "platform/host/staged_replace.h"
 
 #include <cerrno>
 #include <climits>
@@ -141,5 +141,5 @@ bool ReplaceFileAtomically(const std::string& hostPath, std::string_view content
         unlink(temp.c_str());
         return false;
     }
-    return CommitStagedReplace(fd, temp, target) == 0;
+    return CommitHostReplace(fd, temp, target) == 0;
 }

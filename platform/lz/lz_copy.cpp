@@ -1,7 +1,7 @@
 #include "platform/lz/lz_copy.h"
 
-#include "platform/dos/staged_replace.h"
 #include "platform/dos/volume.h"
+#include "platform/host/staged_replace.h"
 #include "platform/lz/lzexpand.h"
 
 #include <cerrno>
@@ -327,7 +327,7 @@ int CommitStagedTarget(StagedTarget& staged, int sourceFd) {
         close(staged.fd);
         unlink(staged.temp.c_str());
     } else {
-        error = CommitStagedReplace(staged.fd, staged.temp, staged.target);
+        error = CommitHostReplace(staged.fd, staged.temp, staged.target);
     }
     staged = StagedTarget{};
     return error;

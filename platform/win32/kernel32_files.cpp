@@ -5,6 +5,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/find.h"
 #include "platform/dos/host_files.h"
+#include "platform/dos/staged_write.h"
 #include "platform/dos/volume.h"
 #include "platform/win32/long_name_volume.h"
 
@@ -339,15 +340,20 @@ BOOL CopyFileA(const char* existing, const char* newName, BOOL failIfExists) {
     }
     const bool copied = CopyBytes(in, out);
     close(in);
-    const bool closed = close(out) == 0;
-    int err = copied && closed ? to.SetMtime(temp, sourceEntry.Mtime) : DOS_WRITE_FAULT;
-    if (err == 0)
-        err = to.Replace(temp, target->Inside());
+    int err = copied ? to.SetMtime(temp, sourceEntry.Mtime) : DOS_WRITE_FAULT;
     if (err != 0) {
+        close(out);
         // The staged copy goes; the error that stopped it stands.
         (void)to.Erase(temp);
         return Fail(FromDos(err));
     }
+    StagedFile staged = StageDosReplace(out, std::string(1, target->Drive) + ":" + temp, newName);
+    // A descriptor of the host, not a DOS handle.
+    staged.Close = {};
+    const int placed = DosPlaceStaged(staged);
+    SetDosError(DOS_OK);
+    if (placed != 0)
+        return Fail(FromDos(placed));
     // The copy stands; its attributes follow where the volume lets them.
     (void)to.SetAttr(target->Inside(), static_cast<WORD>(sourceEntry.Attr & kSettableAttributes));
     return Succeed();

@@ -3,6 +3,7 @@
 #include "engine/describe_file.h"
 #include "engine/pair_matching.h"
 #include "engine/pair_run.h"
+#include "fileops/transfer_group.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/file_time.h"
@@ -741,26 +742,51 @@ protected:
     StagingRoom() { AllowStatusDialogs(); }
 };
 
-// A same-size update stages the whole new file beside the old one. With room for the plan's
-// growth (none) but not for that, the one question comes before anything is written, instead
-// of a failed copy for every file.
+// A same-size update stages the whole new file beside the old one, and the copies of one
+// group stay staged together until the group is flushed and put in place. With room for the
+// plan's growth (none) but not for that, the one question comes before anything is written,
+// instead of a failed copy for every file.
 TEST_F(StagingRoom, TooLittleRoomForStagingIsAskedUpFront) {
     windows.WriteFile("a:\\work\\a.txt", std::string(1000, 'n'), Newer());
     windows.WriteFile("c:\\work\\a.txt", std::string(1000, 'o'), Older());
     windows.WriteFile("a:\\work\\b.txt", std::string(400, 'n'), Newer());
     windows.WriteFile("c:\\work\\b.txt", std::string(400, 'o'), Older());
-    windows.SetFreeSpace('c', 1000);
+    // Room for the largest file alone is not enough: both are staged at once.
+    windows.SetFreeSpace('c', 1021);
     ui.ExpectMessage("Insufficient Disk Space", kSpaceOnC, MB_OKCANCEL | MB_ICONEXCLAMATION, IDOK);
     RunPairNow();
-    EXPECT_EQ(program.pair.Need2, 1000);
+    EXPECT_EQ(program.pair.Need2, 1400);
     EXPECT_EQ(Contents("c:\\work\\a.txt"), std::string(1000, 'o'));
     EXPECT_EQ(Contents("c:\\work\\b.txt"), std::string(400, 'o'));
 
-    // Room for the largest file staged at a time is enough.
-    windows.SetFreeSpace('c', 1021);
+    // Room for the group staged at once is enough.
+    windows.SetFreeSpace('c', 1429);
     RunPairNow();
     EXPECT_EQ(Contents("c:\\work\\a.txt"), std::string(1000, 'n'));
     EXPECT_EQ(Contents("c:\\work\\b.txt"), std::string(400, 'n'));
+}
+
+// A group holds at most 32 files, and takes files while it holds fewer than 64 MiB: the peak
+// a drive must have room for, whichever files come together.
+TEST(GroupStagingPeak, IsTheLargestGroupThatCanForm) {
+    constexpr std::int64_t MiB = std::int64_t(1) << 20;
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> sizes;
+        std::int64_t peak;
+    };
+    const std::vector<std::int64_t> forty(40, 1000);
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"one file", {700}, 700},
+        {"a few files, all of them", {300, 100, 200}, 600},
+        {"more than a group's count: the 32 largest", forty, 32 * 1000},
+        {"large files: the limit and the largest beyond it",
+         {40 * MiB, 30 * MiB, 50 * MiB},
+         64 * MiB + 50 * MiB},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroupStagingPeak(c.sizes), c.peak) << c.name;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/pair_run.h"
 #include "fileops/backup.h"
 #include "fileops/file_step_hook.h"
+#include "fileops/transfer_group.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/volume.h"
 #include "platform/user/message_box.h"
@@ -238,15 +239,20 @@ TEST_P(ReadOnlyMidRunTest, NothingIsLost) {
                              MB_OK | MB_ICONEXCLAMATION, IDOK);
         }
     }
-    // Turned read-only after a copy's last block, the folder refuses that copy's rename.
-    const int copied = turnAt > kFiles ? turnAt - kFiles - 1 : 0;
-    if (turnAt > kFiles) {
-        ui.ExpectMessage("Error",
-                         CannotCopy("c:\\one\\" + Name(copied), "d:\\two\\" + Name(copied)),
-                         kErrorStyle, IDOK);
-    }
-    for (int i = copied + (turnAt > kFiles ? 1 : 0); i < std::min(turnAt, kFiles); ++i) {
+    // Turned read-only after a copy's last block, the folder refuses the renames of the copies
+    // staged since the last full group; they are reported when the group is placed, which
+    // happens before the next file's record, that file's copy being refused at its start.
+    const int staged = turnAt > kFiles ? turnAt - kFiles : 0;
+    const int copied = staged / static_cast<int>(TransferGroup::kMaxFiles) *
+                       static_cast<int>(TransferGroup::kMaxFiles);
+    for (int i = staged; i < std::min(turnAt, kFiles); ++i) {
         ui.ExpectMessage("Error", CannotWrite("d:\\two\\" + Name(i)), kErrorStyle, IDOK);
+        if (i != staged)
+            continue;
+        for (int k = copied; k < staged; ++k) {
+            ui.ExpectMessage("Error", CannotCopy("c:\\one\\" + Name(k), "d:\\two\\" + Name(k)),
+                             kErrorStyle, IDOK);
+        }
     }
     RunPairNow();
     EXPECT_EQ(ui.Remaining(), 0);

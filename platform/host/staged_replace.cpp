@@ -1,0 +1,215 @@
+#include "platform/host/staged_replace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Process state of the test seam; the layer may keep such state, as Windows does.
+struct TestSeam {
+    StagedReplaceObserver observer;
+    StagedStep failStep = StagedStep::Discarded;
+    std::string failNameEnd;
+    bool failArmed = false;
+};
+
+TestSeam& Seam() {
+    static TestSeam seam;
+    return seam;
+}
+
+void Observe(StagedStep step, const std::string& name) {
+    if (Seam().observer)
+        Seam().observer(step, name);
+}
+
+bool FailureArmedFor(StagedStep step, const std::string& name) {
+    TestSeam& seam = Seam();
+    if (!seam.failArmed || seam.failStep != step || !name.ends_with(seam.failNameEnd))
+        return false;
+    seam.failArmed = false;
+    return true;
+}
+
+bool NeedsFlush(const StagedFile& file) {
+    return !file.DataFlushed &&
+           (file.Target == StagedTargetKind::ReplacesFile || !file.VolumeFlushedLater);
+}
+
+// 0 or the errno value. The stamp is part of a copy, so the whole file goes, not only its
+// data. A file that cannot be flushed because its medium holds nothing in memory (a pipe, a
+// special file system) has nothing to wait for.
+int FlushData(int fd) {
+    if (fsync(fd) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
+}
+
+// Flushes one after another each wait on the disk; at once, the file system gathers them into
+// few commits of its journal. One flush of the whole volume (syncfs) would also wait for what
+// every other program has written.
+constexpr std::size_t kFlushThreads = 32;
+
+void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors) {
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (NeedsFlush(group[i]))
+            waiting.push_back(i);
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < waiting.size(); k = next++)
+            errors[waiting[k]] = FlushData(group[waiting[k]].Fd);
+    };
+    std::vector<std::thread> threads;
+    const std::size_t count = std::min(kFlushThreads, waiting.size());
+    for (std::size_t t = 1; t < count; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// 0 or the caller's error code.
+int Close(StagedFile& file) {
+    int result = 0;
+    if (file.Close)
+        result = file.Close();
+    else if (close(file.Fd) != 0)
+        result = file.FromErrno(errno);
+    file.Fd = -1;
+    return result;
+}
+
+// Renames a file whose data is on the medium (or that takes a new name), then discards it on
+// failure. 0 or the caller's error code.
+int RenameStaged(StagedFile& file) {
+    int error = file.Fd >= 0 ? Close(file) : 0;
+    if (error == 0)
+        error =
+            FailureArmedFor(StagedStep::Renamed, file.Name) ? file.FromErrno(EIO) : file.Rename();
+    if (error != 0) {
+        DiscardStagedFile(file);
+        return error;
+    }
+    Observe(StagedStep::Renamed, file.Name);
+    return 0;
+}
+
+void FlushFolderOf(StagedFile& file) {
+    if (file.FlushFolder)
+        file.FlushFolder();
+    Observe(StagedStep::FolderFlushed, file.Folder);
+}
+
+// Of a flush that was to happen: the armed failure of a test, or what the disk said.
+int FlushResult(StagedFile& file, int error) {
+    if (error == 0 && FailureArmedFor(StagedStep::DataFlushed, file.Name))
+        error = EIO;
+    if (error == 0) {
+        file.DataFlushed = true;
+        Observe(StagedStep::DataFlushed, file.Name);
+    }
+    return error;
+}
+
+std::string FolderOfHostPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A failure to flush a folder is not reported: the new contents are already in place.
+void FlushHostFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+int PlaceStagedFile(StagedFile& file) {
+    if (NeedsFlush(file)) {
+        if (int error = FlushResult(file, FlushData(file.Fd))) {
+            DiscardStagedFile(file);
+            return file.FromErrno(error);
+        }
+    }
+    if (int error = RenameStaged(file))
+        return error;
+    FlushFolderOf(file);
+    return 0;
+}
+
+void PlaceStagedGroup(std::span<StagedFile> group,
+                      const std::function<void(std::size_t, int)>& placed) {
+    std::vector<int> errors(group.size(), 0);
+    FlushEachAtOnce(group, errors);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (NeedsFlush(group[i]))
+            errors[i] = FlushResult(group[i], errors[i]);
+    }
+    std::set<std::string> folders;
+    std::vector<std::size_t> firstOfFolder;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        StagedFile& file = group[i];
+        int error = errors[i];
+        if (error != 0) {
+            DiscardStagedFile(file);
+            error = file.FromErrno(error);
+        } else {
+            error = RenameStaged(file);
+        }
+        if (error == 0 && folders.insert(file.Folder).second)
+            firstOfFolder.push_back(i);
+        placed(i, error);
+    }
+    for (std::size_t i : firstOfFolder)
+        FlushFolderOf(group[i]);
+}
+
+void DiscardStagedFile(StagedFile& file) {
+    if (file.Fd >= 0)
+        Close(file);
+    if (file.Discard)
+        file.Discard();
+    Observe(StagedStep::Discarded, file.Name);
+}
+
+int CommitHostReplace(int fd, const std::string& tempHost, const std::string& targetHost) {
+    struct stat old;
+    StagedFile file;
+    file.Fd = fd;
+    file.Target = lstat(targetHost.c_str(), &old) == 0 ? StagedTargetKind::ReplacesFile
+                                                       : StagedTargetKind::NewName;
+    file.Name = targetHost;
+    file.Folder = FolderOfHostPath(targetHost);
+    file.Rename = [&] {
+        return std::rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : errno;
+    };
+    file.Discard = [&] { unlink(tempHost.c_str()); };
+    file.FlushFolder = [&] { FlushHostFolder(file.Folder); };
+    return PlaceStagedFile(file);
+}
+
+void SetStagedReplaceObserver(StagedReplaceObserver observer) {
+    Seam().observer = std::move(observer);
+}
+
+void FailNextStagedStep(StagedStep step, std::string nameEnd) {
+    TestSeam& seam = Seam();
+    seam.failStep = step;
+    seam.failNameEnd = std::move(nameEnd);
+    seam.failArmed = true;
+}

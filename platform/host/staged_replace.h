@@ -1,0 +1,62 @@
+// The one way a file is put in place in the tree, whatever kind of path names it (a drive's
+// file, a settings or option file, the installer's expansion, a menu file). The new contents
+// lie complete in a temporary file beside the target. The file, its data, mode and times,
+// reaches the medium before the rename that puts it in the target's place, so that a power
+// loss never leaves a name on a file without its contents; only a new name on a volume that
+// is flushed whole at the end of its run loses nothing by waiting for that. The folder's entry
+// follows the rename. On any failure the temporary file is removed and the target stays as it
+// was.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+
+// Whether the rename takes the place of an existing file or gives a new name.
+enum class StagedTargetKind { NewName, ReplacesFile };
+
+// One file staged beside its target, with the steps of the caller's kind of path. Error codes
+// are the caller's: Rename returns them, and FromErrno turns the flush's and close's errno
+// values into them.
+struct StagedFile {
+    int Fd = -1; // the open temporary file; closed when placed or discarded
+    StagedTargetKind Target = StagedTargetKind::ReplacesFile;
+    bool VolumeFlushedLater = false; // the run flushes the whole volume before it ends
+    std::string Name;                // the target, as observers and tests know it
+    std::string Folder;         // the target's folder: files of one folder flush its entry once
+    std::function<int()> Close; // when empty, Fd is closed as a host descriptor
+    std::function<int()> Rename;
+    std::function<void()> Discard;
+    std::function<void()> FlushFolder;
+    std::function<int(int)> FromErrno = [](int error) { return error; };
+    bool DataFlushed = false;
+};
+
+// The single form: flush (where the rule asks for it), close, rename, flush the folder.
+// 0 or the caller's error code; on failure the temporary file is gone.
+[[nodiscard]] int PlaceStagedFile(StagedFile& file);
+
+// The batched form for a group: every file that needs it flushed at once,
+// then each file renamed in order, placed(i, result) told after each, then each folder's
+// entry flushed once. A file whose flush failed is not renamed: it is discarded and placed()
+// gets the error.
+void PlaceStagedGroup(std::span<StagedFile> group,
+                      const std::function<void(std::size_t, int)>& placed);
+
+// Removes a staged file that is not to be placed.
+void DiscardStagedFile(StagedFile& file);
+
+// A staged replace on host paths: fd is the open temporary file tempHost, beside targetHost.
+// 0 or the errno value.
+[[nodiscard]] int CommitHostReplace(int fd, const std::string& tempHost,
+                                    const std::string& targetHost);
+
+// What a test sees of each staged replace, in the order the steps happen.
+enum class StagedStep { DataFlushed, Renamed, FolderFlushed, Discarded };
+using StagedReplaceObserver = std::function<void(StagedStep, const std::string& name)>;
+// An empty observer (the default) sees nothing.
+void SetStagedReplaceObserver(StagedReplaceObserver observer);
+// The next flush or rename of a staged file whose name ends in nameEnd fails with EIO, as a
+// failing disk would; the step can be DataFlushed or Renamed.
+void FailNextStagedStep(StagedStep step, std::string nameEnd);
