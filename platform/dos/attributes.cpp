@@ -1,5 +1,6 @@
 #include "platform/dos/attributes.h"
 
+#include "platform/dos/confined_path.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
@@ -214,11 +215,9 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
     return attr | stored;
 }
 
-int SetHostAttributes(const std::string& host, std::string_view name, WORD attr) {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0)
-        return DosErrorFromErrno(errno);
-    if (VolumeKindAt(host) == VolumeKind::KernelFat) {
+int SetHostAttributes(int heldFd, const struct stat& st, std::string_view name, WORD attr) {
+    const std::string host = DescriptorPath(heldFd);
+    if (VolumeKindOf(heldFd) == VolumeKind::KernelFat) {
         const int err = WriteFatBits(host, attr);
         if (err != ENOTTY && err != ENOTSUP && err != EOPNOTSUPP)
             return err == 0 ? 0 : DosErrorFromErrno(err);

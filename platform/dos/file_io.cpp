@@ -7,6 +7,7 @@
 #include "platform/dos/volume.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <map>
@@ -16,10 +17,23 @@
 
 namespace {
 
-// The handles the layer opened, with the stamp SetFTime gave (DOS writes it at close, so
-// later writes through the handle do not change it).
-std::map<DosHandle, std::optional<struct timespec>>& Handles() {
-    static std::map<DosHandle, std::optional<struct timespec>> handles;
+// Counts the writes through every handle of the layer, so that a stamp set since the last one
+// is known to stand (two handles may lead to one file).
+std::uint64_t& WritesMade() {
+    static std::uint64_t writes = 0;
+    return writes;
+}
+
+// The stamp SetFTime or CopyFTime gave a handle: DOS writes it at close, so that later writes
+// do not change it. Only a write after it was set makes that needed.
+struct HandleTime {
+    std::optional<struct timespec> stamp;
+    std::uint64_t writesBefore = 0;
+};
+
+// The handles the layer opened; each is a regular file.
+std::map<DosHandle, HandleTime>& Handles() {
+    static std::map<DosHandle, HandleTime> handles;
     return handles;
 }
 
@@ -31,7 +45,7 @@ int Finish(int err) {
 int Register(int err, int fd, DosHandle& handle) {
     handle = err == 0 ? fd : kNoHandle;
     if (err == 0)
-        Handles()[fd] = std::nullopt;
+        Handles()[fd] = HandleTime{};
     return Finish(err);
 }
 
@@ -122,6 +136,9 @@ int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
+        // A regular file reads short only at its end; one more read would only tell so.
+        if (done < count)
+            break;
     }
     return Finish(DOS_OK);
 }
@@ -141,6 +158,8 @@ int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_
             return Finish(DOS_DISK_FULL);
         done += static_cast<std::size_t>(put);
     }
+    if (done > 0)
+        ++WritesMade();
     return Finish(DOS_OK);
 }
 
@@ -148,7 +167,9 @@ int DosClose(DosHandle handle) {
     auto it = Handles().find(handle);
     if (it == Handles().end())
         return Finish(DOS_INVALID_HANDLE);
-    int err = it->second ? SetHandleTime(handle, *it->second) : 0;
+    const HandleTime& time = it->second;
+    const bool written = time.writesBefore != WritesMade();
+    int err = time.stamp && written ? SetHandleTime(handle, *time.stamp) : 0;
     Handles().erase(it);
     if (close(handle) != 0 && err == 0)
         err = DosErrorFromErrno(errno);
@@ -170,8 +191,8 @@ int SetFTime(DosHandle handle, DWORD packed) {
     auto it = Handles().find(handle);
     if (it == Handles().end())
         return Finish(DOS_INVALID_HANDLE);
-    it->second = timespec{HostTimeFromPacked(packed), 0};
-    return Finish(SetHandleTime(handle, *it->second));
+    it->second = HandleTime{timespec{HostTimeFromPacked(packed), 0}, WritesMade()};
+    return Finish(SetHandleTime(handle, *it->second.stamp));
 }
 
 int CopyFTime(DosHandle source, DosHandle target) {
@@ -184,7 +205,7 @@ int CopyFTime(DosHandle source, DosHandle target) {
     struct timespec held {};
     int err = SetNearestTime(target, st.st_mtim, held);
     if (err == 0)
-        it->second = held;
+        it->second = HandleTime{held, WritesMade()};
     return Finish(err);
 }
 
@@ -233,26 +254,8 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
 }
 
 int ReplaceFile(std::string_view tempPath, std::string_view target) {
-    return Finish(OnOneVolume(
-        tempPath, target, [](Volume& volume, std::string_view temp, std::string_view to) {
-            // Some volumes (FAT through FUSE) give a file that replaces another the time of
-            // the rename; the time is part of the copy, so it is put back.
-            VolumeEntry staged;
-            const bool known = volume.Stat(temp, staged) == 0;
-            if (int err = volume.Replace(temp, to))
-                return err;
-            VolumeEntry placed;
-            if (!known || (volume.Stat(to, placed) == 0 && placed.Mtime == staged.Mtime))
-                return 0;
-            int fd = -1;
-            if (int err = volume.Open(to, OpenAccess::Read, fd))
-                return err;
-            const int err = SetHandleTime(fd, timespec{staged.Mtime, 0});
-            close(fd);
-            if (err)
-                return err;
-            return volume.Stat(to, placed) == 0 && placed.Mtime == staged.Mtime
-                       ? 0
-                       : static_cast<int>(DOS_WRITE_FAULT);
-        }));
+    return Finish(OnOneVolume(tempPath, target,
+                              [](Volume& volume, std::string_view temp, std::string_view to) {
+                                  return volume.Replace(temp, to);
+                              }));
 }

@@ -22,7 +22,8 @@ WORD HostAttributes(const std::string& host, std::string_view name, const struct
 // is the same as before has not been changed since.
 bool IsSettledTime(const timespec& time);
 // Sets the DOS attributes of an existing host file; 0 or the DOS code.
-[[nodiscard]] int SetHostAttributes(const std::string& host, std::string_view name, WORD attr);
+[[nodiscard]] int SetHostAttributes(int heldFd, const struct stat& st, std::string_view name,
+                                    WORD attr);
 
 // The components of a volume path ("\a\b" gives a, b; "\" gives none).
 std::vector<std::string_view> SplitVolumePath(std::string_view path);

@@ -32,13 +32,17 @@ int CreateKeptTemp(const HeldFolder& folder, std::string& name) {
 
 // A path the kernel follows to the held entry itself, whatever is renamed meanwhile: the entry
 // opened as a path, without following a link. Invalid when the entry is gone or is a link now.
-UniqueFd HoldEntry(int folderFd, const std::string& name) {
-    if (name.empty())
-        return UniqueFd(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    UniqueFd fd(openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+// The state of the entry as held is put in state when asked for.
+UniqueFd HoldEntry(int folderFd, const std::string& name, struct stat* state = nullptr) {
     struct stat st {};
-    if (fd.Valid() && (fstat(fd.Get(), &st) != 0 || !IsFileOrFolder(st)))
+    UniqueFd fd(name.empty() ? fcntl(folderFd, F_DUPFD_CLOEXEC, 0)
+                             : openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const bool checked = name.empty() ? state == nullptr || fstat(fd.Get(), &st) == 0
+                                      : fstat(fd.Get(), &st) == 0 && IsFileOrFolder(st);
+    if (fd.Valid() && !checked)
         fd.Reset();
+    if (state != nullptr)
+        *state = st;
     return fd;
 }
 
@@ -93,6 +97,28 @@ int RenameNoReplace(int fromFolder, const std::string& from, int toFolder, const
     if (fstatat(toFolder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return DOS_ACCESS_DENIED;
     return renameat(fromFolder, from.c_str(), toFolder, to.c_str()) == 0 ? 0 : LastError();
+}
+
+// Some volumes (FAT through FUSE) give a file that replaces another the time of the rename;
+// the time is part of the copy, so the staged file's is put back (to the second, which is all
+// such a volume holds). 0, or the error that kept the time from being put back.
+int KeepStagedTime(int folderFd, const std::string& name, const struct stat& staged) {
+    struct stat placed {};
+    if (fstatat(folderFd, name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
+        placed.st_mtim.tv_sec == staged.st_mtim.tv_sec) {
+        return 0;
+    }
+    UniqueFd fd(openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid())
+        return LastError();
+    // The access time is given as it is: the older interface of FUSE takes an omitted one
+    // for "now".
+    const struct timespec times[2] = {placed.st_atim, {staged.st_mtim.tv_sec, 0}};
+    if (futimens(fd.Get(), times) != 0)
+        return LastError();
+    return fstat(fd.Get(), &placed) == 0 && placed.st_mtim.tv_sec == staged.st_mtim.tv_sec
+               ? 0
+               : DOS_WRITE_FAULT;
 }
 
 // After a rename by the layer that returned result.
@@ -179,10 +205,11 @@ int HostVolume::SetAttr(std::string_view path, WORD attr) {
     ConfinedWalk walk;
     if (int err = WalkExisting(path, walk))
         return err;
-    UniqueFd held = HoldEntry(walk.RealFolderFd(), walk.RealName());
-    if (!held.Valid())
+    struct stat held {};
+    UniqueFd entry = HoldEntry(walk.RealFolderFd(), walk.RealName(), &held);
+    if (!entry.Valid())
         return DOS_ACCESS_DENIED;
-    return SetHostAttributes(DescriptorPath(held.Get()), walk.RealName(), attr);
+    return SetHostAttributes(entry.Get(), held, walk.RealName(), attr);
 }
 
 int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
@@ -258,9 +285,12 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
     case Resolution::LastMissing:
         // The DOS view sees no file here, but an invisible entry (a link leading outside, a
         // FIFO) may bear the name; it must not be lost to the new file.
-        return NoteMoved(
-            RenameNoReplace(staged.Folder.Fd.Get(), staged.Name, walk.Folder.Fd.Get(), walk.Name),
-            staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name);
+        if (int err = NoteMoved(RenameNoReplace(staged.Folder.Fd.Get(), staged.Name,
+                                                walk.Folder.Fd.Get(), walk.Name),
+                                staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name)) {
+            return err;
+        }
+        return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
     case Resolution::Found:
         break;
     }
@@ -284,7 +314,9 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
                           walk.Name.c_str()) == 0
                      ? 0
                      : LastError();
-    return NoteMoved(result, staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name);
+    if (int err = NoteMoved(result, staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name))
+        return err;
+    return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
 }
 
 int HostVolume::Rename(std::string_view from, std::string_view to) {

@@ -65,7 +65,8 @@ public:
     // A new hidden temporary file in folder; its volume path is returned in tempPath.
     [[nodiscard]] virtual int CreateTemp(std::string_view folder, std::string& tempPath,
                                          int& fd) = 0;
-    // Atomically puts temp in the place of target (which may exist, not read-only).
+    // Atomically puts temp in the place of target (which may exist, not read-only); the file
+    // keeps temp's modification time.
     [[nodiscard]] virtual int Replace(std::string_view temp, std::string_view target) = 0;
 
     [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;

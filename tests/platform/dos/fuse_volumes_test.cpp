@@ -4,6 +4,7 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
 #include "tests/support/fuse_image.h"
 #include "tests/support/temp_windows.h"
@@ -156,6 +157,35 @@ TEST_P(FuseVolumeTest, NamesDifferingOnlyInCaseAreOneFile) {
     ASSERT_EQ(ReplaceFile(temp, "d:\\report.txt"), 0);
     EXPECT_EQ(Listed("d:\\*.*"), std::vector<std::string>{"Report.TXT"});
     EXPECT_EQ(win.ReadFile(image.MountPoint() + "/Report.TXT"), "two");
+}
+
+// A copy keeps its stamp through the rename that puts it in place, on volumes that give a
+// renamed file the time of the rename too, whether the stamp was set before the last write or
+// after it.
+TEST_P(FuseVolumeTest, AReplacingCopyKeepsTheStampItWasGiven) {
+    win.WriteFile(image.MountPoint() + "/report.txt", "old");
+    DateTime when{2019, 6, 14, 10, 30, 20};
+    DWORD stamp = 0;
+    PackTime(when, stamp);
+    for (const bool stampFirst : {true, false}) {
+        std::string temp;
+        DosHandle handle = kNoHandle;
+        ASSERT_EQ(CreateTempBeside("d:\\report.txt", temp, handle), 0);
+        std::size_t done = 0;
+        if (stampFirst) {
+            ASSERT_EQ(SetFTime(handle, stamp), 0);
+        }
+        ASSERT_EQ(DosWrite(handle, "new", 3, done), 0);
+        if (!stampFirst) {
+            ASSERT_EQ(SetFTime(handle, stamp), 0);
+        }
+        ASSERT_EQ(DosClose(handle), 0);
+        ASSERT_EQ(ReplaceFile(temp, "d:\\report.txt"), 0);
+        DWORD placed = 0;
+        EXPECT_EQ(GetFileTime("d:\\report.txt", placed), 0);
+        EXPECT_EQ(placed, stamp) << (stampFirst ? "stamp set before the write" : "after it");
+        EXPECT_EQ(win.ReadFile(image.MountPoint() + "/report.txt"), "new");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachVolume, FuseVolumeTest,
