@@ -26,7 +26,7 @@ int LastError() {
 int CreateKeptTemp(const HeldFolder& folder, std::string& name) {
     const int fd = CreateLayerTempFileIn(folder, name);
     if (fd >= 0)
-        NoteAdded(folder.Host, name);
+        NoteAdded(folder, name);
     return fd;
 }
 
@@ -122,8 +122,8 @@ int KeepStagedTime(int folderFd, const std::string& name, const struct stat& sta
 }
 
 // After a rename by the layer that returned result.
-int NoteMoved(int result, const std::string& fromFolder, const std::string& from,
-              const std::string& toFolder, const std::string& to) {
+int NoteMoved(int result, const HeldFolder& fromFolder, const std::string& from,
+              const HeldFolder& toFolder, const std::string& to) {
     if (result == 0) {
         NoteRemoved(fromFolder, from);
         NoteAdded(toFolder, to);
@@ -253,7 +253,7 @@ int HostVolume::Create(std::string_view path, int& fd) {
                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return LastError();
-    NoteAdded(walk.Folder.Host, walk.Name);
+    NoteAdded(walk.Folder, walk.Name);
     return 0;
 }
 
@@ -287,7 +287,7 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
         // FIFO) may bear the name; it must not be lost to the new file.
         if (int err = NoteMoved(RenameNoReplace(staged.Folder.Fd.Get(), staged.Name,
                                                 walk.Folder.Fd.Get(), walk.Name),
-                                staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name)) {
+                                staged.Folder, staged.Name, walk.Folder, walk.Name)) {
             return err;
         }
         return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
@@ -314,7 +314,7 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
                           walk.Name.c_str()) == 0
                      ? 0
                      : LastError();
-    if (int err = NoteMoved(result, staged.Folder.Host, staged.Name, walk.Folder.Host, walk.Name))
+    if (int err = NoteMoved(result, staged.Folder, staged.Name, walk.Folder, walk.Name))
         return err;
     return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
 }
@@ -349,7 +349,7 @@ int HostVolume::Rename(std::string_view from, std::string_view to) {
     }
     return NoteMoved(
         RenameNoReplace(source.Folder.Fd.Get(), source.Name, walk.Folder.Fd.Get(), toName),
-        source.Folder.Host, source.Name, walk.Folder.Host, toName);
+        source.Folder, source.Name, walk.Folder, toName);
 }
 
 int HostVolume::Erase(std::string_view path) {
@@ -364,7 +364,7 @@ int HostVolume::Erase(std::string_view path) {
     // The entry goes, a link included; never what a link leads to.
     if (unlinkat(walk.Folder.Fd.Get(), walk.Name.c_str(), 0) != 0)
         return LastError();
-    NoteRemoved(walk.Folder.Host, walk.Name);
+    NoteRemoved(walk.Folder, walk.Name);
     return 0;
 }
 
@@ -381,7 +381,7 @@ int HostVolume::MakeDir(std::string_view path) {
     }
     if (mkdirat(walk.Folder.Fd.Get(), walk.Name.c_str(), 0777) != 0)
         return LastError();
-    NoteAdded(walk.Folder.Host, walk.Name);
+    NoteAdded(walk.Folder, walk.Name);
     return 0;
 }
 
@@ -393,7 +393,7 @@ int HostVolume::RemoveDir(std::string_view path) {
         return DOS_ACCESS_DENIED;
     if (unlinkat(walk.Folder.Fd.Get(), walk.Name.c_str(), AT_REMOVEDIR) != 0)
         return LastError();
-    NoteRemoved(walk.Folder.Host, walk.Name);
+    NoteRemoved(walk.Folder, walk.Name);
     return 0;
 }
 
@@ -504,7 +504,7 @@ int HostVolume::LinkOver(std::string_view path, std::string_view linkPath) {
         return LastError();
     close(fd);
     unlinkat(walk.Folder.Fd.Get(), tempName.c_str(), 0);
-    NoteRemoved(walk.Folder.Host, tempName);
+    NoteRemoved(walk.Folder, tempName);
     // A link inside the drive leads to the file meant; the second name is the file's own.
     if (linkat(source.RealFolderFd(), source.RealName().c_str(), walk.Folder.Fd.Get(),
                tempName.c_str(), 0) != 0) {
@@ -520,7 +520,7 @@ int HostVolume::LinkOver(std::string_view path, std::string_view linkPath) {
         unlinkat(walk.Folder.Fd.Get(), tempName.c_str(), 0);
         return DosErrorFromErrno(err);
     }
-    NoteAdded(walk.Folder.Host, walk.Name);
+    NoteAdded(walk.Folder, walk.Name);
     return 0;
 }
 

@@ -238,7 +238,29 @@ int HostVolume::WalkExisting(std::string_view path, ConfinedWalk& walk) {
     return DOS_PATH_NOT_FOUND;
 }
 
+bool HostVolume::HeldFolderOf(std::string_view path, ConfinedWalk& walk, HeldFolder& folder) {
+    ReadListingReports();
+    const std::string names = HostNamesPath(path);
+    const auto parts = SplitVolumePath(names);
+    if (parts.empty() || !resolved_->HoldRoot(root_))
+        return false;
+    const ResolvedFolder* known = resolved_->Find(FolderKey(parts, parts.size()));
+    if (known == nullptr)
+        return false;
+    HeldFolder held = known->Folder;
+    if (fstat(held.Fd.Get(), &held.State) != 0)
+        return false;
+    walk.Root = resolved_->Root;
+    walk.Host = held.Host;
+    folder = std::move(held);
+    return true;
+}
+
 int HostVolume::WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder) {
+    // A folder that earlier paths were resolved through is held already, while every folder on
+    // its way keeps its names.
+    if (HeldFolderOf(path, walk, folder))
+        return 0;
     if (WalkExisting(path, walk) != 0 || !S_ISDIR(walk.RealState().st_mode))
         return DOS_PATH_NOT_FOUND;
     if (walk.RealName().empty()) {

@@ -108,17 +108,18 @@ public:
     // brought up to date, and the one event the change gives is expected, so that a run
     // copying into a folder need not read it again after every file. Any other change to
     // the folder still drops the listing.
-    void OwnChange(const std::string& folder, std::string_view name, NameChange change) {
+    void OwnChange(const HeldFolder& held, std::string_view name, NameChange change) {
         // Events already queued are left for the next look, which still counts every
         // change that is not this one.
         if (!started_ || forked_)
             return;
+        const std::string& folder = held.Host;
         auto found = listings_.find(folder);
         if (found == listings_.end())
             return;
         Listing& listing = found->second;
         struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || st.st_ino != listing.inode ||
+        if (fstat(held.Fd.Get(), &st) != 0 || st.st_ino != listing.inode ||
             st.st_dev != listing.device) {
             listings_.erase(found);
             return;
@@ -312,10 +313,10 @@ void ReadListingReports() {
     Listings().ReadReports();
 }
 
-void NoteAdded(const std::string& hostFolder, std::string_view name) {
-    Listings().OwnChange(hostFolder, name, NameChange::Added);
+void NoteAdded(const HeldFolder& folder, std::string_view name) {
+    Listings().OwnChange(folder, name, NameChange::Added);
 }
 
-void NoteRemoved(const std::string& hostFolder, std::string_view name) {
-    Listings().OwnChange(hostFolder, name, NameChange::Removed);
+void NoteRemoved(const HeldFolder& folder, std::string_view name) {
+    Listings().OwnChange(folder, name, NameChange::Removed);
 }

@@ -29,7 +29,7 @@ void ReadListingReports();
 // What was resolved through a folder stands while its mark does. Read the reports first.
 std::uint64_t KeptListingMark(const std::string& hostFolder);
 
-// The layer itself has just added or removed the entry name of the host folder: its kept
+// The layer itself has just added or removed the entry name of the held folder: its kept
 // listing is brought up to date instead of being read again.
-void NoteAdded(const std::string& hostFolder, std::string_view name);
-void NoteRemoved(const std::string& hostFolder, std::string_view name);
+void NoteAdded(const HeldFolder& folder, std::string_view name);
+void NoteRemoved(const HeldFolder& folder, std::string_view name);

@@ -137,6 +137,7 @@ private:
     Resolution Walk(std::string_view path, ConfinedWalk& walk);
     int WalkExisting(std::string_view path, ConfinedWalk& walk);
     int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
+    bool HeldFolderOf(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
 
     std::string root_;
     // The root held open, and the folders resolved on the way to earlier paths, used again
