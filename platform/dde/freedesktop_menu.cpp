@@ -1,6 +1,7 @@
 #include "platform/dde/freedesktop_menu.h"
 
 #include "platform/ascii_case.h"
+#include "platform/host/layer_temp_files.h"
 #include "platform/host/staged_replace.h"
 
 #include <algorithm>
@@ -41,8 +42,10 @@ int WriteAtomically(const std::string& path, const std::string& contents) {
     if (error) {
         return error.value();
     }
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    // Under the layer's own name form, a temporary file a crash left is cleared by the next
+    // write in its folder.
+    std::string temp;
+    int fd = CreateLayerTempFile(fs::path(path).parent_path().string(), temp);
     if (fd < 0) {
         return errno;
     }
