@@ -5,8 +5,10 @@
 #include "tests/faults/fault_fixture.h"
 #include "tests/support/settings_text.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -120,6 +122,97 @@ TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps) {
     EXPECT_EQ(windows.Mtime("d:\\two\\big.dat"), kNewTime);
     EXPECT_EQ(HostNames("c:\\one"), (std::vector<std::string>{"big.dat", "notes.txt"}));
     EXPECT_EQ(HostNames("d:\\two"), (std::vector<std::string>{"big.dat", "notes.txt"}));
+}
+
+// With backups on, the program is killed at many moments: while copies of a group wait
+// staged beside their targets, and at random. Every Dir2 file is whole under its name, old or
+// new, and a new one has its old version as its backup; what the killed run staged is seen by
+// no listing, never copied to Dir1 and cleared by the next run, which finishes the work; the
+// run after that changes nothing.
+TEST_F(ProgramRunTest, KilledBetweenStagingAndRenamingEveryTargetStaysWhole) {
+    constexpr int kFiles = 120; // with their backups within the 300 entries of a folder
+    const std::string kSize(48 * 1024, 'x');
+    auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "f%03d.dat", i);
+        return std::string(text);
+    };
+    auto backup = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "f%03d.~da", i);
+        return std::string(text);
+    };
+    auto version = [&](const char* which, int i) { return std::string(which) + name(i) + kSize; };
+    windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
+                      SettingsFileText({{"SynqOnly", "0"},
+                                        {"AddBothWays", "1"},
+                                        {"ConfirmEveryFile", "0"},
+                                        {"CreateBackup", "1"},
+                                        {"CreateNewDir", "1"},
+                                        {"Path1", "c:\\one"},
+                                        {"Path2", "d:\\two"}}));
+    auto arrange = [&] {
+        std::filesystem::remove_all(windows.Host("d:\\two"));
+        std::filesystem::create_directory(windows.Host("d:\\two"));
+        for (int i = 0; i < kFiles; ++i) {
+            windows.WriteFile("c:\\one\\" + name(i), version("new", i), kNewTime);
+            windows.WriteFile("d:\\two\\" + name(i), version("old", i), kOldTime);
+        }
+    };
+    auto expectWhole = [&] {
+        int fresh = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string contents = windows.ReadFile("d:\\two\\" + name(i));
+            const bool isNew = contents == version("new", i);
+            EXPECT_TRUE(isNew || contents == version("old", i)) << name(i) << " is torn or gone";
+            if (isNew) {
+                EXPECT_EQ(windows.ReadFile("d:\\two\\" + backup(i)), version("old", i))
+                    << backup(i);
+            }
+            fresh += isNew ? 1 : 0;
+        }
+        for (const std::string& seen : DosNames("d:\\two"))
+            EXPECT_FALSE(IsTempName(seen)) << seen << " is listed";
+        return fresh;
+    };
+
+    std::mt19937 random(std::random_device{}());
+    int stagedAtKill = 0;
+    // A kill once this many copies wait staged, then at random moments.
+    const std::vector<int> moments = {1, 5, 16, 31, -1, -1, -1};
+    for (int staged : moments) {
+        arrange();
+        pid_t child = StartProgram("");
+        const int delayMs = static_cast<int>(random() % 400);
+        SCOPED_TRACE(staged > 0 ? "after " + std::to_string(staged) + " staged"
+                                : "after " + std::to_string(delayMs) + " ms");
+        if (staged > 0) {
+            WaitWhileRunning(child, [&] { return TempFilesIn("d:\\two") >= std::size_t(staged); });
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        stagedAtKill += TempFilesIn("d:\\two") > 0 ? 1 : 0;
+        expectWhole();
+
+        // The next run finishes the work and copies nothing the killed run staged.
+        ExpectProgramEnded(StartProgram(""));
+        EXPECT_EQ(expectWhole(), kFiles);
+        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+        // Dir2's backups are files of Dir2 to the next run, and go over; staged files do not.
+        for (const std::string& copied : HostNames("c:\\one"))
+            EXPECT_FALSE(IsTempName(copied)) << copied << " was copied";
+    }
+    EXPECT_GE(stagedAtKill, 1) << "no kill came while copies waited staged";
+
+    // In step now: a run changes nothing.
+    const auto before = HostNames("d:\\two");
+    const std::time_t stamp = windows.Mtime("d:\\two\\" + name(0));
+    ExpectProgramEnded(StartProgram(""));
+    EXPECT_EQ(HostNames("d:\\two"), before);
+    EXPECT_EQ(windows.Mtime("d:\\two\\" + name(0)), stamp);
+    EXPECT_EQ(TempFilesIn("c:\\one") + TempFilesIn("d:\\two"), 0u);
 }
 
 } // namespace
