@@ -529,6 +529,24 @@ TEST_F(SynqRun, TheDriveWrittenIsFlushedBeforeDone) {
     EXPECT_EQ(dir2->flushes, 1);
 }
 
+// An AutoStart run ends without Done: its drive is flushed before the main window is asked to
+// close, so a job that ends tells the truth about the disk.
+TEST_F(SynqRun, TheDriveWrittenIsFlushedBeforeAnAutoStartRunEnds) {
+    auto dir2 = std::make_shared<CountedFlushVolume>(windows.Host("c:\\"));
+    MountVolume('c', dir2);
+    program.flags.AutoStart = 1;
+    program.options.ConfirmEveryFile = 0;
+    windows.WriteFile("a:\\work\\f.txt", "new", Newer());
+    windows.WriteFile("c:\\work\\f.txt", "old", Older());
+    Type("a:\\work", "c:\\work");
+    RunSynqNow();
+    EXPECT_EQ(dir2->flushes, 1);
+    EXPECT_EQ(closeRequests, 0) << "the close request is still queued";
+    PumpMessages(program);
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_EQ(Contents("c:\\work\\f.txt"), "new");
+}
+
 } // namespace
 
 namespace {
