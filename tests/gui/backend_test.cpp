@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/listbox.h>
@@ -435,14 +436,18 @@ TEST_F(WxBackendTest, HelpShowsTheBookAndItsOptionsTopic) {
     EXPECT_TRUE(PumpUntil([] { return HelpFrame() == nullptr; }));
 }
 
-// The viewer opens without a complaint of the toolkit on standard error, and each of its
-// navigation pages (contents, index, search) holds its controls inside it once shown.
+// The viewer opens without a complaint of the toolkit on standard error, within the
+// screen, and each of its navigation pages (contents, index, search) holds its controls
+// inside it once shown. It is the first window of the process, as when the program's help
+// is asked for before any other framed window was shown.
 TEST_F(WxBackendTest, HelpOpensWithoutToolkitComplaints) {
     std::filesystem::copy_file(DSQ_HELP_BOOK, windows.WindowsDir() + "/DIRSYN42.HLP");
-    HWND dialog = Open();
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_INDEX, 0));
+    EXPECT_TRUE(WinHelp(nullptr, "DIRSYN42.HLP", HELP_INDEX, 0));
     const bool shown = PumpUntil([] { return HelpFrame() != nullptr; });
+    PumpUntil([] { return false; }, 300);
+    const wxRect frame = shown ? HelpFrame()->GetRect() : wxRect();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
     std::vector<std::string> pagesSeen;
     // Nothing may end the test before the capture of standard error ends.
     auto* pages =
@@ -464,12 +469,14 @@ TEST_F(WxBackendTest, HelpOpensWithoutToolkitComplaints) {
         }
         pages->SetSelection(0);
     }
-    EXPECT_TRUE(WinHelp(dialog, "DIRSYN42.HLP", HELP_QUIT, 0));
+    EXPECT_TRUE(WinHelp(nullptr, "DIRSYN42.HLP", HELP_QUIT, 0));
     PumpUntil([] { return HelpFrame() == nullptr; });
     const std::string complaints = testing::internal::GetCapturedStderr();
     std::fputs(complaints.c_str(), stderr);
     ASSERT_TRUE(shown);
     EXPECT_EQ(pagesSeen.size(), 3u) << "the viewer's contents, index and search pages";
+    EXPECT_LE(frame.width, screen.width);
+    EXPECT_LE(frame.height, screen.height);
     for (const char* source : {"Gtk-", "GLib-", "Gdk-", "wx assertion"})
         EXPECT_EQ(complaints.find(source), std::string::npos) << complaints;
 }

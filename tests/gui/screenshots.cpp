@@ -25,6 +25,7 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
+#include <wx/html/helpfrm.h>
 #include <wx/time.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -166,6 +167,33 @@ void Batch(const std::string& look) {
     RunDirSynqR(program, {});
 }
 
+// The help viewer on the book's contents, asked for with F1 in the main window.
+void Help() {
+    Scene scene(SceneLook::Plain, SceneLayout::Separate);
+    std::filesystem::copy_file(DSQ_HELP_BOOK, scene.windows.WindowsDir() + "/DIRSYN42.HLP");
+    Program program;
+    GuiScript script;
+    script.AnswerStrayMessageBoxes();
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND) { TypeKeys("F1"); });
+    auto viewer = [] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (dynamic_cast<wxHtmlHelpFrame*>(window) != nullptr && window->IsShown())
+                return static_cast<wxTopLevelWindow*>(window);
+        }
+        return static_cast<wxTopLevelWindow*>(nullptr);
+    };
+    script.When([viewer] { return viewer() != nullptr; }, [] {}, "the help viewer");
+    script.Pause(600);
+    script.When([viewer] { return viewer() != nullptr; },
+                [viewer] {
+                    Shoot(viewer(), "help");
+                    viewer()->Close(true);
+                },
+                "the help viewer painted");
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, 1); });
+    RunDirSynqR(program, {});
+}
+
 // The preview's window (/L) over the same pair.
 void Preview(const std::string& look) {
     const bool styled = look == "styled";
@@ -193,6 +221,7 @@ int main(int argc, char** argv) {
         Batch(look);
         Preview(look);
     }
+    Help();
     StopWxBackend();
     return 0;
 }

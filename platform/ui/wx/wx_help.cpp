@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <wx/arrstr.h>
+#include <wx/display.h>
 #include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
@@ -27,10 +28,53 @@
 
 namespace {
 
-// The viewer lays out only the navigation page it shows; the others would meet their first
-// allocation with their lists at the default size, too small for the lists' scroll bars,
-// which the toolkit reports on standard error. Every page is given the notebook's size and
-// laid out while the frame is still hidden; the toolkit then gives each its final size.
+// The contents pane wide enough for its longest title, so that none is cut, and the frame
+// wide enough for the pane and a page beside it, within the screen; the book's own root is
+// the title of the book, whose pages hang below it.
+void FitContents(wxHtmlHelpFrame& frame) {
+    wxHtmlHelpWindow* window = frame.GetHelpWindow();
+    if (window == nullptr || window->GetTreeCtrl() == nullptr ||
+        window->GetSplitterWindow() == nullptr) {
+        return;
+    }
+    wxTreeCtrl* tree = window->GetTreeCtrl();
+    int widest = 0;
+    std::vector<std::pair<wxTreeItemId, int>> items;
+    if (tree->GetRootItem().IsOk())
+        items.emplace_back(tree->GetRootItem(), 0);
+    while (!items.empty()) {
+        const auto [item, depth] = items.back();
+        items.pop_back();
+        const int indent = static_cast<int>(tree->GetIndent()) * (depth + 2);
+        widest = std::max(widest, tree->GetTextExtent(tree->GetItemText(item)).x + indent);
+        // A hidden root is always open; the tree refuses to be asked to open it.
+        if (item != tree->GetRootItem() || !tree->HasFlag(wxTR_HIDE_ROOT))
+            tree->Expand(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie)) {
+            items.emplace_back(child, depth + 1);
+        }
+    }
+    const int pane = widest + tree->GetCharWidth() * 4;
+    const wxRect screen = wxDisplay(&frame).GetClientArea();
+    // Beside the pane, a page as wide as a line of some seventy characters.
+    const int page = tree->GetCharWidth() * 72;
+    const wxSize size(std::min(std::max(frame.GetSize().x, pane + page), screen.width),
+                      std::min(std::max(frame.GetSize().y, pane * 2), screen.height));
+    frame.SetSize(size);
+    frame.Layout();
+    window->GetSplitterWindow()->SetSashPosition(std::min(pane, size.x / 2));
+}
+
+// The frame is made whole before it is shown. The viewer lays out only the navigation page
+// it shows, so the others would meet their first allocation with their lists at the
+// default size, too small for the lists' scroll bars; and a frame shown before its size was
+// settled is first drawn at a placeholder size of two by one pixels while the window
+// manager is asked for the size of its border, too small for the toolbar. The toolkit
+// reports both on standard error. So the frame takes its size here, every page is laid out
+// at the notebook's size, and the client size is settled; the toolkit then gives each page
+// its final size.
 class BookController : public wxHtmlHelpController {
 public:
     using wxHtmlHelpController::wxHtmlHelpController;
@@ -39,10 +83,12 @@ protected:
     wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override {
         wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
         frame->Layout();
+        FitContents(*frame);
         if (auto* pages = dynamic_cast<wxNotebook*>(frame->FindWindow(wxID_HTML_NOTEBOOK))) {
             for (std::size_t page = 0; page < pages->GetPageCount(); ++page)
                 pages->GetPage(page)->SetSize(pages->GetClientSize());
         }
+        frame->SetClientSize(frame->GetClientSize());
         return frame;
     }
 };
@@ -145,40 +191,6 @@ bool LoadBook(const std::string& path) {
     return true;
 }
 
-// The contents pane wide enough for its longest title, so that none is cut; the book's own
-// root is the title of the book, whose pages hang below it.
-void FitContents(wxHtmlHelpController& controller) {
-    wxHtmlHelpWindow* window = controller.GetHelpWindow();
-    if (window == nullptr || window->GetTreeCtrl() == nullptr ||
-        window->GetSplitterWindow() == nullptr) {
-        return;
-    }
-    wxTreeCtrl* tree = window->GetTreeCtrl();
-    int widest = 0;
-    std::vector<std::pair<wxTreeItemId, int>> items;
-    if (tree->GetRootItem().IsOk())
-        items.emplace_back(tree->GetRootItem(), 0);
-    while (!items.empty()) {
-        const auto [item, depth] = items.back();
-        items.pop_back();
-        const int indent = static_cast<int>(tree->GetIndent()) * (depth + 2);
-        widest = std::max(widest, tree->GetTextExtent(tree->GetItemText(item)).x + indent);
-        // A hidden root is always open; the tree refuses to be asked to open it.
-        if (item != tree->GetRootItem() || !tree->HasFlag(wxTR_HIDE_ROOT))
-            tree->Expand(item);
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
-             child = tree->GetNextChild(item, cookie)) {
-            items.emplace_back(child, depth + 1);
-        }
-    }
-    const int pane = widest + tree->GetCharWidth() * 4;
-    wxWindow* frame = wxGetTopLevelParent(window);
-    if (frame != nullptr && frame->GetSize().x < pane * 3)
-        frame->SetSize(pane * 3, std::max(frame->GetSize().y, pane * 2));
-    window->GetSplitterWindow()->SetSashPosition(pane);
-}
-
 } // namespace
 
 BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD data) {
@@ -202,8 +214,6 @@ BOOL WxWinHelp(wxWindow* parent, std::string_view helpFile, UINT command, DWORD 
     } else {
         shown = state.controller->DisplayContents();
     }
-    if (shown)
-        FitContents(*state.controller);
     return shown ? TRUE : FALSE;
 }
 
