@@ -3,12 +3,14 @@
 #include "engine/run_text.h"
 #include "engine/synq_context.h"
 #include "fileops/run_outcome.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/file_time.h"
 #include "platform/user/message_box.h"
 #include "settings/debug_alert.h"
 
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -67,12 +69,19 @@ void MatchPair(SynqContext& program, int index1, int index2) {
     }
 }
 
-int FindByName(const FileTable& table, const std::string& name) {
-    for (int i = 0; i < table.Count; ++i) {
-        if (EqualsIgnoringCase(table.Names[i], name))
-            return i;
-    }
-    return -1;
+// The first index of each name of a table by its lower-case form, so that pairing two folders
+// of hundreds of files does not compare every name with every other.
+std::unordered_map<std::string, int> IndexByName(const FileTable& table) {
+    std::unordered_map<std::string, int> index;
+    index.reserve(static_cast<std::size_t>(table.Count));
+    for (int i = 0; i < table.Count; ++i)
+        index.emplace(AsciiLower(table.Names[i]), i);
+    return index;
+}
+
+int FindByName(const std::unordered_map<std::string, int>& index, const std::string& name) {
+    const auto found = index.find(AsciiLower(name));
+    return found == index.end() ? -1 : found->second;
 }
 
 void SumUnmatched(SynqContext& program, const FileTable& table, std::int64_t& newBytes) {
@@ -99,10 +108,11 @@ void GenerateFileIndices(SynqContext& program) {
     const bool outerIsDir1 = !(pair.Files1.Count > pair.Files2.Count);
     const FileTable& outer = outerIsDir1 ? pair.Files1 : pair.Files2;
     const FileTable& inner = outerIsDir1 ? pair.Files2 : pair.Files1;
+    const auto innerNames = IndexByName(inner);
     for (int p = 0; p < outer.Count && program.run.AbortPair == 0; ++p) {
         if (p % 100 == 0)
             program.View().PumpMessages();
-        const int q = FindByName(inner, outer.Names[p]);
+        const int q = FindByName(innerNames, outer.Names[p]);
         if (q < 0)
             continue;
         MatchPair(program, outerIsDir1 ? p : q, outerIsDir1 ? q : p);
