@@ -236,6 +236,11 @@ DriveTable CurrentDrives() {
     return table;
 }
 
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
 // What the map is built from besides the watched files.
 struct DrivesKey {
     std::string windows, home, user;
@@ -260,6 +265,7 @@ const DriveTable& Drives() {
     watch.Arm(now.windows + "/WIN.INI", now.tables.fstab, now.tables.mountInfo);
     table = CurrentDrives();
     key = std::move(now);
+    ++Generation();
     return table;
 }
 
@@ -273,6 +279,10 @@ std::array<std::shared_ptr<Volume>, kLetters>& Mounted() {
 }
 
 } // namespace
+
+std::uint64_t DriveMapGeneration() {
+    return Generation();
+}
 
 std::optional<std::string> DriveRoot(char letter) {
     int i = IndexOf(letter);

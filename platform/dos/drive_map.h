@@ -1,6 +1,7 @@
 // The drive map: which host folder stands behind each drive letter (WIN.INI [Drives]).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ std::vector<char> MappedDrives();
 void MountVolume(char letter, std::shared_ptr<Volume> volume);
 void UnmountVolume(char letter);
 void UnmountAllVolumes();
+
+// Changes every time the map is built again from WIN.INI and the mount tables, which every
+// change of them, every mount and every unmount makes happen at the next call.
+std::uint64_t DriveMapGeneration();
 
 // The volume behind a letter (the host volume unless one was mounted), or null when unmapped.
 std::shared_ptr<Volume> VolumeOf(char letter);

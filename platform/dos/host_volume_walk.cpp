@@ -2,11 +2,14 @@
 #include "platform/dos/confined_walk.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/listing_cache.h"
 #include "platform/dos/volume.h"
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -28,8 +31,17 @@ struct ResolvedFolders {
     std::unordered_map<std::string, ResolvedFolder> Folders; // by lower-case volume path
 
     // The root held open, opened again when its folder is another one now (a volume mounted
-    // or unmounted there); false when it is missing.
+    // or unmounted there); false when it is missing. A root path without links is looked at
+    // again only when the root's own kept listing has changed since the last look (the folder
+    // was renamed, removed or written to) or the drive map was built again (every mount and
+    // unmount builds it again); a link on the way may be turned elsewhere unreported.
     bool HoldRoot(const std::string& host) {
+        const std::uint64_t generation = DriveMapGeneration();
+        if (Root.Host() == host && lookedMark_ != 0 && KeptListingMark(host) == lookedMark_ &&
+            lookedGeneration_ == generation) {
+            return true;
+        }
+        lookedMark_ = 0;
         struct stat now {};
         if (stat(host.c_str(), &now) != 0 || !S_ISDIR(now.st_mode)) {
             Root = ConfinedRoot();
@@ -37,10 +49,15 @@ struct ResolvedFolders {
             return false;
         }
         const struct stat& held = Root.State();
-        if (Root.Host() == host && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
-            return true;
-        Folders.clear();
-        return Root.Open(host);
+        if (Root.Host() != host || held.st_dev != now.st_dev || held.st_ino != now.st_ino) {
+            Folders.clear();
+            if (!Root.Open(host))
+                return false;
+        }
+        char real[PATH_MAX];
+        lookedMark_ = realpath(host.c_str(), real) && host == real ? KeptListingMark(host) : 0;
+        lookedGeneration_ = generation;
+        return true;
     }
 
     const ResolvedFolder* Find(const std::string& key) {
@@ -64,6 +81,10 @@ struct ResolvedFolders {
     }
 
     static constexpr std::size_t kMaxFolders = 256;
+
+private:
+    std::uint64_t lookedMark_ = 0; // of the root's kept listing at the last look at its path
+    std::uint64_t lookedGeneration_ = 0;
 };
 
 namespace {
