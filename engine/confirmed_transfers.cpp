@@ -32,10 +32,10 @@ int OkToAllOf(LoopKind kind) {
 void Describe(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     if (loop.kind == LoopKind::Delete) {
-        DescribeFile(program, pair.Dir2File, InfoSlot::B);
+        DescribeFile(pair, program.intl, pair.Dir2File, InfoSlot::B);
     } else if (loop.kind == LoopKind::ReverseTransfer) {
-        DescribeFile(program, pair.Dir1File, InfoSlot::A);
-        DescribeFile(program, pair.Dir2File, InfoSlot::B);
+        DescribeFile(pair, program.intl, pair.Dir1File, InfoSlot::A);
+        DescribeFile(pair, program.intl, pair.Dir2File, InfoSlot::B);
     } else {
         DescribeForTransfer(program, loop.code, loop.source);
     }
@@ -69,9 +69,9 @@ void ShowStatus(SynqContext& program, const ConfirmLoop& loop) {
 void CarryOut(SynqContext& program, const ConfirmLoop& loop) {
     PairState& pair = program.pair;
     if (loop.kind == LoopKind::Delete) {
-        DescribeFile(program, pair.Dir2File, InfoSlot::B);
+        DescribeFile(pair, program.intl, pair.Dir2File, InfoSlot::B);
         DeleteCleanUpFile(program, pair.Dir2File);
-        ReportFileNotErased(program, pair.Dir2File);
+        ReportFileNotErased(pair.Dir2File);
     } else if (loop.source == PairSide::Dir1) {
         TransferFile(program, pair.Dir1File, pair.Dir2File);
     } else {
@@ -135,7 +135,7 @@ Flow ConfirmAndAct(SynqContext& program, const ConfirmLoop& loop) {
                !(result == ConfirmDeletePair && loop.kind == LoopKind::Transfer)) {
         NoteLeftAsItWas(program, Subject(program, loop), "Next File");
     }
-    DrainAfterFile(program);
+    DrainAfterFile();
     return Flow::Go;
 }
 

@@ -31,7 +31,7 @@ void OfferErase(SynqContext& program, const std::string& path) {
     }
     // Whether the file went is seen by looking for it, as the report does.
     (void)DosErase(path);
-    ReportFileNotErased(program, path);
+    ReportFileNotErased(path);
     if (CanOpenForReading(path)) {
         NoteFailed(program, path, "The File Could Not Be Erased");
     } else {
@@ -42,7 +42,7 @@ void OfferErase(SynqContext& program, const std::string& path) {
 
 } // namespace
 
-void ReportFileNotErased(SynqContext&, const std::string& path) {
+void ReportFileNotErased(const std::string& path) {
     if (!CanOpenForReading(path))
         return;
     MessageBox(nullptr, "The File " + path + " Could Not Be Erased", "Error",

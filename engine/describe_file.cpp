@@ -2,7 +2,7 @@
 
 #include "common/dos_names.h"
 #include "engine/run_text.h"
-#include "engine/synq_context.h"
+#include "fileops/pair_state.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
@@ -63,12 +63,13 @@ std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionF
     return line;
 }
 
-void DescribeFile(SynqContext& program, std::string_view path, InfoSlot slot) {
-    std::string& info = slot == InfoSlot::A ? program.pair.InfoA : program.pair.InfoB;
+void DescribeFile(PairState& pair, const DescriptionFormat& format, std::string_view path,
+                  InfoSlot slot) {
+    std::string& info = slot == InfoSlot::A ? pair.InfoA : pair.InfoB;
     SearchRec rec;
     if (!FindFileEntry(path, faReadOnly | faHidden | faSysFile | faArchive, rec)) {
         info.clear();
         return;
     }
-    info = FormatDescription(rec.Time, rec.Size, program.intl);
+    info = FormatDescription(rec.Time, rec.Size, format);
 }

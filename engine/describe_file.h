@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-struct SynqContext;
+struct PairState;
 
 // Which description a file goes into.
 enum class InfoSlot { A, B };
@@ -17,6 +17,7 @@ enum class InfoSlot { A, B };
 // Date, time and size of a stamp and size, at most 50 characters.
 std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionFormat& format);
 
-// Describes the file at path into program.pair.InfoA or InfoB; a file that cannot be found
-// gets an empty description.
-void DescribeFile(SynqContext& program, std::string_view path, InfoSlot slot);
+// Describes the file at path into pair.InfoA or InfoB; a file that cannot be found gets an
+// empty description.
+void DescribeFile(PairState& pair, const DescriptionFormat& format, std::string_view path,
+                  InfoSlot slot);

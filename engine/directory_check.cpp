@@ -76,7 +76,7 @@ void VerifyDirectory(SynqContext& program, std::string_view path) {
                             MB_YESNOCANCEL | MB_ICONQUESTION);
     }
     if (answer == IDYES && program.flags.ListOnly) {
-        NotePlannedDirectory(program, path);
+        NotePlannedDirectory(program.outcome, path);
         return;
     }
     if (answer == IDYES) {

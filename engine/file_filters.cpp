@@ -141,8 +141,8 @@ std::int16_t IsOnAgedDrive(const OptionSet& options, std::string_view pattern) {
     return letter != 0 && !pattern.empty() && AsciiLower(pattern[0]) == letter ? 1 : 0;
 }
 
-FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const SearchRec& record) {
-    const OptionSet& o = program.options;
+FileVerdict JudgeFile(const OptionSet& o, const FilterState& filters, std::string_view name,
+                      const SearchRec& record) {
     const std::string_view extension = ExtensionOf(name);
     bool include = true;
     bool deleteAged = false;
@@ -154,8 +154,7 @@ FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const S
         // The drive text is checked again here, so that "none" or an empty text never
         // deletes, whoever set the flag. Without a real count the question would call the
         // file older than a number of days it is not: nothing is offered then.
-        deleteAged =
-            program.filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0 && dayCount.has_value();
+        deleteAged = filters.OnAgedDrive == 1 && AgedDriveLetter(o) != 0 && dayCount.has_value();
     }
     if (include)
         include = PassesAttributeFilters(o, record.Attr);
@@ -169,7 +168,7 @@ FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const S
 
 bool IncludeFile(SynqContext& program, std::string_view dir, std::string_view name,
                  const SearchRec& record) {
-    const FileVerdict verdict = JudgeFile(program, name, record);
+    const FileVerdict verdict = JudgeFile(program.options, program.filters, name, record);
     if (verdict.OfferAged) {
         if (program.filters.AgedDeletionsRefused) {
             NoteLeftAsItWas(program, DirPlusName(dir, name),

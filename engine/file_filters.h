@@ -23,7 +23,8 @@ struct FileVerdict {
 };
 
 // The filters' verdict alone, with nothing asked or deleted.
-FileVerdict JudgeFile(const SynqContext& program, std::string_view name, const SearchRec& record);
+FileVerdict JudgeFile(const OptionSet& options, const FilterState& filters, std::string_view name,
+                      const SearchRec& record);
 
 // Days since 1 January 1900 (day 0).
 std::int32_t DayNumber(int month, int day, int year);

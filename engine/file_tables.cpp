@@ -88,9 +88,9 @@ void CountAndAllocate(SynqContext& program, PairSide side, const std::string& pa
 }
 
 // Whether name would give a path longer than a path may be in either directory of the pair.
-bool PathTooLongInPair(const SynqContext& program, const std::string& name) {
-    const std::size_t longest = std::max(DirPlusName(program.pair.Dir1Path, name).size(),
-                                         DirPlusName(program.pair.Dir2Path, name).size());
+bool PathTooLongInPair(const PairState& pair, const std::string& name) {
+    const std::size_t longest =
+        std::max(DirPlusName(pair.Dir1Path, name).size(), DirPlusName(pair.Dir2Path, name).size());
     return longest > static_cast<std::size_t>(kMaxPath);
 }
 
@@ -110,13 +110,13 @@ void LoadEntries(SynqContext& program, const std::string& dir, const std::string
             break;
         }
         const int deletedBefore = program.outcome.Pair.Deleted;
-        if (PathTooLongInPair(program, rec.Name)) {
+        if (PathTooLongInPair(program.pair, rec.Name)) {
             // Refused before anything is done with it: a path cut to fit names another file.
             program.pair.TooLongPaths.push_back(DirPlusName(dir, rec.Name));
         } else if (!IncludeFile(program, dir, rec.Name, rec)) {
             // A name deleted as aged is counted among the deletions, not the names left out.
             if (program.outcome.Pair.Deleted == deletedBefore)
-                NoteNamesLeftOut(program, 1);
+                NoteNamesLeftOut(program.outcome, 1);
         } else {
             if (k == static_cast<int>(table.Names.size()) && !Grow(table)) {
                 ReportNoMemory(program);
@@ -141,26 +141,26 @@ void LoadSide(SynqContext& program, PairSide side) {
 
     program.filters.OnAgedDrive = IsOnAgedDrive(program.options, pattern);
     // A directory the preview would have created holds nothing yet.
-    if (IsPlannedDirectory(program, dir)) {
+    if (IsPlannedDirectory(program.outcome, dir)) {
         AllocateOrAbort(program, table, 1);
         return;
     }
 
     CountAndAllocate(program, side, pattern, table);
     if (program.run.AbortPair == 0) {
-        GuardAgedDeletions(program, dir, pattern);
+        GuardAgedDeletions(program.options, program.filters, dir, pattern);
         LoadEntries(program, dir, pattern, table);
     }
 }
 
 // A path the DOS view cannot hold is refused, never cut.
-bool PathsFit(SynqContext& program) {
+bool PathsFit(const PairState& pair) {
     bool fit = true;
-    if (program.pair.Dir1Path.size() > static_cast<std::size_t>(kMaxPath)) {
+    if (pair.Dir1Path.size() > static_cast<std::size_t>(kMaxPath)) {
         ReportInvalidPath(PairSide::Dir1);
         fit = false;
     }
-    if (program.pair.Dir2Path.size() > static_cast<std::size_t>(kMaxPath)) {
+    if (pair.Dir2Path.size() > static_cast<std::size_t>(kMaxPath)) {
         ReportInvalidPath(PairSide::Dir2);
         fit = false;
     }
@@ -204,7 +204,7 @@ void LoadFileArrays(SynqContext& program) {
     PairState& pair = program.pair;
     program.run.Busy = 1;
 
-    if (!PathsFit(program)) {
+    if (!PathsFit(pair)) {
         program.run.AbortPair = 1;
         program.run.Busy = 0;
         return;
@@ -226,9 +226,9 @@ void LoadFileArrays(SynqContext& program) {
     program.run.Busy = 0;
 }
 
-void ReleaseFileTables(SynqContext& program) {
-    if (program.pair.Files1.Allocated)
-        program.pair.Files1.Release();
-    if (program.pair.Files2.Allocated)
-        program.pair.Files2.Release();
+void ReleaseFileTables(PairState& pair) {
+    if (pair.Files1.Allocated)
+        pair.Files1.Release();
+    if (pair.Files2.Allocated)
+        pair.Files2.Release();
 }

@@ -13,4 +13,4 @@ void ReportInvalidPath(PairSide side);
 void LoadFileArrays(SynqContext& program);
 
 // Frees exactly the tables that were allocated.
-void ReleaseFileTables(SynqContext& program);
+void ReleaseFileTables(PairState& pair);

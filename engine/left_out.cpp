@@ -2,11 +2,12 @@
 
 #include "common/dos_names.h"
 #include "engine/run_text.h"
-#include "engine/synq_context.h"
+#include "fileops/pair_state.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/left_out.h"
 #include "platform/report/standard_output.h"
 #include "platform/user/message_box.h"
+#include "settings/run_flags.h"
 
 #include <string>
 #include <vector>
@@ -50,8 +51,7 @@ void AddFolder(std::vector<std::string>& lines, const std::string& dir) {
 
 } // namespace
 
-void ReportLeftOut(SynqContext& program) {
-    const PairState& pair = program.pair;
+void ReportLeftOut(const PairState& pair, const ProcessFlags& flags) {
     std::vector<std::string> lines;
     AddFolder(lines, pair.Dir1Path);
     AddFolder(lines, pair.Dir2Path);
@@ -63,7 +63,7 @@ void ReportLeftOut(SynqContext& program) {
         return;
     const std::string heading = "These Entries Take No Part In The Synq Of " + pair.Dir1Path +
                                 " And " + pair.Dir2Path + ":";
-    if (program.flags.AutoStartSwitch) {
+    if (flags.AutoStartSwitch) {
         WriteStandardOutput(heading);
         for (const std::string& line : lines)
             WriteStandardOutput("  " + line);

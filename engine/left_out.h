@@ -2,7 +2,8 @@
 // out, and why, so that nothing is passed over in silence.
 #pragma once
 
-struct SynqContext;
+struct PairState;
+struct ProcessFlags;
 
 // Says it once per pair, when anything is left out; under /A on the run's output instead.
-void ReportLeftOut(SynqContext& program);
+void ReportLeftOut(const PairState& pair, const ProcessFlags& flags);

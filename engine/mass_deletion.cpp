@@ -68,8 +68,9 @@ bool ConfirmCleanUpDeletions(SynqContext& program) {
     return false;
 }
 
-void GuardAgedDeletions(SynqContext& program, std::string_view dir, std::string_view pattern) {
-    if (program.filters.OnAgedDrive != 1 || program.filters.AgedDeletionsRefused)
+void GuardAgedDeletions(const OptionSet& options, FilterState& filters, std::string_view dir,
+                        std::string_view pattern) {
+    if (filters.OnAgedDrive != 1 || filters.AgedDeletionsRefused)
         return;
     int files = 0;
     int aged = 0;
@@ -77,15 +78,15 @@ void GuardAgedDeletions(SynqContext& program, std::string_view dir, std::string_
     FindFirst(pattern, kFileMask, rec);
     while (DosError() == DOS_OK) {
         ++files;
-        if (JudgeFile(program, rec.Name, rec).OfferAged)
+        if (JudgeFile(options, filters, rec.Name, rec).OfferAged)
             ++aged;
         FindNext(rec);
     }
     SetDosError(DOS_OK);
     if (!IsMassDeletion(aged, files))
         return;
-    const std::string text = "Deleting The Files Older Than " + program.options.ExclDaysString +
+    const std::string text = "Deleting The Files Older Than " + options.ExclDaysString +
                              " Days Would Remove " + Share(aged, files, dir) + ".  " + kChoice;
     if (!Ask(text))
-        program.filters.AgedDeletionsRefused = 1;
+        filters.AgedDeletionsRefused = 1;
 }

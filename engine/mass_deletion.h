@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+struct FilterState;
+struct OptionSet;
 struct SynqContext;
 
 // True when deleting deletions of the files of a directory holding files is a mass deletion:
@@ -18,5 +20,6 @@ bool ConfirmCleanUpDeletions(SynqContext& program);
 
 // Before the entries of directory dir (search pattern pattern) are read on the aged-file
 // drive: counts the aged files the reading would offer for deletion and asks when they are a
-// mass deletion; No sets program.filters.AgedDeletionsRefused.
-void GuardAgedDeletions(SynqContext& program, std::string_view dir, std::string_view pattern);
+// mass deletion; No sets filters.AgedDeletionsRefused.
+void GuardAgedDeletions(const OptionSet& options, FilterState& filters, std::string_view dir,
+                        std::string_view pattern);

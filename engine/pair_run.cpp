@@ -200,7 +200,7 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
         TransferFile(program, sourceFile, targetFile, group);
         if (group.Full())
             group.Place(program);
-        DrainAfterFile(program);
+        DrainAfterFile();
     }
 }
 
@@ -290,15 +290,15 @@ void BuildPairPaths(SynqContext& program, const std::string& name) {
 }
 
 void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source) {
-    const PairState& pair = program.pair;
+    PairState& pair = program.pair;
     if (code == Unmatched) {
         const std::string& file = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
-        DescribeFile(program, file, InfoSlot::A);
-        DescribeFile(program, file, InfoSlot::B);
+        DescribeFile(pair, program.intl, file, InfoSlot::A);
+        DescribeFile(pair, program.intl, file, InfoSlot::B);
     } else {
         // A backup leaves the target under its own name, so it is described as it is.
-        DescribeFile(program, pair.Dir1File, InfoSlot::A);
-        DescribeFile(program, pair.Dir2File, InfoSlot::B);
+        DescribeFile(pair, program.intl, pair.Dir1File, InfoSlot::A);
+        DescribeFile(pair, program.intl, pair.Dir2File, InfoSlot::B);
     }
 }
 
@@ -332,18 +332,18 @@ void RunPair(SynqContext& program) {
     pair.InfoB.clear();
 
     DebugAlert(program, "LoadFileArrays Starting", "Debug Info");
-    ReleaseFileTables(program);
+    ReleaseFileTables(pair);
     LoadFileArrays(program);
     DebugAlert(program, "LoadFileArrays Completed", "Debug Info");
     if (program.run.AbortPair == 0)
-        ReportLeftOut(program);
+        ReportLeftOut(pair, program.flags);
 
     PlanAndCarryOut(program);
-    ReleaseFileTables(program);
+    ReleaseFileTables(pair);
     EndPairOutcome(program);
 }
 
-void DrainAfterFile(SynqContext&) {
+void DrainAfterFile() {
     MSG msg;
     while (PeekMessage(msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

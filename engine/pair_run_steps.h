@@ -20,8 +20,8 @@ void ShowTransferStatus(SynqContext& program, PairSide source);
 void RunConfirmedTransfers(SynqContext& program);
 
 // Hands waiting window messages on after each file.
-void DrainAfterFile(SynqContext& program);
+void DrainAfterFile();
 
 // After an erase that should have removed path: when the file is still there, says so, and
 // the run goes on.
-void ReportFileNotErased(SynqContext& program, const std::string& path);
+void ReportFileNotErased(const std::string& path);

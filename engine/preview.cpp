@@ -33,34 +33,34 @@ std::string ButtonText(int id, UINT style) {
 
 } // namespace
 
-void NotePreviewQuestion(SynqContext& program, std::string_view caption, std::string_view text,
+void NotePreviewQuestion(RunOutcome& outcome, std::string_view caption, std::string_view text,
                          std::string_view answer) {
     NoteUnattendedAnswer();
-    NotePlanLine(program, "  Question \"" + std::string(caption) + "\": " + std::string(text) +
+    NotePlanLine(outcome, "  Question \"" + std::string(caption) + "\": " + std::string(text) +
                               " -> " + std::string(answer));
 }
 
-void BeginPreview(SynqContext& program) {
+void BeginPreview(RunOutcome& outcome) {
     HoldProfileWrites(true);
-    SetMessageAnswerer([&program](std::string_view text, std::string_view caption, UINT style) {
+    SetMessageAnswerer([&outcome](std::string_view text, std::string_view caption, UINT style) {
         const int answer = UnattendedMessageAnswer(caption, style);
-        NotePreviewQuestion(program, caption, text, ButtonText(answer, style));
+        NotePreviewQuestion(outcome, caption, text, ButtonText(answer, style));
         return answer;
     });
 }
 
-void EndPreview(SynqContext&) {
+void EndPreview() {
     SetMessageAnswerer(nullptr);
     HoldProfileWrites(false);
 }
 
-void NotePlannedDirectory(SynqContext& program, std::string_view path) {
-    program.outcome.PlannedDirectories.emplace_back(path);
-    NotePlanLine(program, "  Create Directory " + std::string(path));
+void NotePlannedDirectory(RunOutcome& outcome, std::string_view path) {
+    outcome.PlannedDirectories.emplace_back(path);
+    NotePlanLine(outcome, "  Create Directory " + std::string(path));
 }
 
-bool IsPlannedDirectory(const SynqContext& program, std::string_view path) {
-    for (const std::string& planned : program.outcome.PlannedDirectories) {
+bool IsPlannedDirectory(const RunOutcome& outcome, std::string_view path) {
+    for (const std::string& planned : outcome.PlannedDirectories) {
         if (planned == path)
             return true;
     }

@@ -8,20 +8,21 @@
 #include <string_view>
 #include <vector>
 
+struct RunOutcome;
 struct SynqContext;
 
 // Holds every profile write back and answers every message box as no one could, listing it;
 // EndPreview lets them go again.
-void BeginPreview(SynqContext& program);
-void EndPreview(SynqContext& program);
+void BeginPreview(RunOutcome& outcome);
+void EndPreview();
 
 // A question the preview answered as no one could: it and its answer go into the plan.
-void NotePreviewQuestion(SynqContext& program, std::string_view caption, std::string_view text,
+void NotePreviewQuestion(RunOutcome& outcome, std::string_view caption, std::string_view text,
                          std::string_view answer);
 
 // A directory the preview would create: it is listed and then read as an empty one.
-void NotePlannedDirectory(SynqContext& program, std::string_view path);
-bool IsPlannedDirectory(const SynqContext& program, std::string_view path);
+void NotePlannedDirectory(RunOutcome& outcome, std::string_view path);
+bool IsPlannedDirectory(const RunOutcome& outcome, std::string_view path);
 
 // The plan, on standard output under /A, otherwise in its own window (DIALOG_PLAN).
 void ShowPlan(SynqContext& program);

@@ -13,8 +13,8 @@ void Raise(RunOutcome& outcome, RunEnding ending) {
     outcome.Ending = std::max(outcome.Ending, ending);
 }
 
-void Log(FileContext& program, std::string line) {
-    program.outcome.PendingLog.push_back(std::move(line));
+void Log(RunOutcome& outcome, std::string line) {
+    outcome.PendingLog.push_back(std::move(line));
 }
 
 // The log is the record of what was done; a preview does nothing, so it writes none and its
@@ -33,8 +33,8 @@ void FlushLog(FileContext& program) {
 }
 
 // The verb of a line: what was done, or in a preview what would be done.
-std::string Verb(const FileContext& program, const char* planned, const char* done) {
-    return std::string("  ") + (program.flags.ListOnly ? planned : done) + " ";
+std::string Verb(const ProcessFlags& flags, const char* planned, const char* done) {
+    return std::string("  ") + (flags.ListOnly ? planned : done) + " ";
 }
 
 std::string Figure(int count, const char* one, const char* many) {
@@ -60,7 +60,7 @@ void BeginSynqRun(FileContext& program) {
     outcome.PairsRun = 0;
     FlushLog(program);
     outcome.UnattendedAtStart = UnattendedAnswers();
-    Log(program, program.flags.ListOnly ? "Synq Preview" : "Synq Started");
+    Log(outcome, program.flags.ListOnly ? "Synq Preview" : "Synq Started");
 }
 
 void EndSynqRun(FileContext& program) {
@@ -73,7 +73,7 @@ void EndSynqRun(FileContext& program) {
     // A preview's summary ends its plan where the plan is shown; under /A it is the last line
     // of the output anyway.
     if (!program.flags.ListOnly || !program.flags.AutoStartSwitch)
-        Log(program, outcome.LastRunFigures);
+        Log(outcome, outcome.LastRunFigures);
     FlushLog(program);
 }
 
@@ -82,7 +82,7 @@ void BeginPairOutcome(FileContext& program) {
     outcome.Pair = RunTally();
     outcome.PairCancelSeen = program.run.CancelRun != 0;
     outcome.PairStopSeen = program.run.StopBatch != 0;
-    Log(program, "Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path);
+    Log(outcome, "Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path);
 }
 
 void EndPairOutcome(FileContext& program) {
@@ -95,7 +95,7 @@ void EndPairOutcome(FileContext& program) {
     ++outcome.PairsRun;
     outcome.Run.Add(outcome.Pair);
     const std::string figures = "Pair Summary: " + TallyText(outcome.Pair);
-    Log(program, figures);
+    Log(outcome, figures);
     if (program.flags.AutoStartSwitch && !program.flags.ListOnly) {
         WriteStandardOutput("Pair " + program.pair.Dir1Path + " - " + program.pair.Dir2Path + ": " +
                             TallyText(outcome.Pair));
@@ -106,47 +106,49 @@ void EndPairOutcome(FileContext& program) {
 void NoteCopied(FileContext& program, std::string_view source, std::string_view target,
                 std::string_view why) {
     ++program.outcome.Pair.Copied;
-    Log(program,
-        Verb(program, "Copy", "Copied") + PathPair(source, target) + " (" + std::string(why) + ")");
+    Log(program.outcome, Verb(program.flags, "Copy", "Copied") + PathPair(source, target) + " (" +
+                             std::string(why) + ")");
 }
 
 void NoteBackupMade(FileContext& program, std::string_view path, std::string_view backup) {
     ++program.outcome.Pair.BackupsMade;
-    Log(program, Verb(program, "Back Up", "Backup Made") +
-                     (backup.empty() ? std::string(path) : PathPair(path, backup)));
+    Log(program.outcome, Verb(program.flags, "Back Up", "Backup Made") +
+                             (backup.empty() ? std::string(path) : PathPair(path, backup)));
 }
 
 void NoteDeleted(FileContext& program, std::string_view path, std::string_view why) {
     ++program.outcome.Pair.Deleted;
-    Log(program,
-        Verb(program, "Delete", "Deleted") + std::string(path) + " (" + std::string(why) + ")");
+    Log(program.outcome, Verb(program.flags, "Delete", "Deleted") + std::string(path) + " (" +
+                             std::string(why) + ")");
 }
 
 void NoteLeftAsItWas(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.LeftAsTheyWere;
     Raise(program.outcome, RunEnding::LeftAsTheyWere);
-    Log(program, Verb(program, "Leave As It Is", "Left As It Was") + std::string(what) + " (" +
-                     std::string(why) + ")");
+    Log(program.outcome, Verb(program.flags, "Leave As It Is", "Left As It Was") +
+                             std::string(what) + " (" + std::string(why) + ")");
 }
 
 void NoteFailed(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Pair.Failed;
     Raise(program.outcome, RunEnding::Failed);
-    Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
+    Log(program.outcome,
+        Verb(program.flags, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
 }
 
 void NoteRunFailed(FileContext& program, std::string_view what, std::string_view why) {
     ++program.outcome.Run.Failed;
     Raise(program.outcome, RunEnding::Failed);
-    Log(program, Verb(program, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
+    Log(program.outcome,
+        Verb(program.flags, "Fail", "Failed") + std::string(what) + ": " + std::string(why));
 }
 
-void NotePlanLine(FileContext& program, std::string line) {
-    Log(program, std::move(line));
+void NotePlanLine(RunOutcome& outcome, std::string line) {
+    Log(outcome, std::move(line));
 }
 
-void NoteNamesLeftOut(FileContext& program, int count) {
-    program.outcome.Pair.NamesLeftOut += count;
+void NoteNamesLeftOut(RunOutcome& outcome, int count) {
+    outcome.Pair.NamesLeftOut += count;
 }
 
 std::string PathPair(std::string_view source, std::string_view target) {
@@ -170,8 +172,7 @@ std::string RunSummaryText(const FileContext& program) {
     return head + TallyText(outcome.Run);
 }
 
-std::string DoneFiguresText(const FileContext& program) {
-    const RunOutcome& outcome = program.outcome;
+std::string DoneFiguresText(const RunOutcome& outcome) {
     const RunTally& t = outcome.Run;
     const std::string figures =
         std::to_string(t.Copied) + " Copied, " + Figure(t.BackupsMade, "Backup", "Backups") + ", " +
@@ -181,6 +182,6 @@ std::string DoneFiguresText(const FileContext& program) {
     return outcome.Ending == RunEnding::Cancelled ? "Cancelled - " + figures : figures;
 }
 
-int RunExitCode(const FileContext& program) {
-    return static_cast<int>(program.outcome.Ending);
+int RunExitCode(const RunOutcome& outcome) {
+    return static_cast<int>(outcome.Ending);
 }

@@ -61,9 +61,9 @@ void NoteLeftAsItWas(FileContext& program, std::string_view what, std::string_vi
 void NoteFailed(FileContext& program, std::string_view what, std::string_view why);
 // A failure of the run as a whole, after its last pair (the flush of the drives written).
 void NoteRunFailed(FileContext& program, std::string_view what, std::string_view why);
-void NoteNamesLeftOut(FileContext& program, int count);
+void NoteNamesLeftOut(RunOutcome& outcome, int count);
 // A line of the run's record as it stands (a preview's question, say).
-void NotePlanLine(FileContext& program, std::string line);
+void NotePlanLine(RunOutcome& outcome, std::string line);
 
 // "source -> target", the form the log gives a pair of paths.
 std::string PathPair(std::string_view source, std::string_view target);
@@ -75,7 +75,7 @@ std::string RunSummaryText(const FileContext& program);
 
 // The run's figures as the Done dialog's one line holds them: "3 Copied, 1 Backup, 0 Deleted,
 // 2 Unchanged, 0 Failed, 4 Left Out", after "Cancelled - " when the run was cancelled.
-std::string DoneFiguresText(const FileContext& program);
+std::string DoneFiguresText(const RunOutcome& outcome);
 
 // The exit code of an unattended run.
-int RunExitCode(const FileContext& program);
+int RunExitCode(const RunOutcome& outcome);

@@ -55,7 +55,7 @@ int PreviewAnswer(Program& program, const std::string& templateName, std::string
         if (button.id == answer)
             answerText = WithoutAccess(button.text);
     }
-    NotePreviewQuestion(program, caption, what, answerText);
+    NotePreviewQuestion(program.outcome, caption, what, answerText);
     // A dialog that offers no unattended answer ends as Escape would.
     return answer == 0 ? IDCANCEL : answer;
 }
@@ -216,7 +216,7 @@ void CloseStatus(Program& program) {
 }
 
 void ShowDone(Program& program, HWND parent) {
-    const std::string figures = DoneFiguresText(program);
+    const std::string figures = DoneFiguresText(program.outcome);
     DialogProc proc = [figures](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
         if (message == WM_INITDIALOG) {
             SetDlgItemText(dialog, DoneFigures, figures);

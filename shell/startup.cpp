@@ -106,7 +106,7 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
     BindWin32Functions(program);
     ReadSwitches(program, arguments);
     if (program.flags.ListOnly)
-        BeginPreview(program);
+        BeginPreview(program.outcome);
     FindBwcc(program);
     ReadVersion(program);
     if (ActivateOtherCopy(program))
@@ -120,12 +120,12 @@ int RunDirSynqR(Program& program, const std::vector<std::string>& arguments) {
         FreeLibrary(program.bwccModule);
     program.bridge.Release();
     if (program.flags.ListOnly)
-        EndPreview(program);
+        EndPreview();
     // An unattended run tells its caller how it went: its summary is the last line it writes,
     // its ending the exit code. Any other start ends with 0.
     if (!program.flags.AutoStartSwitch)
         return 0;
     if (program.outcome.RunsDone > 0)
         WriteStandardOutput(RunSummaryText(program));
-    return RunExitCode(program);
+    return RunExitCode(program.outcome);
 }

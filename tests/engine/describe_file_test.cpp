@@ -70,14 +70,14 @@ class DescribeFileOnDisk : public ::testing::Test, public EngineScenario {};
 TEST_F(DescribeFileOnDisk, DescribesTheFileIntoItsSlot) {
     windows.WriteFile("a:\\work\\f.txt", "12345", LocalStamp(1999, 12, 31, 23, 0, 4));
     program.intl = Format(1, 0);
-    DescribeFile(program, "a:\\work\\f.txt", InfoSlot::B);
+    DescribeFile(program.pair, program.intl, "a:\\work\\f.txt", InfoSlot::B);
     EXPECT_EQ(program.pair.InfoB, "31/12/99   11:00:04 PM          5 Bytes");
     EXPECT_EQ(program.pair.InfoA, "");
 }
 
 TEST_F(DescribeFileOnDisk, AMissingFileGetsAnEmptyDescription) {
     program.pair.InfoA = "stale";
-    DescribeFile(program, "a:\\work\\gone.txt", InfoSlot::A);
+    DescribeFile(program.pair, program.intl, "a:\\work\\gone.txt", InfoSlot::A);
     EXPECT_EQ(program.pair.InfoA, "");
 }
 

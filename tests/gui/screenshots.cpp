@@ -105,8 +105,8 @@ void Separate(const std::string& look) {
         // A status dialog as the engine opens it, with the texts it gives it.
         // The descriptions are the ones the run makes of the scene's files.
         OpenTransferStatus(program);
-        DescribeFile(program, "c:\\work\\report.doc", InfoSlot::A);
-        DescribeFile(program, "d:\\work\\report.doc", InfoSlot::B);
+        DescribeFile(program.pair, program.intl, "c:\\work\\report.doc", InfoSlot::A);
+        DescribeFile(program.pair, program.intl, "d:\\work\\report.doc", InfoSlot::B);
         SetStatusText(program, StatusSource, "c:\\work\\report.doc");
         SetStatusText(program, StatusSourceInfo, program.pair.InfoA);
         SetStatusText(program, StatusTarget, "d:\\work\\report.doc");
