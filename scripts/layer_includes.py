@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Lists what each folder of platform/ includes of the other folders, and holds it against the
 libraries of platform/CMakeLists.txt: an include of a folder whose library the includer's
-library does not link (directly or through its dependencies) runs up a layer.
+library does not link (directly or through its dependencies) runs up a layer, and so does any
+include of the tree above the platform (shown as ../engine and the like).
 
 Run from anywhere: scripts/layer_includes.py. Exits 1 when an include runs up a layer."""
 
@@ -13,6 +14,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PLATFORM = ROOT / "platform"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([^"]+)"', re.M)
+# Any other header of the tree (engine/, shell/, common/ ...) lies above the platform.
+ABOVE = re.compile(r'^\s*#\s*include\s+"((?!platform/)[a-z_]+)/[^"]+"', re.M)
 LIBRARY = re.compile(r"^dsq_platform_library\((\w+)\s+DIRS\s+([^)]*?)(?:\s+DEPS\s+([^)]*))?\)",
                      re.M | re.S)
 
@@ -53,10 +56,13 @@ def main():
         if path.suffix not in (".h", ".cpp"):
             continue
         source = folder_of(path.relative_to(PLATFORM).as_posix())
-        for target in INCLUDE.findall(path.read_text(errors="replace")):
+        text = path.read_text(errors="replace")
+        for target in INCLUDE.findall(text):
             folder = folder_of(target)
             if folder != source:
                 includes[source][folder] += 1
+        for folder in ABOVE.findall(text):
+            includes[source]["../" + folder] += 1
 
     upward = 0
     print(f"{'folder':12} {'library':16} includes of other folders")
@@ -66,8 +72,9 @@ def main():
         shown = []
         for folder, count in sorted(includes[source].items()):
             mark = ""
-            if (below is not None and folder in owner and owner[folder] != library
-                    and owner[folder] not in below):
+            if folder.startswith("../") or (below is not None and folder in owner and
+                                             owner[folder] != library and
+                                             owner[folder] not in below):
                 mark = " UP"
                 upward += count
             shown.append(f"{folder} {count}{mark}")
