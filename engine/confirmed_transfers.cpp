@@ -80,16 +80,14 @@ void CarryOut(SynqContext& program, const ConfirmLoop& loop) {
 }
 
 // The file the loop's action would overwrite or erase.
-const std::string& TargetOf(const SynqContext& program, const ConfirmLoop& loop) {
-    const PairState& pair = program.pair;
+const std::string& TargetOf(const PairState& pair, const ConfirmLoop& loop) {
     if (loop.kind == LoopKind::Transfer && loop.source == PairSide::Dir2)
         return pair.Dir1File;
     return pair.Dir2File;
 }
 
 // What the loop's action would touch, for the run's record.
-std::string Subject(const SynqContext& program, const ConfirmLoop& loop) {
-    const PairState& pair = program.pair;
+std::string Subject(const PairState& pair, const ConfirmLoop& loop) {
     if (loop.kind == LoopKind::Delete)
         return pair.Dir2File;
     if (loop.source == PairSide::Dir2 && loop.kind == LoopKind::Transfer)
@@ -106,7 +104,7 @@ Flow ConfirmAndAct(SynqContext& program, const ConfirmLoop& loop) {
 
     const int result = pair.ConfirmResult;
     if (result == ConfirmNextDirectory) {
-        NoteLeftAsItWas(program, Subject(program, loop), "Next Directory");
+        NoteLeftAsItWas(program, Subject(pair, loop), "Next Directory");
         return Flow::EndPair;
     }
     if (result == ConfirmOk) {
@@ -133,7 +131,7 @@ Flow ConfirmAndAct(SynqContext& program, const ConfirmLoop& loop) {
         CarryOut(program, loop);
     } else if (result != ConfirmOk && result != ConfirmCancel &&
                !(result == ConfirmDeletePair && loop.kind == LoopKind::Transfer)) {
-        NoteLeftAsItWas(program, Subject(program, loop), "Next File");
+        NoteLeftAsItWas(program, Subject(pair, loop), "Next File");
     }
     DrainAfterFile();
     return Flow::Go;
@@ -146,7 +144,7 @@ Flow RunLoop(SynqContext& program, const ConfirmLoop& loop) {
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
         if (table.Actions[i] != loop.code)
             continue;
-        BuildPairPaths(program, table.Names[i]);
+        BuildPairPaths(pair, table.Names[i]);
         // An OK To All given for copies does not reach the deletions.
         if (loop.kind == LoopKind::Delete && firstDeletion &&
             pair.ConfirmResult == ConfirmOkToAll) {
@@ -155,7 +153,7 @@ Flow RunLoop(SynqContext& program, const ConfirmLoop& loop) {
             pair.ConfirmResult = 1;
         }
         // Nothing is asked about a file the pair leaves as it is.
-        if (!MayOverwrite(program, TargetOf(program, loop)))
+        if (!MayOverwrite(program, TargetOf(pair, loop)))
             continue;
         // A CleanUp that would empty Dir 2 (an empty or missing Dir 1) is asked about first.
         if (loop.kind == LoopKind::Delete && firstDeletion && !ConfirmCleanUpDeletions(program))

@@ -190,7 +190,7 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
         if (table.Actions[i] != code)
             continue;
-        BuildPairPaths(program, table.Names[i]);
+        BuildPairPaths(pair, table.Names[i]);
         const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
         if (!MayOverwrite(program, targetFile))
@@ -284,9 +284,9 @@ bool HoldPairDirectories(SynqContext& program, FolderLocks& locks) {
 
 } // namespace
 
-void BuildPairPaths(SynqContext& program, const std::string& name) {
-    program.pair.Dir1File = DirPlusName(program.pair.Dir1Path, name);
-    program.pair.Dir2File = DirPlusName(program.pair.Dir2Path, name);
+void BuildPairPaths(PairState& pair, const std::string& name) {
+    pair.Dir1File = DirPlusName(pair.Dir1Path, name);
+    pair.Dir2File = DirPlusName(pair.Dir2Path, name);
 }
 
 void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source) {

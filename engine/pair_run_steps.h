@@ -8,7 +8,7 @@
 struct SynqContext;
 
 // Sets Dir1File and Dir2File to name inside the two directories.
-void BuildPairPaths(SynqContext& program, const std::string& name);
+void BuildPairPaths(PairState& pair, const std::string& name);
 
 // InfoA and InfoB for a copy from source of an entry with code.
 void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source);

@@ -26,9 +26,9 @@ std::string LongNameOf(FileContext& program, const std::string& path) {
 }
 
 // The same path on the other side of the pair.
-std::string Counterpart(const FileContext& program, std::string path) {
-    const std::string& dir1 = program.pair.Dir1Path;
-    const std::string& dir2 = program.pair.Dir2Path;
+std::string Counterpart(const PairState& pair, std::string path) {
+    const std::string& dir1 = pair.Dir1Path;
+    const std::string& dir2 = pair.Dir2Path;
     if (path.empty() || dir1.empty() || dir2.empty()) {
         return path;
     }
@@ -72,7 +72,8 @@ std::string LongParentOf(FileContext& program, std::string_view shortPath) {
 
 std::string CreateLongLevel(FileContext& program, const std::string& shortParent,
                             const std::string& component, const std::string& longParent) {
-    std::string longName = LongNameOf(program, Counterpart(program, Below(shortParent, component)));
+    std::string longName =
+        LongNameOf(program, Counterpart(program.pair, Below(shortParent, component)));
     if (longName.empty()) {
         longName = component;
     }

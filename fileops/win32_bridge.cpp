@@ -153,9 +153,9 @@ DWORD Win32Bridge::Call(CallId id, std::span<const Win32Arg> args) const {
     return callProc_(args, function->EntryAddress, function->PointerMask, function->ArgumentCount);
 }
 
-CallId DeclareWin32(FileContext& program, std::string_view name, std::string_view library,
+CallId DeclareWin32(Win32Bridge& bridge, std::string_view name, std::string_view library,
                     std::string_view argumentTemplate) {
-    return program.bridge.Declare(name, library, argumentTemplate);
+    return bridge.Declare(name, library, argumentTemplate);
 }
 
 DWORD CallWin32(FileContext& program, std::span<const Win32Arg> args, CallId id) {

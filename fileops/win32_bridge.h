@@ -68,7 +68,7 @@ private:
     std::uint16_t capacity_ = 0; // grows in steps of 10 entries
 };
 
-CallId DeclareWin32(FileContext& program, std::string_view name, std::string_view library,
+CallId DeclareWin32(Win32Bridge& bridge, std::string_view name, std::string_view library,
                     std::string_view argumentTemplate);
 
 // Calls a bound function with its arguments in declaration order. Through a failed binding

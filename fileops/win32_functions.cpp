@@ -57,7 +57,7 @@ DWORD Call(FileContext& program, Win32Fn fn, std::initializer_list<Win32Arg> arg
 
 void BindWin32Functions(FileContext& program) {
     for (std::size_t i = 0; i < kBindings.size(); ++i) {
-        program.win32.ids[i] = DeclareWin32(program, kBindings[i].name, kBindings[i].library,
+        program.win32.ids[i] = DeclareWin32(program.bridge, kBindings[i].name, kBindings[i].library,
                                             kBindings[i].argumentTemplate);
     }
 }

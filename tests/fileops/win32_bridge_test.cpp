@@ -32,7 +32,8 @@ class TemplateMasks : public testing::TestWithParam<MaskCase> {};
 TEST_P(TemplateMasks, GiveMasksAndCount) {
     const MaskCase& row = GetParam();
     Program program;
-    const CallId id = DeclareWin32(program, "CreateProcess", "kernel32", row.argumentTemplate);
+    const CallId id =
+        DeclareWin32(program.bridge, "CreateProcess", "kernel32", row.argumentTemplate);
     ASSERT_GE(id, 0);
     const Win32Function* entry = program.bridge.Entry(id);
     ASSERT_NE(entry, nullptr);
@@ -69,7 +70,7 @@ TEST_P(FailedBinding, IsSilentAndItsCallAsks) {
     ScriptedUi ui;
     Program program;
     ResetWin32CallCount();
-    const CallId id = DeclareWin32(program, row.function, row.library, row.argumentTemplate);
+    const CallId id = DeclareWin32(program.bridge, row.function, row.library, row.argumentTemplate);
     const auto letters = static_cast<CallId>(std::string(row.argumentTemplate).size());
     EXPECT_EQ(id, -(letters + 1));
     EXPECT_TRUE(ui.Shown().empty());
@@ -99,8 +100,8 @@ TEST(Bridge, NoToAFailedCallEndsTheProgramWithCode1AfterTheRelease) {
         kernel32UsesAtExit = Win32ModuleUses("kernel32");
     };
     const int before = Win32ModuleUses("kernel32");
-    ASSERT_GE(DeclareWin32(program, "FindClose", "kernel32", "i"), 0);
-    const CallId bad = DeclareWin32(program, "FindClose", "kernel32", "q");
+    ASSERT_GE(DeclareWin32(program.bridge, "FindClose", "kernel32", "i"), 0);
+    const CallId bad = DeclareWin32(program.bridge, "FindClose", "kernel32", "q");
     ui.ExpectMessage("Call32", kCallQuestion, kCallStyle, IDNO);
     const Win32Arg arg = 0;
     CallWin32(program, std::span<const Win32Arg>(&arg, 1), bad);
@@ -113,10 +114,10 @@ TEST(Bridge, TheEleventhDeclarationGrowsTheTableAndKeepsEarlierIds) {
     Program program;
     std::vector<CallId> ids;
     for (int i = 0; i < 10; ++i) {
-        ids.push_back(DeclareWin32(program, "GetLastError", "kernel32", ""));
+        ids.push_back(DeclareWin32(program.bridge, "GetLastError", "kernel32", ""));
     }
     EXPECT_EQ(program.bridge.Capacity(), 10);
-    const CallId eleventh = DeclareWin32(program, "FindClose", "kernel32", "i");
+    const CallId eleventh = DeclareWin32(program.bridge, "FindClose", "kernel32", "i");
     EXPECT_EQ(eleventh, 10);
     EXPECT_EQ(program.bridge.Capacity(), 20);
     for (int i = 0; i < 10; ++i) {
@@ -133,8 +134,8 @@ TEST(Bridge, TheEleventhDeclarationGrowsTheTableAndKeepsEarlierIds) {
 TEST(Bridge, DeclaringTwiceGivesTwoEntriesEachWithItsOwnReference) {
     Program program;
     const int before = Win32ModuleUses("kernel32");
-    const CallId first = DeclareWin32(program, "FindClose", "kernel32", "i");
-    const CallId second = DeclareWin32(program, "FindClose", "kernel32", "i");
+    const CallId first = DeclareWin32(program.bridge, "FindClose", "kernel32", "i");
+    const CallId second = DeclareWin32(program.bridge, "FindClose", "kernel32", "i");
     EXPECT_NE(first, second);
     EXPECT_EQ(program.bridge.Entry(first)->EntryAddress,
               program.bridge.Entry(second)->EntryAddress);
@@ -176,7 +177,7 @@ TEST_P(NameLookup, FindsTheNameInItsThreeForms) {
     const std::string argumentTemplate =
         std::string(GetParam().declared) == "Decorated" ? "ii" : "";
     const CallId id =
-        DeclareWin32(program, GetParam().declared, "LOOKUPTEST.DLL", argumentTemplate);
+        DeclareWin32(program.bridge, GetParam().declared, "LOOKUPTEST.DLL", argumentTemplate);
     ASSERT_GE(id, 0);
     const Win32Arg args[2] = {3, 5};
     EXPECT_EQ(CallWin32(program, std::span<const Win32Arg>(args, argumentTemplate.size()), id),
@@ -194,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(Bridge, NameLookup,
 TEST(Bridge, WithoutThunksEveryBindingFailsUntilTheyAppear) {
     Program program;
     SetThunkSupport(ThunkSupport::Absent);
-    EXPECT_EQ(DeclareWin32(program, "FindClose", "kernel32", "i"), -2);
+    EXPECT_EQ(DeclareWin32(program.bridge, "FindClose", "kernel32", "i"), -2);
     EXPECT_FALSE(program.bridge.Initialised());
     SetThunkSupport(ThunkSupport::Present);
-    EXPECT_EQ(DeclareWin32(program, "FindClose", "kernel32", "i"), 0);
+    EXPECT_EQ(DeclareWin32(program.bridge, "FindClose", "kernel32", "i"), 0);
     EXPECT_TRUE(program.bridge.Initialised());
 }
 
