@@ -2,6 +2,7 @@
 
 #include "common/dos_names.h"
 #include "fileops/copy_progress.h"
+#include "fileops/file_context.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
@@ -72,7 +73,7 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     if (!TargetWritable(target) || CreateTempBeside(target, tempPath, tempHandle) != DOS_OK) {
         SetDosError(DOS_OK);
         state.WriteFailed = true;
-        ReportCannotOpenForWriting(program, target);
+        ReportCannotOpenForWriting(program.run, target);
         return;
     }
     DWORD stamp = 0;
@@ -120,13 +121,13 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     SetDosError(DOS_OK);
     state.CopyFailed = true;
     if (!cancelled)
-        ReportCannotExecuteCopy(program, source, target);
+        ReportCannotExecuteCopy(program.run, source, target);
 }
 
-void ReportUnreadable(FileContext& program, std::string_view source, TransferState& state) {
+void ReportUnreadable(RunState& run, std::string_view source, TransferState& state) {
     SetDosError(DOS_OK);
     state.ReadFailed = true;
-    ReportCannotOpenForReading(program, source);
+    ReportCannotOpenForReading(run, source);
 }
 
 // Opens the source and copies it; an unreadable source is reported and nothing is written.
@@ -134,7 +135,7 @@ void CopyFromSource(FileContext& program, std::string_view source, std::string_v
                     std::size_t blockSize, TransferState& state) {
     DosHandle sourceHandle = kNoHandle;
     if (DosOpen(source, OpenAccess::Read, sourceHandle) != DOS_OK) {
-        ReportUnreadable(program, source, state);
+        ReportUnreadable(program.run, source, state);
         return;
     }
     CopyThroughTemp(program, sourceHandle, source, target, blockSize, state);

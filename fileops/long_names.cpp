@@ -23,38 +23,37 @@ constexpr const char* kTerminated =
     "File With 16-Bit Applications, This Operation Was Terminated.  ";
 
 // This message alone has two spaces in "To  Continue".
-void ReportLongNamesDiffer(FileContext& program, std::string_view source) {
+void ReportLongNamesDiffer(RunState& run, std::string_view source) {
     AskAboutTransfer(
-        program,
-        {"While The Short Path Names DO Match For The File Pair Whose Source File Is ", source,
-         ", The Long File Names Do Not.  SynqR Will Only Process Long File Name Operations",
-         kBothMatch, kTips, " Press OK To  Continue With The Rest Of The Files ", kOrCancel});
+        run, {"While The Short Path Names DO Match For The File Pair Whose Source File Is ", source,
+              ", The Long File Names Do Not.  SynqR Will Only Process Long File Name Operations",
+              kBothMatch, kTips, " Press OK To  Continue With The Rest Of The Files ", kOrCancel});
 }
 
 // The two refusals of a new file: what went wrong, then why the operation was stopped.
-void ReportTerminated(FileContext& program, std::string_view lead, std::string_view path,
+void ReportTerminated(RunState& run, std::string_view lead, std::string_view path,
                       std::string_view reason) {
-    AskAboutTransfer(program,
+    AskAboutTransfer(run,
                      {lead, path, reason, "In Order To Prevent Potential Problems When Using This ",
                       kTerminated, kOnlyWhenBothMatch, kBothMatch, kTips, kContinue, kOrCancel});
 }
 
-void ReportShortNameInUse(FileContext& program, std::string_view target) {
-    ReportTerminated(program, "When Processing The New File ", target,
+void ReportShortNameInUse(RunState& run, std::string_view target) {
+    ReportTerminated(run, "When Processing The New File ", target,
                      ", The Short File Name Assigned By Win '95 To The Source File Was Already "
                      "In Use In The Target Directory.  ");
 }
 
-void ReportAliasMismatch(FileContext& program, std::string_view newFile) {
-    ReportTerminated(program, "When Creating The New File ", newFile,
+void ReportAliasMismatch(RunState& run, std::string_view newFile) {
+    ReportTerminated(run, "When Creating The New File ", newFile,
                      ", The Short File Name Assigned By Win '95 Did Not Match The Short File "
                      "Name Of The Source File.  ");
 }
 
 } // namespace
 
-bool LongNamesActive(const FileContext& program) {
-    return program.flags.IsWin95 != 0 && program.options.UseLongFileNames == 1;
+bool LongNamesActive(const SettingsContext& settings) {
+    return settings.flags.IsWin95 != 0 && settings.options.UseLongFileNames == 1;
 }
 
 SplitDosPath SplitPathParts(std::string_view path) {
@@ -100,7 +99,7 @@ void CheckLongNames(FileContext& program, std::string_view source, std::string_v
     }
     if (!EqualsIgnoringCase(sourceName.longName, targetName.longName)) {
         state.LongNamesDiffer = true;
-        ReportLongNamesDiffer(program, source);
+        ReportLongNamesDiffer(program.run, source);
     }
 }
 
@@ -108,7 +107,7 @@ void LongNameCopy(FileContext& program, std::string_view source, std::string_vie
                   TransferState& state) {
     if (FoundByFindFirstFile(program, std::string(target))) {
         state.LongNameRefused = true;
-        ReportShortNameInUse(program, target);
+        ReportShortNameInUse(program.run, target);
         return;
     }
     const SplitDosPath from = SplitPathParts(source);
@@ -120,7 +119,7 @@ void LongNameCopy(FileContext& program, std::string_view source, std::string_vie
     // deleted by the alias check; it is refused before anything is written.
     if (FoundByFindFirstFile(program, newFile)) {
         state.LongNameRefused = true;
-        ReportAliasMismatch(program, newFile);
+        ReportAliasMismatch(program.run, newFile);
         return;
     }
 
@@ -145,13 +144,13 @@ void LongNameCopy(FileContext& program, std::string_view source, std::string_vie
     const LongNameLookup made = LookUpLongName(program, newFile);
     if (!made.found) {
         state.CopyFailed = true;
-        ReportCannotExecuteCopy(program, source, target);
+        ReportCannotExecuteCopy(program.run, source, target);
         return;
     }
     if (!EqualsIgnoringCase(made.shortAlias, from.name + from.extension)) {
         DeleteFile(program, newFile);
         state.LongNameRefused = true;
-        ReportAliasMismatch(program, newFile);
+        ReportAliasMismatch(program.run, newFile);
     }
 }
 

@@ -7,10 +7,11 @@
 #include <string_view>
 
 struct FileContext;
+struct SettingsContext;
 struct TransferState;
 
 // IsWin95 is set and UseLongFileNames is 1. Only then is a bound 32-bit function called.
-bool LongNamesActive(const FileContext& program);
+bool LongNamesActive(const SettingsContext& settings);
 
 struct LongNameLookup {
     bool found = false;

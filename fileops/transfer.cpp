@@ -44,7 +44,7 @@ void PreviewTransfer(FileContext& program, std::string_view source, std::string_
     if (exists && !program.options.OverwriteReadOnly && GetFAttr(target, attr) == DOS_OK &&
         (attr & faReadOnly) != 0) {
         NoteLeftAsItWas(program, PathPair(source, target), "The Target Is Read-Only");
-        ReportCannotOpenForWriting(program, target);
+        ReportCannotOpenForWriting(program.run, target);
     } else {
         NoteCopied(program, source, target, exists ? "Newer" : "New");
     }
@@ -71,7 +71,7 @@ void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
             if (SetFAttr(target, 0) == DOS_OK) {
                 transfer.ClearedReadOnly = true;
             } else {
-                ReportReadOnlyWarning(program, target);
+                ReportReadOnlyWarning(program.run, target);
             }
         }
     } else if (LongNamesActive(program)) {

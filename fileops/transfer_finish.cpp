@@ -13,16 +13,16 @@ namespace {
 
 constexpr WORD kArchiveOnly = 0x20;
 
-void SetAttributesOrWarn(FileContext& program, std::string_view target, WORD attr) {
+void SetAttributesOrWarn(RunState& run, std::string_view target, WORD attr) {
     if (SetFAttr(target, attr) != DOS_OK) {
         SetDosError(DOS_OK);
-        ReportReadOnlyWarning(program, target);
+        ReportReadOnlyWarning(run, target);
     }
 }
 
 void SettleAttributes(FileContext& program, std::string_view target, const TransferState& state) {
     if (program.options.OverwriteReadOnly) {
-        SetAttributesOrWarn(program, target, state.SourceAttr);
+        SetAttributesOrWarn(program.run, target, state.SourceAttr);
     } else if (state.TargetExisted) {
         // The copy is whole; its attributes follow where the volume lets them.
         (void)SetFAttr(target, state.TargetAttr);
@@ -79,7 +79,7 @@ void NotePlaced(FileContext& program, PendingTransfer& transfer, int err) {
     SetDosError(DOS_OK);
     if (err != DOS_OK) {
         transfer.State.CopyFailed = true;
-        ReportCannotExecuteCopy(program, transfer.Source, transfer.Target);
+        ReportCannotExecuteCopy(program.run, transfer.Source, transfer.Target);
     }
 }
 

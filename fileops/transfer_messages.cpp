@@ -1,8 +1,8 @@
 #include "fileops/transfer_messages.h"
 
 #include "common/text_builder.h"
-#include "fileops/file_context.h"
 #include "platform/user/message_box.h"
+#include "settings/run_flags.h"
 
 #include <initializer_list>
 #include <string>
@@ -25,39 +25,37 @@ std::string Compose(std::initializer_list<std::string_view> pieces) {
     return text.Text();
 }
 
-void Ask(FileContext& program, const std::string& text) {
+void Ask(RunState& run, const std::string& text) {
     if (MessageBox(nullptr, text, "Error", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
-        program.run.AbortPair = 1;
+        run.AbortPair = 1;
     }
 }
 
 } // namespace
 
-void AskAboutTransfer(FileContext& program, std::initializer_list<std::string_view> pieces) {
-    Ask(program, Compose(pieces));
+void AskAboutTransfer(RunState& run, std::initializer_list<std::string_view> pieces) {
+    Ask(run, Compose(pieces));
 }
 
-void ReportCannotOpenForReading(FileContext& program, std::string_view source) {
-    Ask(program, Compose({"Cannot Open ", source,
-                          " For Reading.  Press OK To Continue With The Rest Of The Files ",
-                          kContinueOrCancel}));
+void ReportCannotOpenForReading(RunState& run, std::string_view source) {
+    Ask(run, Compose({"Cannot Open ", source,
+                      " For Reading.  Press OK To Continue With The Rest Of The Files ",
+                      kContinueOrCancel}));
 }
 
-void ReportCannotOpenForWriting(FileContext& program, std::string_view target) {
-    Ask(program, Compose({"Cannot Open ", target,
-                          " For Writing.  Press OK To Continue With The Rest Of The Files ",
-                          kContinueOrCancel}));
+void ReportCannotOpenForWriting(RunState& run, std::string_view target) {
+    Ask(run, Compose({"Cannot Open ", target,
+                      " For Writing.  Press OK To Continue With The Rest Of The Files ",
+                      kContinueOrCancel}));
 }
 
-void ReportCannotExecuteCopy(FileContext& program, std::string_view source,
-                             std::string_view target) {
-    Ask(program,
-        Compose({"Cannot Execute Copy Of ", source, " To ", target,
-                 ".  Press OK To Continue With The Rest Of The Files ", kContinueOrCancel}));
+void ReportCannotExecuteCopy(RunState& run, std::string_view source, std::string_view target) {
+    Ask(run, Compose({"Cannot Execute Copy Of ", source, " To ", target,
+                      ".  Press OK To Continue With The Rest Of The Files ", kContinueOrCancel}));
 }
 
-void ReportReadOnlyWarning(FileContext& program, std::string_view target) {
-    Ask(program,
+void ReportReadOnlyWarning(RunState& run, std::string_view target) {
+    Ask(run,
         Compose({"Cannot Modify The File Attributes Of ", target,
                  ".  You Are Running With The /O Switch Set Indicating The Likelihood ",
                  "That Read-Only Files May Be Encountered.  Your System Configuration Prevents ",

@@ -4,16 +4,15 @@
 #include <initializer_list>
 #include <string_view>
 
-struct FileContext;
+struct RunState;
 
 // Each shows its message (caption "Error", OK and Cancel, exclamation) and sets AbortPair when
 // the answer is Cancel.
-void ReportCannotOpenForReading(FileContext& program, std::string_view source);
-void ReportCannotOpenForWriting(FileContext& program, std::string_view target);
-void ReportCannotExecuteCopy(FileContext& program, std::string_view source,
-                             std::string_view target);
-void ReportReadOnlyWarning(FileContext& program, std::string_view target);
+void ReportCannotOpenForReading(RunState& run, std::string_view source);
+void ReportCannotOpenForWriting(RunState& run, std::string_view target);
+void ReportCannotExecuteCopy(RunState& run, std::string_view source, std::string_view target);
+void ReportReadOnlyWarning(RunState& run, std::string_view target);
 
 // Shows the pieces joined, whole, as a message of this kind (Cancel sets AbortPair); for the
 // long-name messages, which have the same caption, style and answers.
-void AskAboutTransfer(FileContext& program, std::initializer_list<std::string_view> pieces);
+void AskAboutTransfer(RunState& run, std::initializer_list<std::string_view> pieces);
