@@ -39,9 +39,14 @@ bool FailureArmedFor(StagedStep step, const std::string& name) {
     return true;
 }
 
+// A new name on a volume flushed whole at the end of its run loses nothing by waiting for that
+// flush, its folder's entry included.
+bool WaitsForTheVolume(const StagedFile& file) {
+    return file.Target == StagedTargetKind::NewName && file.VolumeFlushedLater;
+}
+
 bool NeedsFlush(const StagedFile& file) {
-    return !file.DataFlushed &&
-           (file.Target == StagedTargetKind::ReplacesFile || !file.VolumeFlushedLater);
+    return !file.DataFlushed && !WaitsForTheVolume(file);
 }
 
 // 0 or the errno value. The stamp is part of a copy, so the whole file goes, not only its
@@ -105,6 +110,8 @@ int RenameStaged(StagedFile& file) {
 }
 
 void FlushFolderOf(StagedFile& file) {
+    if (WaitsForTheVolume(file))
+        return;
     if (file.FlushFolder)
         file.FlushFolder();
     Observe(StagedStep::FolderFlushed, file.Folder);
@@ -171,7 +178,7 @@ void PlaceStagedGroup(std::span<StagedFile> group,
         } else {
             error = RenameStaged(file);
         }
-        if (error == 0 && folders.insert(file.Folder).second)
+        if (error == 0 && !WaitsForTheVolume(file) && folders.insert(file.Folder).second)
             firstOfFolder.push_back(i);
         placed(i, error);
     }

@@ -2,10 +2,10 @@
 // file, a settings or option file, the installer's expansion, a menu file). The new contents
 // lie complete in a temporary file beside the target. The file, its data, mode and times,
 // reaches the medium before the rename that puts it in the target's place, so that a power
-// loss never leaves a name on a file without its contents; only a new name on a volume that
-// is flushed whole at the end of its run loses nothing by waiting for that. The folder's entry
-// follows the rename. On any failure the temporary file is removed and the target stays as it
-// was.
+// loss never leaves a name on a file without its contents, and the folder's entry follows the
+// rename; only a new name on a volume that is flushed whole at the end of its run loses
+// nothing by waiting for that flush. On any failure the temporary file is removed and the
+// target stays as it was.
 #pragma once
 
 #include <cstddef>

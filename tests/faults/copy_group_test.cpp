@@ -117,8 +117,8 @@ TEST_F(CopyGroupTest, AGroupIsFlushedOnceThenPutInPlaceInOrder) {
     int folderFlushes = 0;
     for (const auto& step : steps)
         folderFlushes += step.first == StagedStep::FolderFlushed ? 1 : 0;
-    // Two groups, and one entry for each new name placed at once.
-    EXPECT_EQ(folderFlushes, 2 + kNew);
+    // Once for each group; a new name waits for the flush of its drive.
+    EXPECT_EQ(folderFlushes, 2);
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
 
