@@ -9,6 +9,7 @@
 #include "platform/user/window.h"
 #include "platform/user/window_object.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -68,6 +70,27 @@ std::string OnScreen() {
     return shown.empty() ? "nothing" : shown;
 }
 
+// The event loops in which keys just typed are still being read. The next step waits until
+// they are: begun inside that reading, it would find the window the keys were meant for
+// still on screen, and answer it again. A window the keys open runs a loop of its own, in
+// which the steps go on.
+std::vector<wxEventLoopBase*>& LoopsReadingKeys() {
+    static std::vector<wxEventLoopBase*> loops;
+    return loops;
+}
+
+bool ReadingKeys() {
+    const auto& loops = LoopsReadingKeys();
+    return std::find(loops.begin(), loops.end(), wxEventLoopBase::GetActive()) != loops.end();
+}
+
+// The toolkit reads the keys the server has at its next turns.
+void ReadTypedKeys() {
+    LoopsReadingKeys().push_back(wxEventLoopBase::GetActive());
+    PumpUntil([] { return false; }, 150);
+    LoopsReadingKeys().pop_back();
+}
+
 struct Step {
     std::function<bool()> ready;
     std::function<void()> action;
@@ -95,6 +118,10 @@ struct GuiScript::Impl {
     void Tick() {
         if (steps.empty())
             return;
+        if (ReadingKeys()) {
+            Arm();
+            return;
+        }
         Step& front = steps.front();
         if (!front.ready()) {
             if (wxTopLevelWindow* box = OpenMessageBox();
@@ -387,13 +414,12 @@ void TypeKeys(const std::string& keys) {
     for (std::string key; words >> key;)
         arguments.push_back(key);
     RunTool(arguments);
-    // The server has the keys; the toolkit reads them at its next turn.
-    PumpUntil([] { return false; }, 150);
+    ReadTypedKeys();
 }
 
 void TypeText(const std::string& text) {
     RunTool({"xdotool", "type", "--delay", "20", text});
-    PumpUntil([] { return false; }, 150);
+    ReadTypedKeys();
 }
 
 bool HasKeyboard(HWND dialog) {

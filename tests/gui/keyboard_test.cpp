@@ -50,24 +50,31 @@ protected:
         };
     }
 
-    // Ready with next once the window closing was closed from its frame (alt+F4). A loaded
-    // machine can let the window manager take the key before the window was its active one:
-    // while the window stays, the key is sent again every two seconds.
-    static std::function<bool()> AfterFrameClose(const std::string& closing,
-                                                 std::function<bool()> next) {
+    // Ready once done holds. A loaded machine can let a key typed go astray (to the window
+    // manager, or a window that had the keyboard a moment before): while done does not hold,
+    // the keys are typed again every two seconds.
+    static std::function<bool()> Retyping(const std::string& keys, std::function<bool()> done) {
         auto sent = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
         return [=] {
-            if (DialogOfTemplate(closing) == nullptr)
-                return next();
+            if (done())
+                return true;
             const auto now = std::chrono::steady_clock::now();
             if (!*sent) {
                 *sent = now;
             } else if (now - **sent > std::chrono::seconds(2)) {
-                TypeKeys("alt+F4");
+                TypeKeys(keys);
                 *sent = now;
             }
             return false;
         };
+    }
+
+    // Ready with next once the window closing was closed from its frame (alt+F4).
+    static std::function<bool()> AfterFrameClose(const std::string& closing,
+                                                 std::function<bool()> next) {
+        auto closed =
+            Retyping("alt+F4", [closing] { return DialogOfTemplate(closing) == nullptr; });
+        return [=] { return closed() && next(); };
     }
 
     static wxTopLevelWindow* HelpWindow() {
@@ -217,10 +224,9 @@ TEST_F(KeyboardGuiTest, ACleanUpAnsweredWithKeysAsksEachFileOnce) {
                 "the replacement by an older file");
     script.When(Keyboard("DIALOG_DELETECONF"), answer("DIALOG_DELETECONF", "h s o h"),
                 "the deletion");
-    script.When(
-        Keyboard("DIALOG_DONE"), [] { TypeKeys("Return"); }, "Done");
-    script.When(
-        Keyboard("DIALOG_DIRSYNQSEP"), [] { TypeKeys("alt+d"); }, "the main window");
+    // The run and the program are ended with clicks: a key lost here would leave them waiting.
+    script.OnDialog("DIALOG_DONE", [](HWND done) { Click(done, 1); });
+    script.OnDialog("DIALOG_DIRSYNQSEP", [](HWND main) { Click(main, kDoneButton); });
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(asked, (std::vector<std::string>{
@@ -443,15 +449,19 @@ TEST_F(KeyboardGuiTest, TheBatchListDropsDownInTheFaceOfItsBox) {
             TypeKeys("alt+Down");
         },
         "the main window");
+    auto box = [] { return Widget(FindTemplateWindow("DIALOG_DIRSYNQBAT_BWCC"), kBatchCombo); };
     script.When(
+        Retyping("alt+Down", [&] { return !DroppedDownItemWeights(box()).empty(); }),
         [&] {
-            HWND main = FindTemplateWindow("DIALOG_DIRSYNQBAT_BWCC");
-            weights = DroppedDownItemWeights(Widget(main, kBatchCombo));
-            return !weights.empty();
+            weights = DroppedDownItemWeights(box());
+            TypeKeys("Escape");
         },
-        [] { TypeKeys("Escape"); }, "the dropped-down list");
+        "the dropped-down list");
     script.When(
-        Keyboard("DIALOG_DIRSYNQBAT_BWCC"), [] { TypeKeys("alt+d"); }, "the main window again");
+        Retyping("Escape", [&] { return DroppedDownItemWeights(box()).empty(); }), [] {},
+        "the list closed again");
+    // The program is ended with a click: a key lost here would leave it waiting.
+    script.OnDialog("DIALOG_DIRSYNQBAT_BWCC", [](HWND main) { Click(main, kDoneButton); });
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(boxWeight, 700);
