@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
+#include <system_error>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -76,8 +77,14 @@ void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors) {
     };
     std::vector<std::thread> threads;
     const std::size_t count = std::min(kFlushThreads, waiting.size());
-    for (std::size_t t = 1; t < count; ++t)
-        threads.emplace_back(work);
+    for (std::size_t t = 1; t < count; ++t) {
+        // Where no more threads may be made, this one flushes what is left.
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& thread : threads)
         thread.join();
