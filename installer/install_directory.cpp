@@ -2,6 +2,7 @@
 #include "common/text_builder.h"
 #include "installer/installer.h"
 #include "installer/resources/installer_dialogs.h"
+#include "platform/ascii_case.h"
 #include "platform/dos/directory.h"
 #include "platform/dos/disk.h"
 #include "platform/dos/dos_error.h"
@@ -29,12 +30,6 @@ constexpr const char* kProbeName = "X2Y3Z1A4.ZZZ";
 bool HasDriveForm(const std::string& path) {
     return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
            path[1] == ':' && path[2] == '\\';
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The same host folder, however it is named: two drives may map it, and a link may lead to it.
@@ -149,7 +144,7 @@ long long RequiredSpace(const Installer& installer) {
 }
 
 bool HasEnoughSpace(const Installer& installer) {
-    int drive = std::toupper(static_cast<unsigned char>(installer.InstallDirectory[0])) - 'A' + 1;
+    int drive = AsciiUpper(installer.InstallDirectory[0]) - 'A' + 1;
     // 64-bit: a 32-bit difference wraps for disks with more than 2 GiB free.
     if (DiskFree(drive) - RequiredSpace(installer) >= 1000) {
         return true;
@@ -164,7 +159,7 @@ bool HasEnoughSpace(const Installer& installer) {
 }
 
 void PrepareInstallDirectory(Installer& installer, const std::string& path) {
-    std::string upper = Upper(path);
+    std::string upper = AsciiUpper(path);
     if (ChDir(upper) != DOS_OK) {
         installer.DirectoryReady = true;
         CreateDirectoryPath(installer, upper);
