@@ -37,7 +37,7 @@ void Describe(SynqContext& program, const ConfirmLoop& loop) {
         DescribeFile(pair, program.intl, pair.Dir1File, InfoSlot::A);
         DescribeFile(pair, program.intl, pair.Dir2File, InfoSlot::B);
     } else {
-        DescribeForTransfer(program, loop.code, loop.source);
+        DescribeForTransfer(pair, program.intl, loop.code, loop.source);
     }
 }
 
@@ -62,7 +62,7 @@ void ShowStatus(SynqContext& program, const ConfirmLoop& loop) {
         program.View().SetStatusText(StatusSource, program.pair.Dir2File);
         program.View().SetStatusText(StatusSourceInfo, program.pair.InfoB);
     } else {
-        ShowTransferStatus(program, loop.source);
+        ShowTransferStatus(program.View(), program.pair, loop.source);
     }
 }
 

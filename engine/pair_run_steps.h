@@ -1,20 +1,30 @@
-// The pieces of a pair run that its phases share.
+// The phases of a pair run after its tables are loaded, and the pieces they share.
 #pragma once
 
 #include "fileops/pair_state.h"
 
 #include <string>
 
+class FileView;
+struct DescriptionFormat;
 struct SynqContext;
 
 // Sets Dir1File and Dir2File to name inside the two directories.
 void BuildPairPaths(PairState& pair, const std::string& name);
 
 // InfoA and InfoB for a copy from source of an entry with code.
-void DescribeForTransfer(SynqContext& program, ActionCode code, PairSide source);
+void DescribeForTransfer(PairState& pair, const DescriptionFormat& format, ActionCode code,
+                         PairSide source);
 
 // The four status texts, source first.
-void ShowTransferStatus(SynqContext& program, PairSide source);
+void ShowTransferStatus(FileView& view, const PairState& pair, PairSide source);
+
+// Step 6: false (and AbortPair) when a drive lacks room for this pair, staging counted.
+bool CheckFreeSpace(SynqContext& program);
+
+// Step 8: the plan carried out behind one status dialog, the copies that replace files placed
+// in groups.
+void RunUnattendedTransfers(SynqContext& program);
 
 // The confirmed phases: the four loops behind the confirmation dialogs.
 void RunConfirmedTransfers(SynqContext& program);

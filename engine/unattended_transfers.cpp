@@ -1,0 +1,69 @@
+// The unattended phase of a pair run: every planned copy behind one status dialog, the copies
+// that replace files gathered into groups and placed together.
+#include "engine/pair_run_steps.h"
+#include "engine/synq_context.h"
+#include "fileops/backup.h"
+#include "fileops/transfer.h"
+#include "fileops/transfer_group.h"
+
+namespace {
+
+bool HasCode(const FileTable& table, ActionCode code) {
+    for (int i = 0; i < table.Count; ++i) {
+        if (table.Actions[i] == code)
+            return true;
+    }
+    return false;
+}
+
+bool SomethingToTransfer(const PairState& pair, const OptionSet& options) {
+    if (HasCode(pair.Files1, CopySource) || HasCode(pair.Files2, CopySource))
+        return true;
+    if ((options.Add1To2 || options.AddBothWays) && HasCode(pair.Files1, Unmatched))
+        return true;
+    return options.AddBothWays && HasCode(pair.Files2, Unmatched);
+}
+
+// One unattended loop over the entries of table with code, copying from source's side.
+void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, PairSide source,
+                 TransferGroup& group) {
+    PairState& pair = program.pair;
+    for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
+        if (table.Actions[i] != code)
+            continue;
+        BuildPairPaths(pair, table.Names[i]);
+        const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
+        const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
+        if (!MayOverwrite(program, targetFile))
+            continue;
+        DescribeForTransfer(pair, program.intl, code, source);
+        ShowTransferStatus(program.View(), pair, source);
+        TransferFile(program, sourceFile, targetFile, group);
+        if (group.Full())
+            group.Place(program);
+        DrainAfterFile();
+    }
+}
+
+} // namespace
+
+void RunUnattendedTransfers(SynqContext& program) {
+    PairState& pair = program.pair;
+    const OptionSet& options = program.options;
+    if (!SomethingToTransfer(pair, options)) {
+        program.run.AbortPair = 1;
+        return;
+    }
+    program.View().OpenTransferStatus();
+    // A Cancel keeps the copies complete by then: the group is placed on every way out.
+    TransferGroup group;
+    TransferAll(program, pair.Files1, CopySource, PairSide::Dir1, group);
+    TransferAll(program, pair.Files2, CopySource, PairSide::Dir2, group);
+    if (options.Add1To2 || options.AddBothWays) {
+        TransferAll(program, pair.Files1, Unmatched, PairSide::Dir1, group);
+    }
+    if (options.AddBothWays)
+        TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2, group);
+    group.Place(program);
+    program.View().CloseStatus();
+}
