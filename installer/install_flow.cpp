@@ -3,6 +3,7 @@
 #include "installer/installer.h"
 #include "installer/resources/installer_dialogs.h"
 #include "platform/dos/directory.h"
+#include "platform/dos/dos_error.h"
 #include "platform/dos/staged_write.h"
 #include "platform/profile/profile.h"
 #include "platform/user/cursor.h"
@@ -54,7 +55,14 @@ void RunInstallation(Installer& installer) {
     // The files are on the disk before Setwise says they have been placed.
     NoteDriveWritten(installer.InstallDirectory);
     NoteDriveWritten(installer.WindowsDirectory);
-    FlushWrittenDrives();
+    if (FlushWrittenDrives() != DOS_OK) {
+        // Files a disk would not take are not placed, and no group is offered for them.
+        MessageBox(installer.Welcome,
+                   "The Installed Files Could Not All Be Written Through To Their Disk - "
+                   "Check The Disk Before You Remove It",
+                   "Setwise Cannot Complete Installation", MB_OK | MB_ICONSTOP);
+        installer.InstallComplete = false;
+    }
     SetExpandingFiles(installer, false);
     EnableWindow(installer.Welcome, TRUE);
     installer.Ending = installer.InstallComplete && installer.MissingFiles.empty() ? 0 : 2;

@@ -1,5 +1,6 @@
 // The exit code an installation earns: 0 when every file is placed, 2 when something failed,
 // 3 when the directory dialog ended with Exit.
+#include "platform/dos/dos_error.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/volume.h"
 #include "tests/installer/installer_fixture.h"
@@ -49,6 +50,25 @@ TEST_F(InstallerTest, TheDriveWrittenIsFlushedBeforeTheFilesAreSaidToBePlaced) {
     EXPECT_EQ(readFlushes, 0);
     for (std::size_t i = 0; i < windowsShown; ++i)
         EXPECT_NE(ui_.Shown()[i].caption, "Create Group?") << "asked before the flush";
+}
+
+// A disk that would not take the files' data gets no word of files placed and no group.
+TEST_F(InstallerTest, ADiskThatCannotBeFlushedEndsWithTwoAndNoGroup) {
+    WriteDistribution();
+    class UnflushableVolume : public HostVolume {
+    public:
+        using HostVolume::HostVolume;
+        int Flush() override { return DOS_WRITE_FAULT; }
+    };
+    MountVolume('c', std::make_shared<UnflushableVolume>(windows_.Host("c:\\")));
+    ExpectDirectoryDialog("C:\\DIRSYNQR");
+    ui_.ExpectMessage("Setwise Cannot Complete Installation",
+                      "The Installed Files Could Not All Be Written Through To Their Disk - "
+                      "Check The Disk Before You Remove It",
+                      MB_OK | MB_ICONSTOP, IDOK);
+    RunInstallation(installer_);
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_EQ(installer_.Ending, 2);
 }
 
 TEST_F(InstallerTest, EveryFilePlacedEndsWithZero) {
