@@ -111,11 +111,17 @@ class Drives:
 # While set, each command runs under GNU time, which notes its largest resident size (KiB)
 # into the file; the timed runs go without it.
 MEMORY_NOTE = None
+# While set, each command runs under strace -f -c, which writes its count of system calls into
+# a new file of this folder; the timed runs go without it.
+CALLS_FOLDER = None
 
 
 def time_command(cmd, env=None, log=None):
     if MEMORY_NOTE is not None:
         cmd = ["/usr/bin/time", "-a", "-f", "%M", "-o", str(MEMORY_NOTE)] + cmd
+    if CALLS_FOLDER is not None:
+        note = CALLS_FOLDER / f"calls{len(list(CALLS_FOLDER.iterdir()))}"
+        cmd = ["strace", "-f", "-c", "-o", str(note)] + cmd
     with open(log or os.devnull, "ab") as out:
         start = time.perf_counter()
         subprocess.run(cmd, env=env, stdin=subprocess.DEVNULL, stdout=out,
@@ -167,11 +173,36 @@ def peers(a, b, archives, both_only=False, cp=("cp", "-a")):
     return tools
 
 
-def measure(rounds, reset, tools):
+def system_calls(reset, tools, copies):
+    """From one more run of each tool under strace (untimed), its system calls per copied
+    file; empty where strace is missing or nothing is copied."""
+    global CALLS_FOLDER
+    if not copies or not shutil.which("strace"):
+        return {}
+    calls = {}
+    for name, tool in tools.items():
+        reset()
+        CALLS_FOLDER = Path(tempfile.mkdtemp(prefix="dsq_bench_calls_"))
+        try:
+            tool()
+            total = 0
+            for note in CALLS_FOLDER.iterdir():
+                for line in note.read_text().splitlines():
+                    fields = line.split()
+                    if fields and fields[-1] == "total":
+                        total += int(fields[3])
+            calls[name] = total / copies
+        finally:
+            shutil.rmtree(CALLS_FOLDER, ignore_errors=True)
+            CALLS_FOLDER = None
+    return calls
+
+
+def measure(rounds, reset, tools, copies=0):
     """Each round resets the state before every tool and lets the tools take turns, the
-    first tool of one round going last in the next. Returns the median of each, and from one
+    first tool of one round going last in the next. Returns the median of each, from one
     more run of each (untimed, under GNU time where it is installed) its largest resident
-    size in MiB."""
+    size in MiB, and from another (under strace) its system calls per copied file."""
     global MEMORY_NOTE
     times = {name: [] for name in tools}
     names = list(tools)
@@ -194,7 +225,8 @@ def measure(rounds, reset, tools):
         finally:
             MEMORY_NOTE = None
             shutil.rmtree(note.parent, ignore_errors=True)
-    return {name: statistics.median(values) for name, values in times.items()}, peaks
+    calls = system_calls(reset, tools, copies)
+    return {name: statistics.median(values) for name, values in times.items()}, peaks, calls
 
 
 def check_same(a, b):
@@ -247,8 +279,9 @@ def main():
             copy_state(source, a)
             if b.exists():
                 shutil.rmtree(b)
+        files = FOLDERS * FILES_PER_FOLDER
         rows.append(("(a) 20 x 300 files, all new", measure(args.rounds, reset_new, {
-            "dirsyn42": synq, **peers(a, b, archives)})))
+            "dirsyn42": synq, **peers(a, b, archives)}, copies=files)))
         reset_new()
         synq()
         check_same(a, b)
@@ -276,7 +309,8 @@ def main():
             copy_state(changed_a, a)
             copy_state(changed_b, b)
         rows.append(("(c) 10 % changed on each side", measure(args.rounds, reset_changed, {
-            "dirsyn42": synq, **peers(a, b, archives, both_only=True, cp=("cp", "-au"))})))
+            "dirsyn42": synq, **peers(a, b, archives, both_only=True, cp=("cp", "-au"))},
+            copies=2 * int(files * CHANGED_SHARE))))
         reset_changed()
         synq()
         check_same(a, b)
@@ -298,8 +332,11 @@ def main():
                 if big_b.exists():
                     shutil.rmtree(big_b)
                 big_b.mkdir()
+            copy = one_way(["cp", "-a"], big_a, big_b)
+            flush = ["sync", "-f", str(big_b)]
             rows.append(("(d) one 2 GiB file", measure(max(3, args.rounds // 2), reset_big, {
-                "dirsyn42": synq, **peers(big_a, big_b, archives)})))
+                "dirsyn42": synq, **peers(big_a, big_b, archives),
+                "cp+sync": lambda: copy() + time_command(flush)})))
             shutil.rmtree(big_a)
             shutil.rmtree(big_b)
 
@@ -309,20 +346,26 @@ def main():
 
     print(f"\nTrees: {FOLDERS} folders x {FILES_PER_FOLDER} files, {total / (1 << 20):.0f} MiB;"
           f" medians of {args.rounds} rounds; 'rsync' is rsync -a one way, 'rsync both'"
-          f" rsync -au both ways; (c) runs cp -au both ways.")
-    columns = ["dirsyn42", "rsync", "rsync both", "unison", "cp"]
+          f" rsync -au both ways; (c) runs cp -au both ways; 'cp+sync' is cp -a followed by"
+          f" sync -f.")
+    columns = ["dirsyn42", "rsync", "rsync both", "unison", "cp", "cp+sync"]
     print(f"{'scenario':31}" + "".join(f"{c:>11}" for c in columns) +
           "".join(f"{'/' + c:>12}" for c in columns[1:]))
-    for name, (times, _) in rows:
+    for name, (times, _, _) in rows:
         program = times["dirsyn42"]
         cells = "".join(f"{times[c]:10.3f}s" if c in times else f"{'-':>11}" for c in columns)
         ratios = "".join(f"{program / times[c]:12.2f}" if c in times else f"{'-':>12}"
                          for c in columns[1:])
         print(f"{name:31}{cells}{ratios}")
     print("Largest resident size (MiB, of one run; for two runs the larger):")
-    for name, (_, peaks) in rows:
+    for name, (_, peaks, _) in rows:
         print(f"{name:31}" + "".join(f"{peaks[c]:10.1f}M" if c in peaks else f"{'-':>11}"
                                      for c in columns))
+    print("System calls per copied file (strace -f -c, one run; both runs for two):")
+    for name, (_, _, calls) in rows:
+        if calls:
+            print(f"{name:31}" + "".join(f"{calls[c]:11.1f}" if c in calls else f"{'-':>11}"
+                                         for c in columns))
     print(f"console start-up (dirsyn42 /A on an empty pair): {start * 1000:.1f} ms")
 
 
