@@ -520,3 +520,14 @@ std::vector<int> DroppedDownItemWeights(wxWindow* box) {
     freeList(windows);
     return weights;
 }
+
+int NaturalWidth(wxWindow* widget) {
+    using PreferredWidth = void (*)(void*, int*, int*);
+    static auto preferred = ToolkitCall<PreferredWidth>("gtk_widget_get_preferred_width");
+    if (widget == nullptr || preferred == nullptr || widget->GetHandle() == nullptr)
+        return -1;
+    int least = 0;
+    int natural = -1;
+    preferred(widget->GetHandle(), &least, &natural);
+    return natural;
+}

@@ -82,3 +82,5 @@ std::string WindowProperty(wxWindow* window, const std::string& name);
 // list dropped down from a combo box, in the order of the list; 0 for an item drawn in the
 // face of the list's own window. Empty while the list is not dropped down.
 std::vector<int> DroppedDownItemWeights(wxWindow* box);
+// The width the toolkit asks for the widget to draw all it holds (its natural width), or -1.
+int NaturalWidth(wxWindow* widget);

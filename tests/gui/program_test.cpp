@@ -196,7 +196,7 @@ TEST_F(ProgramGuiTest, StyledLookLoadsTheModuleAndItsTemplates) {
 }
 
 // The styled look's details: a disabled check box greyed, the batch layout's Done and Help
-// with their glyphs as in the separate layout.
+// with their glyphs as in the separate layout, their texts whole beside them.
 TEST_F(ProgramGuiTest, StyledLookGreysDisabledControlsAndGivesDoneAndHelpTheirGlyphs) {
     Scene scene(SceneLook::Styled, SceneLayout::Batch);
     GuiScript script;
@@ -205,6 +205,9 @@ TEST_F(ProgramGuiTest, StyledLookGreysDisabledControlsAndGivesDoneAndHelpTheirGl
             auto* button = dynamic_cast<wxButton*>(Widget(main, id));
             ASSERT_NE(button, nullptr);
             EXPECT_TRUE(button->GetBitmap().IsOk()) << id;
+            // The glyph leaves the text whole: the toolkit needs no more than the button has.
+            EXPECT_LE(NaturalWidth(button), button->GetSize().x) << id;
+            EXPECT_GT(NaturalWidth(button), 0) << id;
         }
         Click(main, 110);
     });

@@ -4,6 +4,7 @@
 
 #include "platform/bwcc/bwcc.h"
 #include "platform/ui/wx/wx_icon.h"
+#include "platform/ui/wx/wx_toolkit_call.h"
 
 #include <algorithm>
 #include <wx/button.h>
@@ -45,14 +46,38 @@ void AddGlyph(wxButton* button, int id, const BwccLook& look) {
         button->SetBitmap(wxBitmap(image));
 }
 
+// The width the toolkit asks for a button like this one with its glyph; -1 where it cannot
+// say. Its margins are its theme's, whatever the size of the font.
+int WidthWithGlyph(const wxButton& button, int id, const BwccLook& look) {
+    using PreferredWidth = void (*)(void* widget, int* least, int* natural);
+    static const auto preferred = ToolkitCallOf<PreferredWidth>("gtk_widget_get_preferred_width");
+    if (preferred == nullptr)
+        return -1;
+    auto* probe = new wxButton(button.GetParent(), wxID_ANY, button.GetLabel(), wxDefaultPosition,
+                               wxDefaultSize, wxBU_EXACTFIT);
+    probe->Hide();
+    probe->SetFont(button.GetFont());
+    AddGlyph(probe, id, look);
+    int least = 0;
+    int natural = -1;
+    if (probe->GetHandle() != nullptr)
+        preferred(probe->GetHandle(), &least, &natural);
+    probe->Destroy();
+    return natural;
+}
+
 } // namespace
 
 void AddButtonGlyph(wxButton* button, const WindowObject& control, const BwccLook& look) {
-    // A glyph only where the text, in the face it has now, stays whole beside it: the
-    // button's own margins, the glyph and the gap between take about three characters.
-    const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
-    const int needed =
-        button->GetTextExtent(text).x + button->GetCharHeight() + button->GetCharWidth() * 3;
+    // A glyph only where the text, in the face it has now, stays whole beside it. The toolkit
+    // says what it needs, measured on a hidden probe with the glyph; else the button's own
+    // margins, the glyph and the gap between are taken as about three characters.
+    int needed = WidthWithGlyph(*button, control.id, look);
+    if (needed < 0) {
+        const wxString text = wxControl::RemoveMnemonics(ProgramText(control.text));
+        needed =
+            button->GetTextExtent(text).x + button->GetCharHeight() + button->GetCharWidth() * 3;
+    }
     if (needed <= button->GetSize().x)
         AddGlyph(button, control.id, look);
 }
