@@ -153,7 +153,7 @@ Flow RunLoop(SynqContext& program, const ConfirmLoop& loop) {
             pair.ConfirmResult = 1;
         }
         // Nothing is asked about a file the pair leaves as it is.
-        if (!MayOverwrite(program, TargetOf(pair, loop)))
+        if (!MayOverwrite(pair, TargetOf(pair, loop)))
             continue;
         // A CleanUp that would empty Dir 2 (an empty or missing Dir 1) is asked about first.
         if (loop.kind == LoopKind::Delete && firstDeletion && !ConfirmCleanUpDeletions(program))

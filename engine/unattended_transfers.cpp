@@ -34,7 +34,7 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
         BuildPairPaths(pair, table.Names[i]);
         const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
-        if (!MayOverwrite(program, targetFile))
+        if (!MayOverwrite(pair, targetFile))
             continue;
         DescribeForTransfer(pair, program.intl, code, source);
         ShowTransferStatus(program.View(), pair, source);

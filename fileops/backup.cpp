@@ -55,8 +55,8 @@ bool IsBackupName(std::string_view path) {
     return EqualsIgnoringCase(extension, ".bak") || extension.starts_with(".~");
 }
 
-bool MadeInThisPair(const FileContext& program, std::string_view backup) {
-    for (const std::string& made : program.pair.BackupPaths) {
+bool MadeInThisPair(const PairState& pair, std::string_view backup) {
+    for (const std::string& made : pair.BackupPaths) {
         if (EqualsIgnoringCase(made, backup)) {
             return true;
         }
@@ -123,7 +123,7 @@ void BackUpUnderShortName(FileContext& program, std::string_view path) {
     backup += path.substr(tail, (*last)[2] - tail);
     // That backup keeps another file of this pair; replacing it would lose that file's old
     // contents without a word.
-    if (MadeInThisPair(program, backup)) {
+    if (MadeInThisPair(program.pair, backup)) {
         ReportBackupNotMade(program, path);
         return;
     }
@@ -152,17 +152,16 @@ void ReportBackupNotMade(FileContext& program, std::string_view path) {
     NoteFailed(program, path, "Cannot Back Up File");
 }
 
-bool MayOverwrite(const FileContext& program, std::string_view target) {
-    for (const std::string& kept : program.pair.NotBackedUp) {
+bool MayOverwrite(const PairState& pair, std::string_view target) {
+    for (const std::string& kept : pair.NotBackedUp) {
         if (EqualsIgnoringCase(kept, target)) {
             return false;
         }
     }
-    return !MadeInThisPair(program, target);
+    return !MadeInThisPair(pair, target);
 }
 
-void KeepBackupAttributes(FileContext& program, std::string_view file, WORD attr) {
-    const PairState& pair = program.pair;
+void KeepBackupAttributes(const PairState& pair, std::string_view file, WORD attr) {
     for (std::size_t i = 0; i < pair.BackedUpFiles.size(); ++i) {
         if (EqualsIgnoringCase(pair.BackedUpFiles[i], file)) {
             // The backup is whole; its attributes follow where the volume lets them.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 struct FileContext;
+struct PairState;
 
 // path is the full short DOS path of the file. Backups (".BAK", ".~xx") are not backed up
 // again. The file keeps its name and contents: the backup is a second name of it, or a copy
@@ -19,8 +20,8 @@ void ReportBackupNotMade(FileContext& program, std::string_view path);
 
 // A backup that is a second name of its file shares the file's attributes; when the copy
 // cleared them to replace a read-only file, the backup gets the file's own back.
-void KeepBackupAttributes(FileContext& program, std::string_view file, WORD attr);
+void KeepBackupAttributes(const PairState& pair, std::string_view file, WORD attr);
 
 // False for a file this pair must leave as it is: a backup made in this pair (the other side's
 // backup of the same name is that side's own) or a file whose backup could not be made.
-bool MayOverwrite(const FileContext& program, std::string_view target);
+bool MayOverwrite(const PairState& pair, std::string_view target);

@@ -121,7 +121,7 @@ void Transfer(FileContext& program, std::string_view source, std::string_view ta
             group->Add(std::move(transfer));
             return;
         }
-        NotePlaced(program, transfer, DosPlaceStaged(*transfer.State.Staged));
+        NotePlaced(program.run, transfer, DosPlaceStaged(*transfer.State.Staged));
     }
     // The run's record keeps the order of the plan.
     if (group)

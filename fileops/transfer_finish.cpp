@@ -74,12 +74,12 @@ TransferScope::~TransferScope() {
     SetErrorMode(0);
 }
 
-void NotePlaced(FileContext& program, PendingTransfer& transfer, int err) {
+void NotePlaced(RunState& run, PendingTransfer& transfer, int err) {
     transfer.State.Staged.reset();
     SetDosError(DOS_OK);
     if (err != DOS_OK) {
         transfer.State.CopyFailed = true;
-        ReportCannotExecuteCopy(program.run, transfer.Source, transfer.Target);
+        ReportCannotExecuteCopy(run, transfer.Source, transfer.Target);
     }
 }
 
@@ -88,7 +88,7 @@ void FinishTransfer(FileContext& program, PendingTransfer& transfer) {
     if (state.Copied()) {
         SettleAttributes(program, transfer.Target, state);
         if (transfer.ClearedReadOnly)
-            KeepBackupAttributes(program, transfer.Target, state.TargetAttr);
+            KeepBackupAttributes(program.pair, transfer.Target, state.TargetAttr);
     } else if (transfer.ClearedReadOnly) {
         // A copy that did not go through leaves the old target exactly as it was.
         (void)SetFAttr(transfer.Target, state.TargetAttr);

@@ -8,6 +8,7 @@
 #include <string>
 
 struct FileContext;
+struct RunState;
 
 // One transfer between its copy and its last step.
 struct PendingTransfer {
@@ -33,7 +34,7 @@ private:
 
 // What a staged copy's placing found (0 or the DOS error): a copy that could not be put in
 // place has the message a failed copy gets, and its old target stays.
-void NotePlaced(FileContext& program, PendingTransfer& transfer, int err);
+void NotePlaced(RunState& run, PendingTransfer& transfer, int err);
 
 // The attribute step after a copy that went through (a failed one gets its old attributes
 // back), then the run's record of the transfer.

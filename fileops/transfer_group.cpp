@@ -1,5 +1,6 @@
 #include "fileops/transfer_group.h"
 
+#include "fileops/file_context.h"
 #include "platform/dos/staged_write.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ void TransferGroup::Place(FileContext& program) {
     {
         const TransferScope scope(program);
         DosPlaceStagedGroup(files, [&](std::size_t i, int err) {
-            NotePlaced(program, transfers_[i], err);
+            NotePlaced(program.run, transfers_[i], err);
             FinishTransfer(program, transfers_[i]);
         });
     }
