@@ -15,6 +15,7 @@
 #include "tests/gui/gui_scene.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <signal.h>
@@ -25,6 +26,7 @@
 #include <vector>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/html/helpfrm.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -220,6 +222,61 @@ TEST_F(ProgramGuiTest, StyledLookGreysDisabledControlsAndGivesDoneAndHelpTheirGl
     script.OnDialog("DIALOG_DIRSYNQBAT_BWCC", [](HWND main) { Click(main, 1); });
     RunDirSynqR(program, {});
     EXPECT_TRUE(script.Done());
+}
+
+// A whole session in each look and layout, every window of it opened once (Options,
+// Include/Exclude, the confirmation, the status, Done, the help, a message box), prints no
+// complaint of the toolkit on standard error.
+TEST_F(ProgramGuiTest, ASessionInEachLookPrintsNoToolkitComplaints) {
+    struct Case {
+        SceneLook look;
+        SceneLayout layout;
+        std::string suffix;
+        std::string main;
+    };
+    const Case cases[] = {
+        {SceneLook::Plain, SceneLayout::Separate, "", "DIALOG_DIRSYNQSEP"},
+        {SceneLook::Styled, SceneLayout::Separate, "_BWCC", "DIALOG_DIRSYNQSEP_BWCC"},
+        {SceneLook::Styled, SceneLayout::Batch, "_BWCC", "DIALOG_DIRSYNQBAT_BWCC"},
+    };
+    auto helpShown = [] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (dynamic_cast<wxHtmlHelpFrame*>(window) != nullptr && window->IsShown())
+                return static_cast<wxTopLevelWindow*>(window);
+        }
+        return static_cast<wxTopLevelWindow*>(nullptr);
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        Scene scene(c.look, c.layout);
+        std::filesystem::copy_file(DSQ_HELP_BOOK, scene.windows.WindowsDir() + "/DIRSYN42.HLP");
+        (void)WritePrivateProfileString(SettingsSection, "CreateBackup", "0", SettingsFile);
+        Program session;
+        GuiScript script;
+        script.OnDialog(c.main, [](HWND main) { Click(main, 110); });
+        script.OnDialog("DIALOG_OPTIONS" + c.suffix,
+                        [](HWND options) { Click(options, kIncExcButton); });
+        script.OnDialog("DIALOG_INCLUDE" + c.suffix, [](HWND include) { Click(include, 2); });
+        script.OnDialog("DIALOG_OPTIONS" + c.suffix, [](HWND options) { Click(options, 2); });
+        script.OnDialog(c.main, [](HWND main) { Click(main, 111); });
+        // OK To All: the rest of the pair runs behind the status window.
+        script.OnDialog("DIALOG_TRANSFERCONF" + c.suffix,
+                        [](HWND confirm) { Click(confirm, 153); });
+        script.AnswerStrayMessageBoxes();
+        script.OnDialog("DIALOG_DONE" + c.suffix, [](HWND done) { Click(done, 1); });
+        script.OnDialog(c.main, [](HWND main) { Click(main, 998); });
+        script.When([&] { return helpShown() != nullptr; }, [] {}, "the help");
+        script.Pause(300);
+        script.When([&] { return helpShown() != nullptr; }, [&] { helpShown()->Close(true); },
+                    "the help painted");
+        script.OnDialog(c.main, [](HWND main) { Click(main, 1); });
+        RunDirSynqR(session, {});
+        EXPECT_TRUE(script.Done()) << c.main;
+    }
+    const std::string complaints = testing::internal::GetCapturedStderr();
+    std::fputs(complaints.c_str(), stderr);
+    for (const char* source : {"Gtk-", "GLib-", "Gdk-", "Pango-", "wx assertion"})
+        EXPECT_EQ(complaints.find(source), std::string::npos) << complaints;
 }
 
 TEST_F(ProgramGuiTest, StyledSettingWithoutTheModuleKeepsThePlainLook) {
