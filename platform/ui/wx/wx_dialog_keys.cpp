@@ -1,4 +1,5 @@
 // The dialog's keyboard: Escape, Enter, access letters, as a dialog manager handles them.
+#include "platform/ascii_case.h"
 #include "platform/ui/wx/wx_controls.h"
 #include "platform/ui/wx/wx_dialog.h"
 #include "platform/user/messages.h"
@@ -19,7 +20,7 @@ char AccessLetterOf(const std::string& text) {
             ++i;
             continue;
         }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        return AsciiUpper(text[i + 1]);
     }
     return 0;
 }
@@ -71,7 +72,7 @@ void WxDialog::OnKey(wxKeyEvent& event) {
 }
 
 bool WxDialog::AccessKey(int key) {
-    const char letter = static_cast<char>(std::toupper(key));
+    const char letter = AsciiUpper(static_cast<char>(key));
     auto& controls = model_->controls;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         WindowObject& control = *controls[i];

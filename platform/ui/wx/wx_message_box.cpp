@@ -2,6 +2,7 @@
 // share one layout, every button carries its result as its id, and Escape follows Windows.
 #include "platform/ui/wx/wx_message_box.h"
 
+#include "platform/ascii_case.h"
 #include "platform/bwcc/bwcc.h"
 #include "platform/ui/wx/wx_dialog.h"
 #include "platform/ui/wx/wx_text.h"
@@ -198,7 +199,7 @@ private:
         if (key < 128 && std::isalpha(key) && !event.ControlDown()) {
             for (const BoxButton& button : buttons_) {
                 const char* amp = std::strchr(button.label, '&');
-                if (amp != nullptr && std::toupper(amp[1]) == std::toupper(key)) {
+                if (amp != nullptr && AsciiUpper(amp[1]) == AsciiUpper(static_cast<char>(key))) {
                     EndModal(button.id);
                     return;
                 }
