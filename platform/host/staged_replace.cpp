@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <set>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
