@@ -10,8 +10,9 @@
 class Volume;
 
 // Host root of a drive letter ('a'..'z', either case), empty when the letter is not mapped.
-// Read from [Drives] of WIN.INI at every call, so edits take effect at once, with the
-// defaults: c = $HOME, z = /, mounted removable volumes from d on; Defaults=0 turns off c and
+// Read from [Drives] of WIN.INI again whenever it, fstab or the mount table is reported
+// changed (or at every call where they cannot be watched), so edits take effect at once, with
+// the defaults: c = $HOME, z = /, mounted removable volumes from d on; Defaults=0 turns off c and
 // the removable volumes. A removable volume keeps its first letter: it is written to
 // [Drives] as "UUID=<uuid> <folder>", and follows the volume wherever it is mounted. A letter
 // whose volume is absent, or whose folder is a mount point with nothing mounted, keeps its
