@@ -513,12 +513,16 @@ int HostVolume::LinkOver(std::string_view path, std::string_view linkPath) {
     }
     // Where the DOS view sees no file, an invisible entry of the name (a FIFO, a link leading
     // outside) may still be there; it is not lost to the link.
-    const unsigned flags = replaces ? 0 : RENAME_NOREPLACE;
-    if (renameat2(walk.Folder.Fd.Get(), tempName.c_str(), walk.Folder.Fd.Get(), walk.Name.c_str(),
-                  flags) != 0) {
-        const int err = errno;
-        unlinkat(walk.Folder.Fd.Get(), tempName.c_str(), 0);
-        return DosErrorFromErrno(err);
+    const int folderFd = walk.Folder.Fd.Get();
+    int err = 0;
+    if (replaces)
+        err = renameat(folderFd, tempName.c_str(), folderFd, walk.Name.c_str()) == 0 ? 0
+                                                                                     : LastError();
+    else
+        err = RenameNoReplace(folderFd, tempName, folderFd, walk.Name);
+    if (err != 0) {
+        unlinkat(folderFd, tempName.c_str(), 0);
+        return err;
     }
     NoteAdded(walk.Folder, walk.Name);
     return 0;

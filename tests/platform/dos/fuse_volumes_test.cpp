@@ -6,6 +6,7 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
+#include "platform/dos/staged_write.h"
 #include "tests/support/fuse_image.h"
 #include "tests/support/temp_windows.h"
 
@@ -186,6 +187,30 @@ TEST_P(FuseVolumeTest, AReplacingCopyKeepsTheStampItWasGiven) {
         EXPECT_EQ(placed, stamp) << (stampFirst ? "stamp set before the write" : "after it");
         EXPECT_EQ(win.ReadFile(image.MountPoint() + "/report.txt"), "new");
     }
+}
+
+// A backup's second name, given new and over an older backup: NTFS has hard links (its FUSE
+// driver renames without the flag that keeps an existing name), FAT and exFAT have none and
+// say so, so that the backup is copied instead. The file keeps its own name either way.
+TEST_P(FuseVolumeTest, ASecondNameIsMadeWhereTheVolumeHasThem) {
+    const std::string file = image.MountPoint() + "/report.doc";
+    const std::string backup = image.MountPoint() + "/report.~do";
+    win.WriteFile(file, "first");
+    if (GetParam() != FuseImage::Kind::Ntfs) {
+        EXPECT_EQ(DosLinkOver("d:\\report.doc", "d:\\report.~do"), 1);
+        EXPECT_EQ(win.ReadFile(file), "first");
+        EXPECT_FALSE(win.Exists(backup));
+        return;
+    }
+    ASSERT_EQ(DosLinkOver("d:\\report.doc", "d:\\report.~do"), 0);
+    EXPECT_EQ(win.ReadFile(backup), "first");
+    // The next version is another file under the same name; its backup replaces the older.
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    win.WriteFile(file, "second");
+    ASSERT_EQ(DosLinkOver("d:\\report.doc", "d:\\report.~do"), 0);
+    EXPECT_EQ(win.ReadFile(file), "second");
+    EXPECT_EQ(win.ReadFile(backup), "second");
+    EXPECT_EQ(Listed("d:\\*.*"), (std::vector<std::string>{"report.doc", "report.~do"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachVolume, FuseVolumeTest,
