@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr long kImageBytes = 64L * 1024 * 1024;
-
 bool HasTool(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -153,7 +151,8 @@ const char* FuseImage::KindName(Kind kind) {
     return "";
 }
 
-FuseImage::FuseImage(Kind kind, const std::string& folder, const std::string& name) : kind_(kind) {
+FuseImage::FuseImage(Kind kind, const std::string& folder, const std::string& name, long bytes)
+    : kind_(kind), bytes_(bytes) {
     std::string base = name.empty() ? std::string(KindName(kind)) : name;
     image_ = folder + "/" + base + ".img";
     mountPoint_ = folder + "/" + base;
@@ -191,13 +190,17 @@ bool FuseImage::Format() {
         if (fd >= 0)
             close(fd);
     }
-    if (truncate(image_.c_str(), kImageBytes) != 0) {
+    if (truncate(image_.c_str(), bytes_) != 0) {
         skipReason_ = "cannot make the image file " + image_;
         return false;
     }
     std::string output;
-    const std::string command = kind_ == Kind::Ntfs ? "mkfs.ntfs -F -Q -q " + Quoted(image_)
-                                                    : std::string(tool) + " " + Quoted(image_);
+    // fusefat 0.1a damages a folder that spans more than one cluster once names are created
+    // and renamed in it (fsck.fat then finds duplicate and lost entries), so a test's folders
+    // get clusters of 16 KiB, room for 512 entries each.
+    const std::string command = kind_ == Kind::Ntfs  ? "mkfs.ntfs -F -Q -q " + Quoted(image_)
+                                : kind_ == Kind::Fat ? "mkfs.vfat -s 32 " + Quoted(image_)
+                                                     : std::string(tool) + " " + Quoted(image_);
     if (!Run(command, &output)) {
         skipReason_ = std::string(tool) + " failed: " + output;
         return false;

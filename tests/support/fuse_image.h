@@ -11,8 +11,11 @@ class FuseImage {
 public:
     enum class Kind { Fat, ExFat, Ntfs };
 
-    // Makes and formats <folder>/<name>.img and mounts it at <folder>/<name>.
-    FuseImage(Kind kind, const std::string& folder, const std::string& name = "");
+    static constexpr long kDefaultBytes = 64L * 1024 * 1024;
+
+    // Makes and formats <folder>/<name>.img of bytes and mounts it at <folder>/<name>.
+    FuseImage(Kind kind, const std::string& folder, const std::string& name = "",
+              long bytes = kDefaultBytes);
     ~FuseImage();
     FuseImage(const FuseImage&) = delete;
     FuseImage& operator=(const FuseImage&) = delete;
@@ -41,6 +44,7 @@ private:
     bool Format();
 
     Kind kind_;
+    long bytes_;
     std::string image_;
     std::string mountPoint_;
     std::string device_;
