@@ -2,18 +2,14 @@
 // the middle of the run, and the program killed in the middle of a large copy and started
 // again. Nothing on either disk is damaged or lost, the failure has its message, and what
 // the killed run left is neither copied nor kept by the next.
-#include "tests/faults/fault_fixture.h"
+#include "tests/faults/program_child.h"
 #include "tests/support/settings_text.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-// Built only where the program is (the build gives its path).
 #ifdef DSQ_DIRSYN42
 
 namespace faults {
@@ -21,10 +17,10 @@ namespace {
 
 constexpr off_t kBigSize = 256 * 1024 * 1024;
 
-class ProgramRunTest : public FaultTest {
+class ProgramRunTest : public ProgramRunFixture {
 protected:
     void SetUp() override {
-        FaultTest::SetUp();
+        ProgramRunFixture::SetUp();
         // One pair, new files added both ways, no questions asked.
         windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
                           SettingsFileText({{"SynqOnly", "0"},
@@ -35,41 +31,6 @@ protected:
                                             {"Path1", "c:\\one"},
                                             {"Path2", "d:\\two"}}));
     }
-
-    // dirsyn42 /A in a child with input as its standard input and its output kept in a file;
-    // fileLimit, when not 0, is the most bytes the child may write to any file.
-    pid_t StartProgram(const std::string& input, rlim_t fileLimit = 0) {
-        windows.WriteFile(windows.Root() + "/input.txt", input);
-        const std::string in = windows.Root() + "/input.txt";
-        const std::string out = windows.Root() + "/output.txt";
-        pid_t child = fork();
-        if (child == 0) {
-            if (fileLimit != 0) {
-                signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{fileLimit, fileLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            int inFd = open(in.c_str(), O_RDONLY);
-            int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(inFd, 0);
-            dup2(outFd, 1);
-            dup2(outFd, 2);
-            setenv("DIRSYNQR_UI", "console", 1);
-            execl(DSQ_DIRSYN42, DSQ_DIRSYN42, "/A", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return child;
-    }
-
-    // The unattended run's exit code: 0 all in step, 2 when something failed.
-    void ExpectProgramEnded(pid_t child, int exitCode = 0) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status)) << Output();
-        EXPECT_EQ(WEXITSTATUS(status), exitCode) << Output();
-    }
-
-    std::string Output() const { return windows.ReadFile(windows.Root() + "/output.txt"); }
 
     std::int64_t HostSize(const std::string& dosPath) const {
         struct stat st {};
