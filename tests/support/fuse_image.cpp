@@ -250,6 +250,14 @@ std::string FuseImage::CheckFat() {
     return output.empty() ? "fsck.fat -n failed" : output;
 }
 
+std::string FuseImage::CheckExFat() {
+    Unmount();
+    std::string output;
+    if (Run("fsck.exfat -n " + Quoted(device_), &output))
+        return "";
+    return output.empty() ? "fsck.exfat -n failed" : output;
+}
+
 FuseMirror::FuseMirror(const std::string& folder) {
     source_ = folder + "/mirrored";
     mountPoint_ = folder + "/mirror";

@@ -39,6 +39,9 @@ public:
     // For FAT: the output of fsck.fat -n over the unmounted image, empty when it found
     // nothing wrong.
     std::string CheckFat();
+    // For exFAT: the output of fsck.exfat -n over the unmounted volume, empty when it found
+    // nothing wrong.
+    std::string CheckExFat();
 
 private:
     bool Format();

@@ -1,0 +1,141 @@
+// dirsyn42 /A with backups on, onto a real exFAT stick mounted through FUSE, killed while its
+// backups or a group of copies wait staged on the stick. Every file there stays whole under
+// its name, the next run copies nothing that was staged and finishes the work, and the stick
+// is let go of cleanly with a sound file system.
+#include "tests/faults/program_child.h"
+#include "tests/support/fuse_image.h"
+#include "tests/support/settings_text.h"
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#ifdef DSQ_DIRSYN42
+
+namespace faults {
+namespace {
+
+constexpr int kFiles = 40; // more than one group
+
+std::string Name(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "f%03d.dat", i);
+    return text;
+}
+std::string BackupName(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "f%03d.~da", i);
+    return text;
+}
+// Every eighth file is large enough that its copy and its flush take a moment on the stick.
+std::string Version(const char* which, int i) {
+    std::string text = std::string(which) + " " + Name(i) + " ";
+    text.resize(i % 8 == 0 ? 512 * 1024 + 77 : 32 * 1024 + 77, which[0]);
+    return text;
+}
+
+class StickKillTest : public ProgramRunFixture {
+protected:
+    void SetUp() override {
+        ProgramRunFixture::SetUp();
+        image_ = std::make_unique<FuseImage>(FuseImage::Kind::ExFat, windows.Root(), "stick");
+        if (!image_->Mounted())
+            GTEST_SKIP() << image_->SkipReason();
+        windows.MapDriveTo('d', image_->MountPoint());
+        windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
+                          SettingsFileText({{"SynqOnly", "0"},
+                                            {"AddBothWays", "1"},
+                                            {"ConfirmEveryFile", "0"},
+                                            {"CreateBackup", "1"},
+                                            {"CreateNewDir", "1"},
+                                            {"Path1", "c:\\one"},
+                                            {"Path2", "d:\\two"}}));
+    }
+    void TearDown() override { image_.reset(); }
+
+    void Arrange() {
+        for (const char* dir : {"c:\\one", "d:\\two"}) {
+            std::filesystem::remove_all(windows.Host(dir));
+            std::filesystem::create_directory(windows.Host(dir));
+        }
+        for (int i = 0; i < kFiles; ++i) {
+            windows.WriteFile("c:\\one\\" + Name(i), Version("new", i), kNewTime);
+            windows.WriteFile("d:\\two\\" + Name(i), Version("old", i), kOldTime);
+        }
+    }
+
+    // Every stick file whole under its name, old or new, a new one with its old version as
+    // its backup, and no staged file in a DOS listing. Returns how many are new.
+    int ExpectEveryFileWhole() {
+        int fresh = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string target = "d:\\two\\" + Name(i);
+            if (!windows.Exists(target)) {
+                ADD_FAILURE() << Name(i) << " lost its name";
+                continue;
+            }
+            const std::string contents = windows.ReadFile(target);
+            const bool isNew = contents == Version("new", i);
+            EXPECT_TRUE(isNew || contents == Version("old", i)) << Name(i) << " is torn";
+            if (isNew) {
+                EXPECT_EQ(windows.ReadFile("d:\\two\\" + BackupName(i)), Version("old", i))
+                    << BackupName(i);
+            }
+            fresh += isNew ? 1 : 0;
+        }
+        for (const std::string& seen : DosNames("d:\\two"))
+            EXPECT_FALSE(IsTempName(seen)) << seen << " is listed";
+        return fresh;
+    }
+
+    std::unique_ptr<FuseImage> image_;
+};
+
+TEST_F(StickKillTest, KilledMidGroupEveryFileStaysWholeAndTheNextRunFinishes) {
+    std::mt19937 random(std::random_device{}());
+    int stagedAtKill = 0;
+    // A kill once this many files wait staged (one is a backup or a copy, more are a group),
+    // then at a random moment.
+    for (int staged : {1, 6, 20, -1}) {
+        Arrange();
+        const pid_t child = StartProgram("");
+        const int delayMs = 200 + static_cast<int>(random() % 800);
+        SCOPED_TRACE(staged > 0 ? "after " + std::to_string(staged) + " staged"
+                                : "after " + std::to_string(delayMs) + " ms");
+        if (staged > 0) {
+            WaitWhileRunning(child, [&] { return TempFilesIn("d:\\two") >= std::size_t(staged); });
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        stagedAtKill += TempFilesIn("d:\\two") > 1 ? 1 : 0;
+        ExpectEveryFileWhole();
+
+        ExpectProgramEnded(StartProgram(""));
+        EXPECT_EQ(ExpectEveryFileWhole(), kFiles);
+        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+        // The stick's backups are Dir2's files to the next run and go over; staged files do not.
+        for (const std::string& copied : HostNames("c:\\one"))
+            EXPECT_FALSE(IsTempName(copied)) << copied << " was copied";
+    }
+    EXPECT_GE(stagedAtKill, 1) << "no kill came while a group of copies waited staged";
+
+    // In step now: a run changes nothing.
+    const auto before = HostNames("d:\\two");
+    const std::time_t stamp = windows.Mtime("d:\\two\\" + Name(0));
+    ExpectProgramEnded(StartProgram(""));
+    EXPECT_EQ(HostNames("d:\\two"), before);
+    EXPECT_EQ(windows.Mtime("d:\\two\\" + Name(0)), stamp);
+    EXPECT_EQ(TempFilesIn("c:\\one") + TempFilesIn("d:\\two"), 0u);
+
+    // Nothing of the killed runs holds the stick, and its file system is sound.
+    windows.UnmapDrive('d');
+    EXPECT_EQ(image_->CheckExFat(), "");
+}
+
+} // namespace
+} // namespace faults
+
+#endif // DSQ_DIRSYN42
