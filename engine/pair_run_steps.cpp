@@ -17,7 +17,8 @@ void DescribeForTransfer(PairState& pair, const DescriptionFormat& format, Actio
     if (code == Unmatched) {
         const std::string& file = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         DescribeFile(pair, format, file, InfoSlot::A);
-        DescribeFile(pair, format, file, InfoSlot::B);
+        // Both lines describe the one file; a second look would only find it again.
+        pair.InfoB = pair.InfoA;
     } else {
         // A backup leaves the target under its own name, so it is described as it is.
         DescribeFile(pair, format, pair.Dir1File, InfoSlot::A);
