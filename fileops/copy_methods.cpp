@@ -70,7 +70,8 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
                      std::string_view target, std::size_t blockSize, TransferState& state) {
     std::string tempPath;
     DosHandle tempHandle = kNoHandle;
-    if (!TargetWritable(target) || CreateTempBeside(target, tempPath, tempHandle) != DOS_OK) {
+    if ((!state.TargetMissing && !TargetWritable(target)) ||
+        CreateTempBeside(target, tempPath, tempHandle) != DOS_OK) {
         SetDosError(DOS_OK);
         state.WriteFailed = true;
         ReportCannotOpenForWriting(program.run, target);

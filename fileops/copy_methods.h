@@ -14,6 +14,8 @@ struct FileContext;
 // Cleared at the start of every transfer.
 struct TransferState {
     bool TargetExisted = false;
+    // The target's open reported no such file, which a write probe would only report again.
+    bool TargetMissing = false;
     bool SourceHasLongName = false;
     bool LongNamesDiffer = false;
     bool LongNameRefused = false;

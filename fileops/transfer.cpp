@@ -9,6 +9,7 @@
 #include "fileops/transfer_messages.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
 #include "platform/dos/staged_write.h"
 
@@ -60,7 +61,12 @@ void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
     if (GetFAttr(source, state.SourceAttr) != DOS_OK) {
         state.SourceAttr = 0;
     }
-    if (CanOpenForReading(target)) {
+    DosHandle probe = kNoHandle;
+    const int opened = DosOpen(target, OpenAccess::Read, probe);
+    state.TargetMissing = opened == DOS_FILE_NOT_FOUND;
+    const bool readable = opened == DOS_OK && DosClose(probe) == DOS_OK;
+    SetDosError(DOS_OK);
+    if (readable) {
         state.TargetExisted = true;
         // The target opened for reading just now; its attributes are read with it.
         (void)GetFAttr(target, state.TargetAttr);
