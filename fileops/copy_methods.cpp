@@ -108,6 +108,9 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
             cancelled = true;
             ok = false;
         }
+        // A regular file reads short only at its end; the check below sees any growth.
+        if (got < buffer.size())
+            break;
     }
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
