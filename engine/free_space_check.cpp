@@ -59,13 +59,17 @@ bool CheckFreeSpace(SynqContext& program) {
         pair.Need1 += pair.NewBytes2;
         pair.Need2 += pair.NewBytes1;
     }
-    // Without backups the old file is given back only once its successor is whole.
-    if (!BackupsKept(options)) {
+    // Without backups the old file is given back only once its successor is whole. Where the
+    // volume has no second names the backups are copies, made before any copy, and each old
+    // file stays beside its backup until its group is placed.
+    const int drive1 = DriveNumber(pair.Dir1Path);
+    const int drive2 = DriveNumber(pair.Dir2Path);
+    if (!BackupsKept(options) || !DiskHasHardLinks(drive1))
         pair.Need1 += StagingPeak(options, pair.Files1, PairSide::Dir1);
+    if (!BackupsKept(options) || !DiskHasHardLinks(drive2))
         pair.Need2 += StagingPeak(options, pair.Files2, PairSide::Dir2);
-    }
-    const bool fits1 = Fits(DiskFree(DriveNumber(pair.Dir1Path)), pair.Need1);
-    const bool fits2 = Fits(DiskFree(DriveNumber(pair.Dir2Path)), pair.Need2);
+    const bool fits1 = Fits(DiskFree(drive1), pair.Need1);
+    const bool fits2 = Fits(DiskFree(drive2), pair.Need2);
     if (fits1 && fits2)
         return true;
 

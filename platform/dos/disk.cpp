@@ -16,6 +16,13 @@ std::map<char, std::int64_t>& Overrides() {
     return overrides;
 }
 
+// The letter of a drive number (0 = current, 1 = A, ...); 0 when there is none.
+char LetterOf(int drive) {
+    if (drive < 0 || drive > 26)
+        return 0;
+    return drive == 0 ? CurrentDrive() : static_cast<char>('a' + drive - 1);
+}
+
 } // namespace
 
 std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize) {
@@ -26,15 +33,19 @@ std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t bl
 }
 
 std::int64_t DiskFree(int drive) {
-    if (drive < 0 || drive > 26)
-        return -1;
-    char letter = drive == 0 ? CurrentDrive() : static_cast<char>('a' + drive - 1);
-    auto volume = VolumeOf(letter);
+    const char letter = LetterOf(drive);
+    auto volume = letter ? VolumeOf(letter) : nullptr;
     if (!volume)
         return -1;
     if (auto it = Overrides().find(letter); it != Overrides().end())
         return it->second;
     return volume->FreeBytes();
+}
+
+bool DiskHasHardLinks(int drive) {
+    const char letter = LetterOf(drive);
+    auto volume = letter ? VolumeOf(letter) : nullptr;
+    return volume && volume->HasHardLinks();
 }
 
 void SetFreeSpaceOverride(char letter, std::int64_t bytes) {

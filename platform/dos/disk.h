@@ -6,6 +6,10 @@
 // drive: 0 = current, 1 = A, 2 = B, ...; -1 for an unmapped drive or a missing root.
 [[nodiscard]] std::int64_t DiskFree(int drive);
 
+// Whether the drive is known to give a file a second name, so that a backup there takes no room
+// of its own; false for FAT, exFAT and volumes whose kind cannot be told (FUSE, network).
+[[nodiscard]] bool DiskHasHardLinks(int drive);
+
 // Free bytes from statvfs's numbers, in 64 bits (a volume of several terabytes must not wrap).
 std::int64_t FreeBytesFromBlocks(std::uint64_t availableBlocks, std::uint64_t blockSize);
 

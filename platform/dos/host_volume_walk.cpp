@@ -6,6 +6,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/listing_cache.h"
 #include "platform/dos/volume.h"
+#include "platform/dos/volume_kind.h"
 
 #include <climits>
 #include <cstdint>
@@ -304,6 +305,10 @@ int HostVolume::Existing(std::string_view path, std::string& host) {
     int err = WalkExisting(path, walk);
     host = walk.Host;
     return err;
+}
+
+bool HostVolume::HasHardLinks() {
+    return resolved_->HoldRoot(root_) && HardLinksKnown(resolved_->Root.HoldRoot().Fd.Get());
 }
 
 std::int64_t HostVolume::FreeBytes() {

@@ -80,6 +80,9 @@ public:
     // replacing a file of that name (not a read-only one, nor a folder), so that a backup
     // takes nothing from the file's own name. 1 where the volume has no hard links.
     [[nodiscard]] virtual int LinkOver(std::string_view path, std::string_view linkPath) = 0;
+    // Whether the volume is known to give a file a second name (LinkOver). Where it is not, a
+    // backup may be a copy that takes room of its own.
+    virtual bool HasHardLinks() { return true; }
     // Writes everything the volume holds in memory to its medium (syncfs).
     [[nodiscard]] virtual int Flush() = 0;
     // What the entry path names is in itself, no link followed, whether the DOS view shows it or
@@ -119,6 +122,7 @@ public:
     int SetMtime(std::string_view path, std::time_t mtime) override;
     std::int64_t FreeBytes() override;
     int LinkOver(std::string_view path, std::string_view linkPath) override;
+    bool HasHardLinks() override;
     int Flush() override;
     EntryKind KindOf(std::string_view path, std::int64_t& size) override;
     int FolderIdOf(std::string_view path, FolderId& id) override;

@@ -10,6 +10,7 @@ namespace {
 // file systems of this kernel are listed; every other type (fuse, fuseblk, nfs, cifs, smb2,
 // 9p, ceph, afs, ...) may change without this kernel seeing it.
 constexpr std::uint32_t kMsdos = 0x4d44;
+constexpr std::uint32_t kExFat = 0x2011bab0;
 constexpr std::uint32_t kLocal[] = {
     0xef53,     // ext2, ext3, ext4
     0x58465342, // xfs
@@ -54,6 +55,14 @@ VolumeKind VolumeKindOf(int fd) {
     if (fstatfs(fd, &fs) != 0)
         return VolumeKind::Remote;
     return KindOfType(static_cast<std::uint32_t>(fs.f_type));
+}
+
+bool HardLinksKnown(int fd) {
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) != 0)
+        return false;
+    const auto type = static_cast<std::uint32_t>(fs.f_type);
+    return KindOfType(type) == VolumeKind::LocalDisk && type != kExFat;
 }
 
 VolumeKind VolumeKindAt(const std::string& host) {

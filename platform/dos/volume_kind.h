@@ -15,6 +15,11 @@ VolumeKind VolumeKindOf(int fd);
 // The same for a host path.
 VolumeKind VolumeKindAt(const std::string& host);
 
+// Whether the file system the open descriptor fd lies on is known to give a file more than one
+// name: a disk file system of this machine other than FAT and exFAT. Through FUSE or a network
+// it cannot be told.
+bool HardLinksKnown(int fd);
+
 // Whether the kernel reports every change to folders of this kind (inotify, change times), so
 // that what was read of them may be kept until it reports one.
 inline bool ChangesAreReported(VolumeKind kind) {

@@ -2,6 +2,7 @@
 // see: FAT, exFAT and NTFS through FUSE, and a folder mirrored through FUSE that another
 // writer changes behind its back, as on a network share.
 #include "platform/dos/attributes.h"
+#include "platform/dos/disk.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
@@ -192,6 +193,12 @@ TEST_P(FuseVolumeTest, AReplacingCopyKeepsTheStampItWasGiven) {
 // A backup's second name, given new and over an older backup: NTFS has hard links (its FUSE
 // driver renames without the flag that keeps an existing name), FAT and exFAT have none and
 // say so, so that the backup is copied instead. The file keeps its own name either way.
+// No FUSE volume is known to have second names, whatever its driver offers, so the free-space
+// check counts a backup there as a copy that takes room of its own.
+TEST_P(FuseVolumeTest, NoVolumeThroughFuseIsKnownToHaveSecondNames) {
+    EXPECT_FALSE(DiskHasHardLinks(4));
+}
+
 TEST_P(FuseVolumeTest, ASecondNameIsMadeWhereTheVolumeHasThem) {
     const std::string file = image.MountPoint() + "/report.doc";
     const std::string backup = image.MountPoint() + "/report.~do";
