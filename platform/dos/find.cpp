@@ -74,6 +74,15 @@ int ListOneName(Volume& volume, const std::string& folder, std::string_view path
     return folderExists ? 0 : DOS_PATH_NOT_FOUND;
 }
 
+// The entries of folder, looked at as closely as look asks where the volume can do so; other
+// volumes (which show other names than their host folder's) are listed in full.
+int ListFolder(Volume& volume, const std::string& folder, ListLook look,
+               std::vector<VolumeEntry>& listed) {
+    if (look != ListLook::Everything && typeid(volume) == typeid(HostVolume))
+        return static_cast<HostVolume&>(volume).ListLooking(folder, look, listed);
+    return volume.List(folder, listed);
+}
+
 void Fill(SearchRec& rec) {
     auto& state = *rec.state;
     if (state.next >= state.entries.size()) {
@@ -105,7 +114,9 @@ bool MatchesDosPattern(std::string_view name, std::string_view pattern) {
     return MatchPart(pattern.substr(0, dot), base) && MatchPart(pattern.substr(dot + 1), ext);
 }
 
-void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
+// The search FindFirst starts, its entries looked at as closely as look asks; with
+// ListLook::Folders only the folders are kept.
+void Search(std::string_view pattern, WORD attr, ListLook look, SearchRec& rec) {
     rec.state.reset();
     auto location = LocateDosPath(pattern);
     if (!location || location->Inside() == "\\") {
@@ -128,7 +139,7 @@ void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
             SetDosError(err);
             return;
         }
-    } else if (volume.List(folder, listed) != 0) {
+    } else if (ListFolder(volume, folder, look, listed) != 0) {
         SetDosError(DOS_PATH_NOT_FOUND);
         return;
     }
@@ -143,6 +154,8 @@ void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
         }
     }
     for (auto& entry : listed) {
+        if (look == ListLook::Folders && (entry.Attr & faDirectory) == 0)
+            continue;
         if ((entry.Attr & kRestrictingBits & ~attr) == 0 && MatchesDosPattern(entry.Name, name)) {
             state->entries.push_back(std::move(entry));
         }
@@ -153,6 +166,27 @@ void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
     }
     rec.state = std::move(state);
     Fill(rec);
+}
+
+void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec) {
+    Search(pattern, attr, ListLook::Everything, rec);
+}
+
+void FindFirstFolder(std::string_view pattern, WORD attr, SearchRec& rec) {
+    Search(pattern, attr | faDirectory, ListLook::Folders, rec);
+}
+
+int CountFound(std::string_view pattern, WORD attr, int limit) {
+    // Only with hidden and system entries let through does no attribute but the directory bit
+    // decide what a search reports.
+    const bool byKind = (attr & (faHidden | faSysFile)) == (faHidden | faSysFile);
+    SearchRec rec;
+    Search(pattern, attr, byKind ? ListLook::Kinds : ListLook::Everything, rec);
+    if (DosError() != DOS_OK)
+        return 0;
+    const auto found = static_cast<int>(rec.state ? rec.state->entries.size() : 1);
+    SetDosError(DOS_OK);
+    return std::min(found, limit);
 }
 
 void FindNext(SearchRec& rec) {

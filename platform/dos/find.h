@@ -37,5 +37,14 @@ struct SearchRec {
 void FindFirst(std::string_view pattern, WORD attr, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
+// FindFirst's search (faDirectory added to attr) that reports only its folders, each with the
+// record FindFirst gives it; the files of a host folder are not looked at.
+void FindFirstFolder(std::string_view pattern, WORD attr, SearchRec& rec);
+
+// How many entries FindFirst(pattern, attr) would report, counted up to limit; 0 when it would
+// report none. With faHidden and faSysFile in attr the entries of a host folder are told apart
+// by their kind alone, not looked at. Sets DosError as FindFirst does, 0 when some are found.
+int CountFound(std::string_view pattern, WORD attr, int limit);
+
 // DOS wildcard match of one name against one pattern component, ignoring ASCII case.
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);

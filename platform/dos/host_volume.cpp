@@ -152,6 +152,11 @@ int HostVolume::Lookup(std::string_view path, std::string& host, VolumeEntry& en
 }
 
 int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entries) {
+    return ListLooking(folderPath, ListLook::Everything, entries);
+}
+
+int HostVolume::ListLooking(std::string_view folderPath, ListLook look,
+                            std::vector<VolumeEntry>& entries) {
     entries.clear();
     ConfinedWalk walk;
     HeldFolder folder;
@@ -160,16 +165,30 @@ int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entr
     // A folder that cannot be read is no empty folder: a mirror run would take it for one.
     // Nor is one whose entries cannot be looked at.
     std::vector<std::string> names;
-    if (!ReadNames(folder, names))
+    std::vector<unsigned char> types;
+    if (!ReadNames(folder, names, types))
         return DOS_ACCESS_DENIED;
     std::unordered_set<std::string> seen;
     const VolumeKind kind = VolumeKindOf(folder.Fd.Get());
-    for (const auto& name : names) {
+    bool lookedAtOne = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         if (IsLayerTempName(name))
             continue;
         std::string key = AsciiLower(name);
         if (seen.count(key))
             continue;
+        // The first entry is looked at in full all the same, so that a folder whose entries
+        // cannot be looked at (a failing disk) fails here as a full listing does.
+        const bool plain = types[i] == DT_REG || types[i] == DT_DIR;
+        if (plain && lookedAtOne && look != ListLook::Everything &&
+            (look == ListLook::Kinds || types[i] == DT_REG)) {
+            seen.insert(key);
+            if (look == ListLook::Kinds)
+                entries.push_back({name, types[i] == DT_DIR ? WORD{faDirectory} : WORD{0}, 0, 0});
+            continue;
+        }
+        lookedAtOne = true;
         struct stat st;
         if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             // A name gone since is invisible; an entry that cannot be looked at makes the
@@ -191,7 +210,8 @@ int HostVolume::List(std::string_view folderPath, std::vector<VolumeEntry>& entr
             continue; // invisible by its kind (a FIFO, a device)
         }
         seen.insert(key);
-        entries.push_back(std::move(entry));
+        if (look != ListLook::Folders || (entry.Attr & faDirectory) != 0)
+            entries.push_back(std::move(entry));
     }
     return 0;
 }

@@ -30,6 +30,9 @@ struct Listing {
     timespec changed{};
     int watch = -1;
     std::vector<std::string> names;
+    // The type of each name, as the listing gave it. A name cannot change its type without
+    // being removed or replaced, which the kernel reports like any other change of names.
+    std::vector<unsigned char> types;
     // The names by their lower-case form, each run in byte order: a resolution finds its
     // name without comparing it with every name of a folder of hundreds.
     std::unordered_map<std::string, std::vector<std::string>> folded;
@@ -93,13 +96,14 @@ public:
     }
 
     void Keep(const std::string& folder, const struct stat& st, int watch,
-              const std::vector<std::string>& names) {
+              const std::vector<std::string>& names, const std::vector<unsigned char>& types) {
         if (watch < 0 || forked_)
             return;
         if (listings_.size() >= kMaxListings)
             Clear();
         auto& listing = listings_[folder];
-        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch, names, {}, ++marks_};
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch,
+                          names,     types,     {},         ++marks_};
         for (const auto& name : listing.names)
             listing.folded[AsciiLower(name)].push_back(name);
     }
@@ -127,9 +131,15 @@ public:
         auto& names = listing.names;
         auto at = std::lower_bound(names.begin(), names.end(), name);
         const bool present = at != names.end() && *at == name;
+        // What the layer put in a name's place may be of another type than what stood there.
+        auto type = listing.types.begin() + (at - names.begin());
         if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
+            listing.types.insert(type, DT_UNKNOWN);
             IndexName(listing, *names.insert(at, std::string(name)));
+        } else if (change == NameChange::Added && present) {
+            *type = DT_UNKNOWN;
         } else if (change == NameChange::Removed && present) {
+            listing.types.erase(type);
             UnindexName(listing, *at);
             names.erase(at);
         }
@@ -253,10 +263,18 @@ ListingCache& Listings() {
 } // namespace
 
 bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names) {
+    std::vector<unsigned char> types;
+    return ReadNames(folder, names, types);
+}
+
+bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
+               std::vector<unsigned char>& types) {
     names.clear();
+    types.clear();
     ListingCache& listings = Listings();
     if (const auto* cached = listings.Find(folder.Host, folder.State)) {
         names = cached->names;
+        types = cached->types;
         return true;
     }
     // Only where the kernel sees every writer's change may a listing be kept.
@@ -270,6 +288,7 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names) {
         close(fd);
         return false;
     }
+    std::vector<std::pair<std::string, unsigned char>> read;
     for (;;) {
         errno = 0;
         dirent* entry = readdir(dir);
@@ -277,13 +296,19 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names) {
             break;
         std::string_view name = entry->d_name;
         if (IsDosVisibleName(name))
-            names.emplace_back(name);
+            read.emplace_back(name, entry->d_type);
     }
     const bool whole = errno == 0;
     closedir(dir);
-    std::sort(names.begin(), names.end());
+    std::sort(read.begin(), read.end());
+    names.reserve(read.size());
+    types.reserve(read.size());
+    for (auto& [name, type] : read) {
+        names.push_back(std::move(name));
+        types.push_back(type);
+    }
     if (whole)
-        listings.Keep(folder.Host, folder.State, watch, names);
+        listings.Keep(folder.Host, folder.State, watch, names, types);
     return whole;
 }
 

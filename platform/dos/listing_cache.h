@@ -13,6 +13,10 @@
 // The visible names of a held folder in byte order, in names; false when the folder could not
 // be read to its end (names then holds what was read).
 [[nodiscard]] bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names);
+// As ReadNames, with each name's type as the folder's listing gave it (a DT_ value of dirent.h;
+// DT_UNKNOWN where the listing did not tell it or the layer changed the entry since).
+[[nodiscard]] bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
+                             std::vector<unsigned char>& types);
 
 // The visible names of a held folder that equal name ignoring case, in byte order. Reads the
 // kernel's reports of changes only when told to (one resolution reads them once for all the

@@ -98,6 +98,15 @@ public:
 struct ConfinedWalk;
 struct ResolvedFolders;
 
+// How closely a listing of a host folder looks at its entries. A plain file or folder is told
+// apart by the type its folder's listing gives; links and entries of unknown type are looked at
+// in full either way.
+enum class ListLook {
+    Everything, // every entry in full, as List gives it
+    Folders,    // the folders only, in full; the files are left out unlooked at
+    Kinds,      // every entry, a plain file with its name alone, a plain folder with faDirectory
+};
+
 // A Linux folder with the DOS rules of the layer: names resolved ignoring ASCII case,
 // attributes from permissions and user.DOSATTRIB, read-only enforced even for root. Every path
 // is resolved beneath the root folder, relative to descriptors held open on the way; a link
@@ -109,6 +118,9 @@ public:
 
     Resolution Resolve(std::string_view path, std::string& host) override;
     int List(std::string_view folder, std::vector<VolumeEntry>& entries) override;
+    // List's entries, looked at only as closely as look asks; the host's own names.
+    [[nodiscard]] int ListLooking(std::string_view folder, ListLook look,
+                                  std::vector<VolumeEntry>& entries);
     int Stat(std::string_view path, VolumeEntry& entry) override;
     int SetAttr(std::string_view path, WORD attr) override;
     int Open(std::string_view path, OpenAccess access, int& fd) override;

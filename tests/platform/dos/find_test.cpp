@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -288,6 +289,133 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedFolderTest,
                          ::testing::Values(RefusedCase{"NamesUnreadable", 0311},
                                            RefusedCase{"EntriesUnreachable", 0644}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The count and the search for folders refuse such a folder as the full search does.
+enum class SearchWay { Count, Folders };
+
+int SearchAs(SearchWay way, const std::string& pattern) {
+    SearchRec rec;
+    switch (way) {
+    case SearchWay::Count:
+        (void)CountFound(pattern, 0x27, 301);
+        break;
+    case SearchWay::Folders:
+        FindFirstFolder(pattern, faDirectory, rec);
+        break;
+    }
+    return DosError();
+}
+
+class RefusedFolderWaysTest
+    : public FindVisibilityTest,
+      public ::testing::WithParamInterface<std::tuple<RefusedCase, SearchWay>> {};
+
+TEST_P(RefusedFolderWaysTest, IsNoEmptyFolder) {
+    win.WriteFile("c:\\locked\\kept.txt", "x");
+    win.WriteFile("c:\\locked\\other.txt", "x");
+    const auto [refused, way] = GetParam();
+    const std::string locked = root + "/locked";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            for (std::string dir = root;; dir = dir.substr(0, dir.rfind('/'))) {
+                chmod(dir.c_str(), 0755);
+                if (dir.size() <= win.Root().size())
+                    break;
+            }
+            chmod(locked.c_str(), refused.mode & 0707);
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(100);
+        } else {
+            chmod(locked.c_str(), refused.mode);
+        }
+        _exit(SearchAs(way, "c:\\locked\\*.*"));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(locked.c_str(), 0755);
+    const int error = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (error == 100)
+        GTEST_SKIP() << "no other user to search as";
+    EXPECT_EQ(error, DOS_PATH_NOT_FOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RefusedFolderWaysTest,
+    ::testing::Combine(::testing::Values(RefusedCase{"NamesUnreadable", 0311},
+                                         RefusedCase{"EntriesUnreachable", 0644}),
+                       ::testing::Values(SearchWay::Count, SearchWay::Folders)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == SearchWay::Count ? "_Count" : "_Folders");
+    });
+
+// The count and the search for folders tell files from folders by their kind, without looking
+// at them; what they report must be what the full search reports, whatever the folder holds.
+TEST_F(FindVisibilityTest, CountAndFolderSearchAgreeWithTheFullSearch) {
+    win.WriteFile(root + "/work/plain.txt", "p");
+    win.WriteFile(root + "/work/.dotted", "d");
+    win.WriteFile(root + "/work/readonly.txt", "r");
+    ASSERT_EQ(SetFAttr("c:\\work\\readonly.txt", faReadOnly | faArchive), 0);
+    win.WriteFile(root + "/work/Twin", "a file shadowing a folder");
+    win.WriteFile(root + "/work/twin/inner.txt", "x");
+    win.WriteFile(root + "/work/sub/inner.txt", "x");
+    win.WriteFile(root + "/work/.hiddensub/inner.txt", "x");
+    win.MakeDir(root + "/work/readonlysub");
+    ASSERT_EQ(SetFAttr("c:\\work\\readonlysub", faReadOnly), 0);
+    ASSERT_EQ(symlink("plain.txt", (root + "/work/filelink.txt").c_str()), 0);
+    ASSERT_EQ(symlink("sub", (root + "/work/folderlink").c_str()), 0);
+    ASSERT_EQ(symlink("gone", (root + "/work/dangling").c_str()), 0);
+    ASSERT_EQ(symlink("/", (root + "/work/outside").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/work/pipe").c_str(), 0666), 0);
+    std::string temp;
+    DosHandle handle;
+    ASSERT_EQ(CreateTempBeside("c:\\work\\plain.txt", temp, handle), 0);
+    (void)DosClose(handle);
+
+    struct Record {
+        std::string name;
+        WORD attr;
+        std::int64_t size;
+        DWORD time;
+        bool operator==(const Record&) const = default;
+    };
+    auto records = [](bool foldersOnly, WORD attr) {
+        std::vector<Record> found;
+        SearchRec rec;
+        if (foldersOnly)
+            FindFirstFolder("c:\\work\\*.*", attr, rec);
+        else
+            FindFirst("c:\\work\\*.*", attr, rec);
+        for (; DosError() == 0; FindNext(rec)) {
+            if (!foldersOnly || (rec.Attr & faDirectory) != 0)
+                found.push_back({rec.Name, rec.Attr, rec.Size, rec.Time});
+        }
+        return found;
+    };
+    for (WORD attr : {WORD{0x27}, WORD{0x37}, WORD{0x3F}}) {
+        SCOPED_TRACE(attr);
+        const auto everything = records(false, attr);
+        EXPECT_EQ(CountFound("c:\\work\\*.*", attr, 301),
+                  static_cast<int>(Find("c:\\work\\*.*", attr).names.size()));
+        EXPECT_EQ(DosError(), DOS_OK);
+        EXPECT_EQ(CountFound("c:\\work\\*.*", attr, 3), 3);
+        std::vector<Record> folders;
+        for (const auto& record : records(false, attr | faDirectory)) {
+            if (record.attr & faDirectory)
+                folders.push_back(record);
+        }
+        EXPECT_EQ(records(true, attr), folders);
+        EXPECT_FALSE(folders.empty());
+        EXPECT_FALSE(everything.empty());
+    }
+    EXPECT_EQ(CountFound("c:\\work\\*.none", 0x27, 301), 0);
+    EXPECT_EQ(DosError(), DOS_NO_MORE_FILES);
+    EXPECT_EQ(CountFound("c:\\work\\missing\\*.*", 0x27, 301), 0);
+    EXPECT_EQ(DosError(), DOS_PATH_NOT_FOUND);
+    (void)DosErase(temp);
+}
 
 TEST_F(FindVisibilityTest, ReportsInByteOrder) {
     for (const char* name : {"b.txt", "B2.txt", "a.txt", "_x.txt", "Z.txt"}) {

@@ -2,7 +2,9 @@
 // call to the next. A change another program makes must still show at the very next call,
 // or a run would copy an old file over a new one.
 #include "platform/dos/attributes.h"
+#include "platform/dos/directory.h"
 #include "platform/dos/dos_error.h"
+#include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
 #include "tests/support/temp_windows.h"
@@ -223,6 +225,46 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
     ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
     EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
+}
+
+// The count and the search for folders tell files from folders by the kind the kept listing
+// noted; a name that comes back as another kind, by another program's hand or the layer's own,
+// shows as that kind in the very next search.
+TEST(OutsideNamesTest, ANameOfAnotherKindShowsAtOnce) {
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    win.WriteFile("c:\\work\\one", "x");
+    win.MakeDir("c:\\work\\two");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto folders = [] {
+        std::vector<std::string> found;
+        SearchRec rec;
+        for (FindFirstFolder("c:\\work\\*.*", faDirectory, rec); DosError() == 0; FindNext(rec))
+            found.push_back(rec.Name);
+        return found;
+    };
+    auto files = [] { return CountFound("c:\\work\\*.*", 0x27, 301); };
+    EXPECT_EQ(folders(), (std::vector<std::string>{".", "..", "two"}));
+    EXPECT_EQ(files(), 1);
+
+    ASSERT_EQ(unlink((root + "/work/one").c_str()), 0);
+    ASSERT_EQ(mkdir((root + "/work/one").c_str(), 0755), 0);
+    EXPECT_EQ(folders(), (std::vector<std::string>{".", "..", "one", "two"}));
+    EXPECT_EQ(files(), 0);
+    ASSERT_EQ(rmdir((root + "/work/two").c_str()), 0);
+    win.WriteFile(root + "/work/two", "y");
+    EXPECT_EQ(folders(), (std::vector<std::string>{".", "..", "one"}));
+    EXPECT_EQ(files(), 1);
+
+    ASSERT_EQ(RmDir("c:\\work\\one"), 0);
+    DosHandle handle;
+    ASSERT_EQ(DosCreate("c:\\work\\one", handle), 0);
+    (void)DosClose(handle);
+    EXPECT_EQ(files(), 2);
+    ASSERT_EQ(DosErase("c:\\work\\two"), 0);
+    ASSERT_EQ(MkDir("c:\\work\\two"), 0);
+    EXPECT_EQ(folders(), (std::vector<std::string>{".", "..", "two"}));
+    EXPECT_EQ(files(), 1);
 }
 
 } // namespace
