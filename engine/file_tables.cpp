@@ -59,14 +59,9 @@ bool Grow(FileTable& table) {
 // Counts the directory's entries, stopping one past the limit, and allocates the table.
 void CountAndAllocate(SynqContext& program, PairSide side, const std::string& pattern,
                       FileTable& table) {
-    SearchRec rec;
-    FindFirst(pattern, kFileMask, rec);
+    // The loading pass looks at each file; counting needs only their names and kinds.
+    const int n = CountFound(pattern, kFileMask, kMaxTableEntries + 1);
     if (DosError() == DOS_OK) {
-        int n = 0;
-        while (DosError() == DOS_OK && n < kMaxTableEntries + 1) {
-            FindNext(rec);
-            ++n;
-        }
         if (n > kMaxTableEntries) {
             ReportCapacityExceeded(program);
             NoteFailed(program, pattern, "More Than 300 Files");
