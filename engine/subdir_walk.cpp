@@ -125,7 +125,7 @@ void AcquireSubdirs(SynqContext& program, int entry) {
     const std::string base = DirPlusName(pair.SubdirList[entry], "");
     const std::string spelledBase = DirPlusName(pair.SubdirSpelling[entry], "");
     SearchRec rec;
-    FindFirst(base + "*.*", faDirectory, rec);
+    FindFirstFolder(base + "*.*", faDirectory, rec);
     while (DosError() == DOS_OK && next <= SubdirLimit) {
         if (Walkable(rec) && !AlreadyListed(pair, next, base + rec.Name)) {
             pair.SubdirList[next] = base + AsciiLower(rec.Name);
