@@ -115,6 +115,7 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
     if (ok) {
+        state.StagedArchiveOnly = !state.TargetExisted && HoldsArchiveOnly(tempHandle);
         state.Staged = StageDosReplace(tempHandle, tempPath, target);
         state.StagedBytes = copied;
         return;

@@ -28,6 +28,8 @@ struct TransferState {
     // A copy complete beside its target that is yet to be put in its place.
     std::optional<StagedFile> Staged;
     std::int64_t StagedBytes = 0;
+    // A new target's staged copy already holds archive alone, so it needs no attribute step.
+    bool StagedArchiveOnly = false;
 
     // The final attribute step runs only after a copy that went through.
     bool Copied() const {

@@ -26,7 +26,7 @@ void SettleAttributes(FileContext& program, std::string_view target, const Trans
     } else if (state.TargetExisted) {
         // The copy is whole; its attributes follow where the volume lets them.
         (void)SetFAttr(target, state.TargetAttr);
-    } else {
+    } else if (!state.StagedArchiveOnly) {
         (void)SetFAttr(target, kArchiveOnly);
     }
     SetDosError(DOS_OK);

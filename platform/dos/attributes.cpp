@@ -269,3 +269,15 @@ int SetFAttr(std::string_view path, WORD attr) {
     SetDosError(err);
     return err;
 }
+
+bool HoldsArchiveOnly(DosHandle handle) {
+    struct stat st;
+    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+        return false;
+    // A FAT entry holds its own bits, and a remote volume may keep them where no call shows.
+    if (VolumeKindOf(handle) != VolumeKind::LocalDisk)
+        return false;
+    char text[256];
+    return fgetxattr(handle, kAttrName, text, sizeof text) < 0 &&
+           (errno == ENODATA || NoAttributeSupport(errno));
+}

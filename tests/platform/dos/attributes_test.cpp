@@ -2,8 +2,10 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
+#include "platform/dos/volume_kind.h"
 #include "tests/support/temp_windows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -91,6 +93,33 @@ TEST_F(AttributesTest, ReadsTheFormOtherProgramsWrite) {
     served += std::string(40, '\x01');
     setxattr((root + "/file.txt").c_str(), "user.DOSATTRIB", served.data(), served.size(), 0);
     EXPECT_EQ(Attr("c:\\file.txt"), faHidden | faArchive);
+}
+
+// A copy that skips its attribute step on this answer must not keep a bit the step would clear.
+TEST_F(AttributesTest, HoldsArchiveOnlyOnlyWhereSettingArchiveWouldChangeNothing) {
+    const int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const VolumeKind kind = VolumeKindOf(folder);
+    close(folder);
+    if (kind != VolumeKind::LocalDisk)
+        GTEST_SKIP() << "the test folder is not on a local disk that stores bits in the file";
+    if (!xattrs)
+        GTEST_SKIP() << "no extended attributes here";
+    struct Case {
+        const char* name;
+        WORD attr;
+        bool archiveOnly;
+    };
+    for (const Case& c : {Case{"plain", faArchive, true}, Case{"system", faSysFile, false},
+                          Case{"hidden", faHidden | faArchive, false},
+                          Case{"read-only", faReadOnly | faArchive, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SetFAttr("c:\\file.txt", c.attr), 0);
+        DosHandle handle = kNoHandle;
+        ASSERT_EQ(DosOpen("c:\\file.txt", OpenAccess::Read, handle), 0);
+        EXPECT_EQ(HoldsArchiveOnly(handle), c.archiveOnly);
+        (void)DosClose(handle);
+    }
 }
 
 TEST_F(AttributesTest, MissingPathsGiveDosCodes) {
