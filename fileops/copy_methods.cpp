@@ -8,10 +8,12 @@
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
+#include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
 #include "platform/dos/staged_write.h"
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -77,13 +79,13 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
         ReportCannotOpenForWriting(program.run, target);
         return;
     }
-    DWORD stamp = 0;
     FileState before;
     std::int64_t copied = 0;
-    // A new target takes the source's access rights; an existing one keeps its own.
-    bool ok = GetFTime(sourceHandle, stamp) == DOS_OK &&
-              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK &&
-              GetFileState(sourceHandle, before) == DOS_OK;
+    // A new target takes the source's access rights; an existing one keeps its own. The
+    // source's stamp is the one its state gives, so the file is looked at once.
+    bool ok = GetFileState(sourceHandle, before) == DOS_OK &&
+              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK;
+    const DWORD stamp = PackedFromHostTime(static_cast<std::time_t>(before.ModifiedSeconds));
     std::vector<char> buffer(blockSize);
     CopyProgress progress(program, before.Size);
     bool cancelled = false;
