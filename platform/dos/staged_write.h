@@ -15,7 +15,7 @@
 // one step, so that the file keeps its own name while its old contents get another. 1 where
 // the volume keeps one name per file; 5 for a read-only file or a folder at linkPath. Sets
 // DosError.
-int DosLinkOver(std::string_view path, std::string_view linkPath);
+[[nodiscard]] int DosLinkOver(std::string_view path, std::string_view linkPath);
 
 // The staged replace of the host's rule for a file CreateTempBeside made: handle is taken over
 // (closed when placed or discarded). A target that exists is replaced only once the new file is
@@ -33,7 +33,7 @@ void DosPlaceStagedGroup(std::span<StagedFile> group,
 // Notes that the drive of a DOS path was written to.
 void NoteDriveWritten(std::string_view dosPath);
 // Flushes every drive written to since the last call (syncfs); 0 or the first DOS error.
-int FlushWrittenDrives();
+[[nodiscard]] int FlushWrittenDrives();
 
 // What tells whether an open file was changed while it was read: its exact modification and
 // change times and its size. A change time cannot be set by anyone; it also moves when a name
@@ -48,4 +48,4 @@ struct FileState {
 
     bool operator==(const FileState&) const = default;
 };
-int GetFileState(DosHandle handle, FileState& state);
+[[nodiscard]] int GetFileState(DosHandle handle, FileState& state);
