@@ -137,43 +137,11 @@ TEST_F(ProgramRunTest, KilledBetweenStagingAndRenamingEveryTargetStaysWhole) {
         return fresh;
     };
 
-    std::mt19937 random(std::random_device{}());
-    int stagedAtKill = 0;
     // A kill once this many copies wait staged, then at random moments.
-    const std::vector<int> moments = {1, 5, 16, 31, -1, -1, -1};
-    for (int staged : moments) {
-        arrange();
-        pid_t child = StartProgram("");
-        const int delayMs = static_cast<int>(random() % 400);
-        SCOPED_TRACE(staged > 0 ? "after " + std::to_string(staged) + " staged"
-                                : "after " + std::to_string(delayMs) + " ms");
-        if (staged > 0) {
-            WaitWhileRunning(child, [&] { return TempFilesIn("d:\\two") >= std::size_t(staged); });
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        stagedAtKill += TempFilesIn("d:\\two") > 0 ? 1 : 0;
-        expectWhole();
-
-        // The next run finishes the work and copies nothing the killed run staged.
-        ExpectProgramEnded(StartProgram(""));
-        EXPECT_EQ(expectWhole(), kFiles);
-        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
-        // Dir2's backups are files of Dir2 to the next run, and go over; staged files do not.
-        for (const std::string& copied : HostNames("c:\\one"))
-            EXPECT_FALSE(IsTempName(copied)) << copied << " was copied";
-    }
+    const int stagedAtKill =
+        KillAtMoments({1, 5, 16, 31, -1, -1, -1}, 0, 400, 0, kFiles, arrange, expectWhole);
     EXPECT_GE(stagedAtKill, 1) << "no kill came while copies waited staged";
-
-    // In step now: a run changes nothing.
-    const auto before = HostNames("d:\\two");
-    const std::time_t stamp = windows.Mtime("d:\\two\\" + name(0));
-    ExpectProgramEnded(StartProgram(""));
-    EXPECT_EQ(HostNames("d:\\two"), before);
-    EXPECT_EQ(windows.Mtime("d:\\two\\" + name(0)), stamp);
-    EXPECT_EQ(TempFilesIn("c:\\one") + TempFilesIn("d:\\two"), 0u);
+    ExpectARunChangesNothing(name(0));
 }
 
 } // namespace

@@ -93,42 +93,13 @@ protected:
 };
 
 TEST_F(StickKillTest, KilledMidGroupEveryFileStaysWholeAndTheNextRunFinishes) {
-    std::mt19937 random(std::random_device{}());
-    int stagedAtKill = 0;
     // A kill once this many files wait staged (one is a backup or a copy, more are a group),
     // then at a random moment.
-    for (int staged : {1, 6, 20, -1}) {
-        Arrange();
-        const pid_t child = StartProgram("");
-        const int delayMs = 200 + static_cast<int>(random() % 800);
-        SCOPED_TRACE(staged > 0 ? "after " + std::to_string(staged) + " staged"
-                                : "after " + std::to_string(delayMs) + " ms");
-        if (staged > 0) {
-            WaitWhileRunning(child, [&] { return TempFilesIn("d:\\two") >= std::size_t(staged); });
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        stagedAtKill += TempFilesIn("d:\\two") > 1 ? 1 : 0;
-        ExpectEveryFileWhole();
-
-        ExpectProgramEnded(StartProgram(""));
-        EXPECT_EQ(ExpectEveryFileWhole(), kFiles);
-        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
-        // The stick's backups are Dir2's files to the next run and go over; staged files do not.
-        for (const std::string& copied : HostNames("c:\\one"))
-            EXPECT_FALSE(IsTempName(copied)) << copied << " was copied";
-    }
+    const int stagedAtKill = KillAtMoments(
+        {1, 6, 20, -1}, 200, 800, 1, kFiles, [&] { Arrange(); },
+        [&] { return ExpectEveryFileWhole(); });
     EXPECT_GE(stagedAtKill, 1) << "no kill came while a group of copies waited staged";
-
-    // In step now: a run changes nothing.
-    const auto before = HostNames("d:\\two");
-    const std::time_t stamp = windows.Mtime("d:\\two\\" + Name(0));
-    ExpectProgramEnded(StartProgram(""));
-    EXPECT_EQ(HostNames("d:\\two"), before);
-    EXPECT_EQ(windows.Mtime("d:\\two\\" + Name(0)), stamp);
-    EXPECT_EQ(TempFilesIn("c:\\one") + TempFilesIn("d:\\two"), 0u);
+    ExpectARunChangesNothing(Name(0));
 
     // Nothing of the killed runs holds the stick, and its file system is sound.
     windows.UnmapDrive('d');
