@@ -25,13 +25,8 @@ constexpr int kReplaced = 40; // more than one group
 constexpr int kNew = 3;
 constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
-std::string Name(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.dat", i);
-    return text;
-}
 std::string Dir2(int i) {
-    return "d:\\two\\" + Name(i);
+    return "d:\\two\\" + NumberedName(i);
 }
 
 class CopyGroupTest : public FaultTest {
@@ -55,9 +50,9 @@ protected:
     // Dir1 holds the new versions; Dir2 the old ones of the first files, none of the last.
     void Arrange() {
         for (int i = 0; i < kReplaced + kNew; ++i) {
-            windows.WriteFile("c:\\one\\" + Name(i), "new " + Name(i), kNewTime);
+            windows.WriteFile("c:\\one\\" + NumberedName(i), "new " + NumberedName(i), kNewTime);
             if (i < kReplaced)
-                windows.WriteFile(Dir2(i), "old " + Name(i), kOldTime);
+                windows.WriteFile(Dir2(i), "old " + NumberedName(i), kOldTime);
         }
     }
 
@@ -80,8 +75,10 @@ protected:
         int fresh = 0;
         for (int i = 0; i < kReplaced; ++i) {
             const std::string contents = windows.ReadFile(Dir2(i));
-            EXPECT_TRUE(contents == "new " + Name(i) || contents == "old " + Name(i)) << Name(i);
-            fresh += contents == "new " + Name(i) ? 1 : 0;
+            EXPECT_TRUE(contents == "new " + NumberedName(i) ||
+                        contents == "old " + NumberedName(i))
+                << NumberedName(i);
+            fresh += contents == "new " + NumberedName(i) ? 1 : 0;
         }
         return fresh;
     }
@@ -99,8 +96,8 @@ TEST_F(CopyGroupTest, AGroupIsFlushedOnceThenPutInPlaceInOrder) {
     const int group = static_cast<int>(TransferGroup::kMaxFiles);
     const int firstRename = IndexOf(StagedStep::Renamed, Dir2(0));
     for (int i = 0; i < group; ++i) {
-        EXPECT_GE(IndexOf(StagedStep::DataFlushed, Dir2(i)), 0) << Name(i);
-        EXPECT_LT(IndexOf(StagedStep::DataFlushed, Dir2(i)), firstRename) << Name(i);
+        EXPECT_GE(IndexOf(StagedStep::DataFlushed, Dir2(i)), 0) << NumberedName(i);
+        EXPECT_LT(IndexOf(StagedStep::DataFlushed, Dir2(i)), firstRename) << NumberedName(i);
         if (i > 0) {
             EXPECT_GT(IndexOf(StagedStep::Renamed, Dir2(i)),
                       IndexOf(StagedStep::Renamed, Dir2(i - 1)));
@@ -110,9 +107,9 @@ TEST_F(CopyGroupTest, AGroupIsFlushedOnceThenPutInPlaceInOrder) {
     EXPECT_GT(IndexOf(StagedStep::DataFlushed, Dir2(group)),
               IndexOf(StagedStep::Renamed, Dir2(group - 1)));
     for (int i = kReplaced; i < kReplaced + kNew; ++i) {
-        EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + Name(i));
-        EXPECT_EQ(IndexOf(StagedStep::DataFlushed, Dir2(i)), -1) << Name(i);
-        EXPECT_GE(IndexOf(StagedStep::Renamed, Dir2(i)), 0) << Name(i);
+        EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + NumberedName(i));
+        EXPECT_EQ(IndexOf(StagedStep::DataFlushed, Dir2(i)), -1) << NumberedName(i);
+        EXPECT_GE(IndexOf(StagedStep::Renamed, Dir2(i)), 0) << NumberedName(i);
     }
     int folderFlushes = 0;
     for (const auto& step : steps)
@@ -128,11 +125,12 @@ TEST_F(CopyGroupTest, AFailedFlushOrRenameCostsOnlyItsOwnFile) {
     for (StagedStep step : {StagedStep::DataFlushed, StagedStep::Renamed}) {
         SCOPED_TRACE(step == StagedStep::DataFlushed ? "flush" : "rename");
         Arrange();
-        FailNextStagedStep(step, Name(5));
-        ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + Name(5), Dir2(5)), kErrorStyle, IDOK);
+        FailNextStagedStep(step, NumberedName(5));
+        ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(5), Dir2(5)), kErrorStyle,
+                           IDOK);
         RunPairNow();
         EXPECT_EQ(ui_->Remaining(), 0);
-        EXPECT_EQ(windows.ReadFile(Dir2(5)), "old " + Name(5));
+        EXPECT_EQ(windows.ReadFile(Dir2(5)), "old " + NumberedName(5));
         EXPECT_EQ(windows.Mtime(Dir2(5)), kOldTime);
         EXPECT_EQ(NewFiles(), kReplaced - 1);
         EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
@@ -157,7 +155,7 @@ TEST_F(CopyGroupTest, CancelKeepsTheGroupsCompleteCopies) {
     RunPairNow();
     EXPECT_EQ(NewFiles(), 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + Name(i));
+        EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + NumberedName(i));
     EXPECT_FALSE(windows.Exists(Dir2(kReplaced)));
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,18 @@ inline std::string CannotCopy(const std::string& source, const std::string& targ
 }
 
 // The names the layer gives its temporary files: ".~dsq", eight hex digits, ".tmp".
+// File i of the runs of many files ("f007.dat"), and the backup name it takes ("f007.~da").
+inline std::string NumberedName(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "f%03d.dat", i);
+    return text;
+}
+inline std::string NumberedBackup(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "f%03d.~da", i);
+    return text;
+}
+
 inline bool IsTempName(const std::string& name) {
     return name.rfind(".~dsq", 0) == 0 && name.size() == 17 &&
            name.compare(name.size() - 4, 4, ".tmp") == 0;

@@ -93,16 +93,8 @@ TEST_F(ProgramRunTest, KilledRunLeavesNothingTheNextRunCopiesOrKeeps) {
 TEST_F(ProgramRunTest, KilledBetweenStagingAndRenamingEveryTargetStaysWhole) {
     constexpr int kFiles = 120; // with their backups within the 300 entries of a folder
     const std::string kSize(48 * 1024, 'x');
-    auto name = [](int i) {
-        char text[16];
-        std::snprintf(text, sizeof text, "f%03d.dat", i);
-        return std::string(text);
-    };
-    auto backup = [](int i) {
-        char text[16];
-        std::snprintf(text, sizeof text, "f%03d.~da", i);
-        return std::string(text);
-    };
+    auto name = NumberedName;
+    auto backup = NumberedBackup;
     auto version = [&](const char* which, int i) { return std::string(which) + name(i) + kSize; };
     windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
                       SettingsFileText({{"SynqOnly", "0"},

@@ -29,25 +29,15 @@ constexpr std::size_t kSmall = 16 * 1024;
 // An odd second with a fraction: a FAT stick cannot keep it as it is.
 constexpr timespec kNewStamp = {kNewTime + 1, 700'000'000};
 
-std::string Name(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.dat", i);
-    return text;
-}
-std::string BackupName(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.~da", i);
-    return text;
-}
 std::string Dir2(int i) {
-    return "d:\\two\\" + Name(i);
+    return "d:\\two\\" + NumberedName(i);
 }
 // Every tenth file takes several blocks of a copy and more than a moment of its flush.
 std::size_t SizeOf(int i) {
     return i % 10 == 0 ? kLarge : kSmall + static_cast<std::size_t>(i) * 7;
 }
 std::string Version(const char* which, int i) {
-    std::string text = std::string(which) + " " + Name(i) + " ";
+    std::string text = std::string(which) + " " + NumberedName(i) + " ";
     text.resize(SizeOf(i), which[0]);
     return text;
 }
@@ -86,10 +76,11 @@ protected:
 
     void Arrange() {
         for (int i = 0; i < kFiles; ++i) {
-            windows.WriteFile("c:\\one\\" + Name(i), Version("new", i));
+            windows.WriteFile("c:\\one\\" + NumberedName(i), Version("new", i));
             const timespec times[2] = {kNewStamp, kNewStamp};
-            ASSERT_EQ(utimensat(AT_FDCWD, windows.Host("c:\\one\\" + Name(i)).c_str(), times, 0),
-                      0);
+            ASSERT_EQ(
+                utimensat(AT_FDCWD, windows.Host("c:\\one\\" + NumberedName(i)).c_str(), times, 0),
+                0);
             windows.WriteFile(Dir2(i), Version("old", i), kOldTime);
         }
     }
@@ -144,12 +135,12 @@ TEST_P(StickGroupTest, GroupedCopiesAndBackupsLeaveEveryFileWhole) {
     }
 
     for (int i = 0; i < kFiles; ++i) {
-        SCOPED_TRACE(Name(i));
+        SCOPED_TRACE(NumberedName(i));
         EXPECT_EQ(windows.ReadFile(Dir2(i)), Version("new", i));
         const timespec stamp = StampOf(Dir2(i));
         EXPECT_TRUE(NotLater(stamp, kNewStamp)) << "a copy never looks newer than its source";
         EXPECT_EQ(stamp.tv_sec / 2, kNewStamp.tv_sec / 2);
-        const std::string backup = "d:\\two\\" + BackupName(i);
+        const std::string backup = "d:\\two\\" + NumberedBackup(i);
         EXPECT_EQ(windows.ReadFile(backup), Version("old", i));
         const timespec backupStamp = StampOf(backup);
         EXPECT_EQ(backupStamp.tv_sec, oldStamp.tv_sec);
@@ -168,10 +159,10 @@ TEST_P(StickGroupTest, GroupedCopiesAndBackupsLeaveEveryFileWhole) {
     ASSERT_GE(firstRename, 0);
     for (int i = 0; i < kFiles; ++i) {
         const int flushed = IndexOf(StagedStep::DataFlushed, Dir2(i));
-        EXPECT_GE(flushed, 0) << Name(i);
-        EXPECT_LT(flushed, IndexOf(StagedStep::Renamed, Dir2(i))) << Name(i);
+        EXPECT_GE(flushed, 0) << NumberedName(i);
+        EXPECT_LT(flushed, IndexOf(StagedStep::Renamed, Dir2(i))) << NumberedName(i);
         if (i < group) {
-            EXPECT_LT(flushed, firstRename) << Name(i);
+            EXPECT_LT(flushed, firstRename) << NumberedName(i);
         }
     }
     EXPECT_GT(IndexOf(StagedStep::DataFlushed, Dir2(group)),

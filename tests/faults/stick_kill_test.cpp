@@ -18,19 +18,9 @@ namespace {
 
 constexpr int kFiles = 40; // more than one group
 
-std::string Name(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.dat", i);
-    return text;
-}
-std::string BackupName(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.~da", i);
-    return text;
-}
 // Every eighth file is large enough that its copy and its flush take a moment on the stick.
 std::string Version(const char* which, int i) {
-    std::string text = std::string(which) + " " + Name(i) + " ";
+    std::string text = std::string(which) + " " + NumberedName(i) + " ";
     text.resize(i % 8 == 0 ? 512 * 1024 + 77 : 32 * 1024 + 77, which[0]);
     return text;
 }
@@ -60,8 +50,8 @@ protected:
             std::filesystem::create_directory(windows.Host(dir));
         }
         for (int i = 0; i < kFiles; ++i) {
-            windows.WriteFile("c:\\one\\" + Name(i), Version("new", i), kNewTime);
-            windows.WriteFile("d:\\two\\" + Name(i), Version("old", i), kOldTime);
+            windows.WriteFile("c:\\one\\" + NumberedName(i), Version("new", i), kNewTime);
+            windows.WriteFile("d:\\two\\" + NumberedName(i), Version("old", i), kOldTime);
         }
     }
 
@@ -70,17 +60,17 @@ protected:
     int ExpectEveryFileWhole() {
         int fresh = 0;
         for (int i = 0; i < kFiles; ++i) {
-            const std::string target = "d:\\two\\" + Name(i);
+            const std::string target = "d:\\two\\" + NumberedName(i);
             if (!windows.Exists(target)) {
-                ADD_FAILURE() << Name(i) << " lost its name";
+                ADD_FAILURE() << NumberedName(i) << " lost its name";
                 continue;
             }
             const std::string contents = windows.ReadFile(target);
             const bool isNew = contents == Version("new", i);
-            EXPECT_TRUE(isNew || contents == Version("old", i)) << Name(i) << " is torn";
+            EXPECT_TRUE(isNew || contents == Version("old", i)) << NumberedName(i) << " is torn";
             if (isNew) {
-                EXPECT_EQ(windows.ReadFile("d:\\two\\" + BackupName(i)), Version("old", i))
-                    << BackupName(i);
+                EXPECT_EQ(windows.ReadFile("d:\\two\\" + NumberedBackup(i)), Version("old", i))
+                    << NumberedBackup(i);
             }
             fresh += isNew ? 1 : 0;
         }
@@ -99,7 +89,7 @@ TEST_F(StickKillTest, KilledMidGroupEveryFileStaysWholeAndTheNextRunFinishes) {
         {1, 6, 20, -1}, 200, 800, 1, kFiles, [&] { Arrange(); },
         [&] { return ExpectEveryFileWhole(); });
     EXPECT_GE(stagedAtKill, 1) << "no kill came while a group of copies waited staged";
-    ExpectARunChangesNothing(Name(0));
+    ExpectARunChangesNothing(NumberedName(0));
 
     // Nothing of the killed runs holds the stick, and its file system is sound.
     windows.UnmapDrive('d');

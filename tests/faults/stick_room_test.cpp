@@ -25,13 +25,8 @@ constexpr int kFiles = 8;
 constexpr std::size_t kCluster = 16 * 1024;
 constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
-std::string Name(int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "f%03d.dat", i);
-    return text;
-}
 std::string Version(const char* which, int i, std::size_t size) {
-    std::string text = std::string(which) + " " + Name(i) + " ";
+    std::string text = std::string(which) + " " + NumberedName(i) + " ";
     text.resize(size, which[0]);
     return text;
 }
@@ -62,8 +57,8 @@ protected:
     void Arrange(std::size_t size) {
         size_ = size;
         for (int i = 0; i < kFiles; ++i) {
-            windows.WriteFile("c:\\one\\" + Name(i), Version("new", i, size), kNewTime);
-            windows.WriteFile("d:\\two\\" + Name(i), Version("old", i, size), kOldTime);
+            windows.WriteFile("c:\\one\\" + NumberedName(i), Version("new", i, size), kNewTime);
+            windows.WriteFile("d:\\two\\" + NumberedName(i), Version("old", i, size), kOldTime);
         }
     }
 
@@ -98,9 +93,9 @@ protected:
     int NewFiles() {
         int fresh = 0;
         for (int i = 0; i < kFiles; ++i) {
-            const std::string contents = windows.ReadFile("d:\\two\\" + Name(i));
+            const std::string contents = windows.ReadFile("d:\\two\\" + NumberedName(i));
             const bool isNew = contents == Version("new", i, size_);
-            EXPECT_TRUE(isNew || contents == Version("old", i, size_)) << Name(i);
+            EXPECT_TRUE(isNew || contents == Version("old", i, size_)) << NumberedName(i);
             fresh += isNew ? 1 : 0;
         }
         return fresh;
@@ -153,15 +148,17 @@ TEST_F(StickRoomTest, RoomRunningOutMidGroupCostsOnlyTheCopiesNotStaged) {
     });
     ScriptedUi ui;
     for (int failed : {3, 7}) {
-        ui.ExpectMessage("Error",
-                         CannotCopy("c:\\one\\" + Name(failed), "d:\\two\\" + Name(failed)),
-                         kErrorStyle, IDOK);
+        ui.ExpectMessage(
+            "Error",
+            CannotCopy("c:\\one\\" + NumberedName(failed), "d:\\two\\" + NumberedName(failed)),
+            kErrorStyle, IDOK);
     }
     RunPairNow(ui);
     EXPECT_EQ(NewFiles(), kFiles - 2);
     for (int i = 0; i < kFiles; ++i) {
         const bool failed = i == 3 || i == 7;
-        EXPECT_EQ(windows.Mtime("d:\\two\\" + Name(i)), failed ? kOldTime : kNewTime) << Name(i);
+        EXPECT_EQ(windows.Mtime("d:\\two\\" + NumberedName(i)), failed ? kOldTime : kNewTime)
+            << NumberedName(i);
     }
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
