@@ -31,20 +31,9 @@ namespace {
 constexpr int kFiles = 140;
 constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 
-std::string Number(int i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%03d", i);
-    return text;
-}
-std::string Name(int i) {
-    return "f" + Number(i) + ".dat";
-}
-std::string BackupName(int i) {
-    return "f" + Number(i) + ".~da";
-}
 // Contents of one version of file i, large enough that a copy takes several blocks.
 std::string Version(const char* which, int i, std::size_t size) {
-    std::string text = std::string(which) + " " + Number(i) + " ";
+    std::string text = std::string(which) + " " + NumberedName(i) + " ";
     text.resize(size, which[0]);
     return text;
 }
@@ -63,8 +52,8 @@ protected:
     void ArrangeUpdates(std::size_t size) {
         size_ = size;
         for (int i = 0; i < kFiles; ++i) {
-            windows.WriteFile("c:\\one\\" + Name(i), Version("new", i, size), kNewTime);
-            windows.WriteFile("d:\\two\\" + Name(i), Version("old", i, size), kOldTime);
+            windows.WriteFile("c:\\one\\" + NumberedName(i), Version("new", i, size), kNewTime);
+            windows.WriteFile("d:\\two\\" + NumberedName(i), Version("old", i, size), kOldTime);
         }
     }
 
@@ -78,27 +67,9 @@ protected:
         ui.AllowModeless("DIALOG_TRANSFERSTATUS");
     }
 
-    // Every Dir2 file under its own name, whole, old or new; every backup there the old file.
-    // Returns how many files are new.
     int ExpectEveryFileWhole() {
-        int fresh = 0;
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string target = "d:\\two\\" + Name(i);
-            EXPECT_TRUE(windows.Exists(target)) << Name(i) << " lost its name";
-            if (!windows.Exists(target))
-                continue;
-            const std::string contents = windows.ReadFile(target);
-            const bool isNew = contents == Version("new", i, size_);
-            EXPECT_TRUE(isNew || contents == Version("old", i, size_)) << Name(i) << " is torn";
-            fresh += isNew ? 1 : 0;
-            const std::string backup = "d:\\two\\" + BackupName(i);
-            if (windows.Exists(backup)) {
-                EXPECT_EQ(windows.ReadFile(backup), Version("old", i, size_)) << BackupName(i);
-            } else {
-                EXPECT_FALSE(isNew) << Name(i) << " was replaced without its backup";
-            }
-        }
-        return fresh;
+        return FaultTest::ExpectEveryFileWhole(
+            kFiles, [&](const char* which, int i) { return Version(which, i, size_); });
     }
 
     std::size_t size_ = 0;
@@ -143,7 +114,7 @@ TEST_F(BackupRunTest, KilledAtAnyMomentEveryTargetStaysWhole) {
     }
     EXPECT_EQ(ExpectEveryFileWhole(), kFiles);
     for (int i = 0; i < kFiles; ++i)
-        EXPECT_TRUE(windows.Exists("d:\\two\\" + BackupName(i))) << BackupName(i);
+        EXPECT_TRUE(windows.Exists("d:\\two\\" + NumberedBackup(i))) << NumberedBackup(i);
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 
     // In step now: nothing is backed up or copied again.
@@ -180,8 +151,8 @@ TEST_F(SmallDiskTest, DiskFullMidRunKeepsOldTargetsAndBackups) {
         GTEST_SKIP() << "tmpfs cannot be mounted here (needs root in a mount namespace)";
     const std::size_t size = 10 * 1024;
     for (int i = 0; i < kFiles; ++i) {
-        windows.WriteFile("c:\\one\\" + Name(i), Version("new", i, size), kNewTime);
-        windows.WriteFile("d:\\two\\" + Name(i), Version("old", i, size), kOldTime);
+        windows.WriteFile("c:\\one\\" + NumberedName(i), Version("new", i, size), kNewTime);
+        windows.WriteFile("d:\\two\\" + NumberedName(i), Version("old", i, size), kOldTime);
     }
     size_ = size;
     windows.SetFreeSpace('d', std::int64_t(1) << 40);
@@ -193,8 +164,10 @@ TEST_F(SmallDiskTest, DiskFullMidRunKeepsOldTargetsAndBackups) {
     ASSERT_LT(fitting, kFiles);
     ScriptedUi ui;
     AllowStatus(ui);
-    ui.ExpectMessage("Error", CannotCopy("c:\\one\\" + Name(fitting), "d:\\two\\" + Name(fitting)),
-                     kErrorStyle, IDCANCEL);
+    ui.ExpectMessage(
+        "Error",
+        CannotCopy("c:\\one\\" + NumberedName(fitting), "d:\\two\\" + NumberedName(fitting)),
+        kErrorStyle, IDCANCEL);
     RunPairNow();
     const int fresh = ExpectEveryFileWhole();
     EXPECT_EQ(fresh, fitting) << "Cancel ends the pair at the first failed copy";
@@ -234,7 +207,7 @@ TEST_P(ReadOnlyMidRunTest, NothingIsLost) {
     for (int i = 0; i < kFiles; ++i) {
         if (i >= turnAt) {
             ui.ExpectMessage("Error",
-                             "Cannot Back Up File d:\\two\\" + Name(i) +
+                             "Cannot Back Up File d:\\two\\" + NumberedName(i) +
                                  ".  The File Is Left As It Is.",
                              MB_OK | MB_ICONEXCLAMATION, IDOK);
         }
@@ -246,12 +219,13 @@ TEST_P(ReadOnlyMidRunTest, NothingIsLost) {
     const int copied = staged / static_cast<int>(TransferGroup::kMaxFiles) *
                        static_cast<int>(TransferGroup::kMaxFiles);
     for (int i = staged; i < std::min(turnAt, kFiles); ++i) {
-        ui.ExpectMessage("Error", CannotWrite("d:\\two\\" + Name(i)), kErrorStyle, IDOK);
+        ui.ExpectMessage("Error", CannotWrite("d:\\two\\" + NumberedName(i)), kErrorStyle, IDOK);
         if (i != staged)
             continue;
         for (int k = copied; k < staged; ++k) {
-            ui.ExpectMessage("Error", CannotCopy("c:\\one\\" + Name(k), "d:\\two\\" + Name(k)),
-                             kErrorStyle, IDOK);
+            ui.ExpectMessage(
+                "Error", CannotCopy("c:\\one\\" + NumberedName(k), "d:\\two\\" + NumberedName(k)),
+                kErrorStyle, IDOK);
         }
     }
     RunPairNow();

@@ -106,6 +106,34 @@ protected:
         return count;
     }
 
+    // Files 0 to files-1 of d:\two each under its own name and whole, old or new (version
+    // gives each one's contents), a new one with the old as its backup, and no staged file
+    // listed. Returns how many are new.
+    int ExpectEveryFileWhole(int files,
+                             const std::function<std::string(const char*, int)>& version) {
+        int fresh = 0;
+        for (int i = 0; i < files; ++i) {
+            const std::string target = "d:\\two\\" + NumberedName(i);
+            if (!windows.Exists(target)) {
+                ADD_FAILURE() << NumberedName(i) << " lost its name";
+                continue;
+            }
+            const std::string contents = windows.ReadFile(target);
+            const bool isNew = contents == version("new", i);
+            EXPECT_TRUE(isNew || contents == version("old", i)) << NumberedName(i) << " is torn";
+            fresh += isNew ? 1 : 0;
+            const std::string backup = "d:\\two\\" + NumberedBackup(i);
+            if (windows.Exists(backup)) {
+                EXPECT_EQ(windows.ReadFile(backup), version("old", i)) << NumberedBackup(i);
+            } else {
+                EXPECT_FALSE(isNew) << NumberedName(i) << " was replaced without its backup";
+            }
+        }
+        for (const std::string& seen : DosNames("d:\\two"))
+            EXPECT_FALSE(IsTempName(seen)) << seen << " is listed";
+        return fresh;
+    }
+
     // The names a DOS search of every kind of entry reports, as a file table would see them.
     static std::vector<std::string> DosNames(const std::string& dosDir) {
         std::vector<std::string> names;

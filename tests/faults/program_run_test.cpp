@@ -94,7 +94,6 @@ TEST_F(ProgramRunTest, KilledBetweenStagingAndRenamingEveryTargetStaysWhole) {
     constexpr int kFiles = 120; // with their backups within the 300 entries of a folder
     const std::string kSize(48 * 1024, 'x');
     auto name = NumberedName;
-    auto backup = NumberedBackup;
     auto version = [&](const char* which, int i) { return std::string(which) + name(i) + kSize; };
     windows.WriteFile(windows.WindowsDir() + "/DIRSYNQR.INI",
                       SettingsFileText({{"SynqOnly", "0"},
@@ -112,22 +111,7 @@ TEST_F(ProgramRunTest, KilledBetweenStagingAndRenamingEveryTargetStaysWhole) {
             windows.WriteFile("d:\\two\\" + name(i), version("old", i), kOldTime);
         }
     };
-    auto expectWhole = [&] {
-        int fresh = 0;
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string contents = windows.ReadFile("d:\\two\\" + name(i));
-            const bool isNew = contents == version("new", i);
-            EXPECT_TRUE(isNew || contents == version("old", i)) << name(i) << " is torn or gone";
-            if (isNew) {
-                EXPECT_EQ(windows.ReadFile("d:\\two\\" + backup(i)), version("old", i))
-                    << backup(i);
-            }
-            fresh += isNew ? 1 : 0;
-        }
-        for (const std::string& seen : DosNames("d:\\two"))
-            EXPECT_FALSE(IsTempName(seen)) << seen << " is listed";
-        return fresh;
-    };
+    auto expectWhole = [&] { return ExpectEveryFileWhole(kFiles, version); };
 
     // A kill once this many copies wait staged, then at random moments.
     const int stagedAtKill =

@@ -57,27 +57,7 @@ protected:
 
     // Every stick file whole under its name, old or new, a new one with its old version as
     // its backup, and no staged file in a DOS listing. Returns how many are new.
-    int ExpectEveryFileWhole() {
-        int fresh = 0;
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string target = "d:\\two\\" + NumberedName(i);
-            if (!windows.Exists(target)) {
-                ADD_FAILURE() << NumberedName(i) << " lost its name";
-                continue;
-            }
-            const std::string contents = windows.ReadFile(target);
-            const bool isNew = contents == Version("new", i);
-            EXPECT_TRUE(isNew || contents == Version("old", i)) << NumberedName(i) << " is torn";
-            if (isNew) {
-                EXPECT_EQ(windows.ReadFile("d:\\two\\" + NumberedBackup(i)), Version("old", i))
-                    << NumberedBackup(i);
-            }
-            fresh += isNew ? 1 : 0;
-        }
-        for (const std::string& seen : DosNames("d:\\two"))
-            EXPECT_FALSE(IsTempName(seen)) << seen << " is listed";
-        return fresh;
-    }
+    int ExpectEveryFileWhole() { return FaultTest::ExpectEveryFileWhole(kFiles, Version); }
 
     std::unique_ptr<FuseImage> image_;
 };
