@@ -5,6 +5,7 @@
 #include "fileops/backup.h"
 #include "fileops/transfer.h"
 #include "fileops/transfer_group.h"
+#include "platform/dos/resolution_hold.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
         if (!MayOverwrite(pair, targetFile))
             continue;
+        // The file is resolved once from its description to its placing.
+        const ResolutionHold hold;
         DescribeForTransfer(pair, program.intl, code, source);
         ShowTransferStatus(program.View(), pair, source);
         TransferFile(program, sourceFile, targetFile, group);
@@ -64,6 +67,9 @@ void RunUnattendedTransfers(SynqContext& program) {
     }
     if (options.AddBothWays)
         TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2, group);
-    group.Place(program);
+    {
+        const ResolutionHold hold;
+        group.Place(program);
+    }
     program.View().CloseStatus();
 }

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
+#include "platform/dos/resolution_hold.h"
 #include "platform/dos/staged_write.h"
 
 namespace {
@@ -118,6 +119,8 @@ void Transfer(FileContext& program, std::string_view source, std::string_view ta
     transfer.Source = std::string(source);
     transfer.Target = std::string(target);
     const TransferScope scope(program);
+    // The source and target are resolved once for the whole transfer.
+    const ResolutionHold hold;
     PrepareTransfer(program, transfer);
     CopyWithMethod(program, transfer);
     if (transfer.State.Staged) {

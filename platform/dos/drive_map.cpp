@@ -5,6 +5,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/mount_table.h"
 #include "platform/dos/not_ready_volume.h"
+#include "platform/dos/resolution_hold.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/windows_directory.h"
 #include "platform/host/atomic_file.h"
@@ -260,7 +261,7 @@ const DriveTable& Drives() {
     static DriveTable table;
     DrivesKey now{WindowsDirectoryPath(), Environment("HOME"), Environment("USER"),
                   CurrentMountTablePaths()};
-    if (now == key && watch.Quiet())
+    if (now == key && (ReadInThisHold(ChangeReports::DriveMap) || watch.Quiet()))
         return table;
     watch.Arm(now.windows + "/WIN.INI", now.tables.fstab, now.tables.mountInfo);
     table = CurrentDrives();

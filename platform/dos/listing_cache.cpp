@@ -1,6 +1,7 @@
 #include "platform/dos/listing_cache.h"
 
 #include "platform/dos/host_files.h"
+#include "platform/dos/resolution_hold.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/volume_kind.h"
 
@@ -159,7 +160,8 @@ public:
     // Drops every listing the kernel has reported a change to since the last look.
     void ReadReports() {
         StartInThisProcess();
-        TakeEvents();
+        if (!ReadInThisHold(ChangeReports::Listings))
+            TakeEvents();
     }
 
 private:

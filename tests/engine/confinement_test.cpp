@@ -116,7 +116,8 @@ TEST_F(ConfinedPair, CleanUpNeverDeletesThroughAFolderLink) {
 }
 
 // The Dir2 folder is swapped for a link to the outside (a rename exchange) after the lists were
-// read and the first file was written: every later copy and deletion finds no folder there.
+// read, while the first file is copied: that copy goes on in the folder it was resolved in, and
+// every later copy and deletion finds no folder there.
 TEST_F(ConfinedPair, AFolderSwappedForALinkMidRunTakesNothingOutside) {
     SetMode(SynqMode::CleanUp);
     program.pair.Dir1Path = "a:\\work\\sub";
@@ -139,7 +140,6 @@ TEST_F(ConfinedPair, AFolderSwappedForALinkMidRunTakesNothingOutside) {
                   0);
     });
     ui.ExpectDialog("DIALOG_TRANSFERCONF", Press(ConfirmOkToAll));
-    ExpectCopyFailure("a:\\work\\sub\\a.txt", "c:\\work\\sub\\a.txt");
     ui.ExpectMessage("Error",
                      "Cannot Open c:\\work\\sub\\b.txt For Writing.  Press OK To Continue With "
                      "The Rest Of The Files In This Directory Or Press Cancel To Terminate This "
@@ -162,6 +162,7 @@ TEST_F(ConfinedPair, AFolderSwappedForALinkMidRunTakesNothingOutside) {
     for (const char* name : {"f.txt", "inner.txt"})
         EXPECT_EQ(windows.ReadFile(std::string("c:\\work\\swap\\") + name), "mine");
     EXPECT_EQ(windows.ReadFile("c:\\work\\swap\\b.txt"), "old b");
+    EXPECT_EQ(windows.ReadFile("c:\\work\\swap\\a.txt"), "new a");
 }
 
 TEST_F(ConfinedPair, AnOptionFileThatIsALinkSkipsThePairAndIsNeverWritten) {

@@ -7,6 +7,7 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
+#include "platform/dos/resolution_hold.h"
 #include "tests/support/temp_windows.h"
 
 #include <chrono>
@@ -158,6 +159,21 @@ TEST_P(OutsideChangeTest, IsSeenAtTheNextCall) {
     EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
 }
 
+// One file's transfer resolves its folders once; what it asks of the files themselves is
+// still looked at by every call.
+TEST_P(OutsideChangeTest, IsSeenAtTheNextCallWhileAResolutionHolds) {
+    const auto& [change, maker] = GetParam();
+    const ResolutionHold hold;
+    const Seen before = HostTruth(host, faArchive);
+    LookEveryWay();
+    Apply(change, host, maker);
+    const Seen after = HostTruth(host, change.attrAfter);
+    ASSERT_NE(after, before) << "the change changed nothing";
+    EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
+    EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
+    EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+}
+
 const OutsideChange kChanges[] = {
     {"HiddenByStoredAttribute", true,
      [](const std::string& host) {
@@ -225,6 +241,24 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
     ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
     EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
+}
+
+// While a resolution holds, a folder renamed by another program is still the one the calls
+// work in; the first call after the hold sees the rename.
+TEST(OutsideNamesTest, AFolderRenamedDuringAHoldShowsOnceItEnds) {
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    win.WriteFile("c:\\work\\sub\\kept.txt", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    WORD attr = 0;
+    {
+        const ResolutionHold hold;
+        ASSERT_EQ(GetFAttr("c:\\work\\sub\\kept.txt", attr), DOS_OK);
+        ASSERT_EQ(rename((root + "/work/sub").c_str(), (root + "/work/moved").c_str()), 0);
+        EXPECT_EQ(GetFAttr("c:\\work\\sub\\kept.txt", attr), DOS_OK);
+    }
+    EXPECT_EQ(GetFAttr("c:\\work\\sub\\kept.txt", attr), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(GetFAttr("c:\\work\\moved\\kept.txt", attr), DOS_OK);
 }
 
 // The count and the search for folders tell files from folders by the kind the kept listing
