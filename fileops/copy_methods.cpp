@@ -72,8 +72,11 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
                      std::string_view target, std::size_t blockSize, TransferState& state) {
     std::string tempPath;
     DosHandle tempHandle = kNoHandle;
-    if ((!state.TargetMissing && !TargetWritable(target)) ||
-        CreateTempBeside(target, tempPath, tempHandle) != DOS_OK) {
+    // A copy to a missing name needs no name of its own until it is placed.
+    const int created = state.TargetMissing      ? CreateStagingBeside(target, tempPath, tempHandle)
+                        : TargetWritable(target) ? CreateTempBeside(target, tempPath, tempHandle)
+                                                 : DOS_ACCESS_DENIED;
+    if (created != DOS_OK) {
         SetDosError(DOS_OK);
         state.WriteFailed = true;
         ReportCannotOpenForWriting(program.run, target);
@@ -124,7 +127,8 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     }
     // The staged copy is dropped; the failure is reported below.
     (void)DosClose(tempHandle);
-    (void)DosErase(tempPath);
+    if (!tempPath.empty())
+        (void)DosErase(tempPath);
     SetDosError(DOS_OK);
     state.CopyFailed = true;
     if (!cancelled)

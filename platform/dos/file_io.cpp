@@ -93,6 +93,13 @@ int SetNearestTime(int fd, const struct timespec& wanted, struct timespec& held)
     return DOS_WRITE_FAULT;
 }
 
+// The folder of a file's volume path, "\" for a file of the root.
+std::string FolderOfInside(std::string_view inside) {
+    const auto slash = inside.rfind('\\');
+    return std::string(slash == 0 || slash == std::string_view::npos ? std::string_view("\\")
+                                                                     : inside.substr(0, slash));
+}
+
 // Runs op on the volume both paths lie on; 17 when they lie on different ones.
 int OnOneVolume(std::string_view first, std::string_view second,
                 const std::function<int(Volume&, std::string_view, std::string_view)>& op) {
@@ -242,15 +249,32 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
     auto location = LocateDosPath(target);
     if (!location || location->Inside() == "\\")
         return Register(DOS_PATH_NOT_FOUND, -1, handle);
-    std::string_view inside = location->Inside();
-    auto slash = inside.rfind('\\');
-    std::string folder(slash == 0 ? std::string_view("\\") : inside.substr(0, slash));
     std::string tempInside;
     int fd = -1;
-    int err = location->Owner->CreateTemp(folder, tempInside, fd);
+    int err = location->Owner->CreateTemp(FolderOfInside(location->Inside()), tempInside, fd);
     if (err == 0)
         tempPath = std::string(1, location->Drive) + ":" + tempInside;
     return Register(err, fd, handle);
+}
+
+int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandle& handle) {
+    tempPath.clear();
+    auto location = LocateDosPath(target);
+    if (!location || location->Inside() == "\\")
+        return Register(DOS_PATH_NOT_FOUND, -1, handle);
+    int fd = -1;
+    if (location->Owner->CreateUnnamed(FolderOfInside(location->Inside()), fd) == 0)
+        return Register(DOS_OK, fd, handle);
+    return CreateTempBeside(target, tempPath, handle);
+}
+
+int PlaceUnnamedFile(DosHandle handle, std::string_view target) {
+    auto location = LocateDosPath(target);
+    if (!Known(handle))
+        return Finish(DOS_INVALID_HANDLE);
+    if (!location)
+        return Finish(DOS_PATH_NOT_FOUND);
+    return Finish(location->Owner->PlaceUnnamed(handle, location->Inside()));
 }
 
 int ReplaceFile(std::string_view tempPath, std::string_view target) {

@@ -39,3 +39,10 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 [[nodiscard]] int CreateTempBeside(std::string_view target, std::string& tempPath,
                                    DosHandle& handle);
 [[nodiscard]] int ReplaceFile(std::string_view tempPath, std::string_view target);
+// For a copy to a name that is not there yet: a file beside target that has no name until
+// PlaceUnnamedFile gives it target's, so that a run killed meanwhile leaves nothing behind
+// (tempPath then empty); where the volume offers no such files, as CreateTempBeside.
+[[nodiscard]] int CreateStagingBeside(std::string_view target, std::string& tempPath,
+                                      DosHandle& handle);
+// Gives the unnamed file open as handle the name target, which must not exist.
+[[nodiscard]] int PlaceUnnamedFile(DosHandle handle, std::string_view target);

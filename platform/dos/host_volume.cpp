@@ -291,6 +291,41 @@ int HostVolume::CreateTemp(std::string_view folderPath, std::string& tempPath, i
     return 0;
 }
 
+int HostVolume::CreateUnnamed(std::string_view folderPath, int& fd) {
+    fd = -1;
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
+        return DOS_PATH_NOT_FOUND;
+    // Only a file system of the kernel's own is sure to report a failed write before the
+    // file takes its name; elsewhere the copy is staged under a name.
+    if (!ChangesAreReported(VolumeKindOf(folder.Fd.Get())))
+        return DOS_INVALID_FUNCTION;
+    fd = CreateUnnamedFileIn(folder);
+    if (fd >= 0)
+        return 0;
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? DOS_INVALID_FUNCTION
+                                                                     : LastError();
+}
+
+int HostVolume::PlaceUnnamed(int fd, std::string_view path) {
+    ConfinedWalk walk;
+    switch (Walk(path, walk)) {
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder:
+        return DOS_PATH_NOT_FOUND;
+    case Resolution::Found:
+        return DOS_ACCESS_DENIED;
+    case Resolution::LastMissing:
+        break;
+    }
+    // An invisible entry of the name (a FIFO, a link leading outside) stays as it is.
+    if (LinkUnnamedFile(fd, walk.Folder.Fd.Get(), walk.Name) != 0)
+        return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
+    NoteAdded(walk.Folder, walk.Name);
+    return 0;
+}
+
 int HostVolume::Replace(std::string_view temp, std::string_view target) {
     ConfinedWalk staged;
     if (int err = WalkExisting(temp, staged))

@@ -63,22 +63,44 @@ int DosLinkOver(std::string_view path, std::string_view linkPath) {
     return Finish(err);
 }
 
+namespace {
+
+// A file without a name takes target's through its descriptor, so it stays open until then; a
+// failure of the close after that is the drive's flush to report at the end of the run.
+void StageUnnamed(StagedFile& file, DosHandle handle) {
+    file.Target = StagedTargetKind::NewName;
+    file.Close = [] { return 0; };
+    file.Rename = [handle, to = file.Name] {
+        const int err = PlaceUnnamedFile(handle, to);
+        if (err == 0)
+            (void)DosClose(handle);
+        return err;
+    };
+    file.Discard = [handle] { (void)DosClose(handle); };
+}
+
+} // namespace
+
 StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::string_view target) {
     StagedFile file;
     file.Fd = handle;
-    // A target that cannot be read is replaced all the same, so any entry counts.
-    file.Target = DosEntryKind(target) != EntryKind::None ? StagedTargetKind::ReplacesFile
-                                                          : StagedTargetKind::NewName;
     file.VolumeFlushedLater = true;
     NoteDriveWritten(target);
     file.Name = std::string(target);
     file.Folder = FolderOfDosPath(file.Name);
+    file.FlushFolder = [folder = file.Folder] { FlushFolder(folder); };
+    file.FromErrno = DosErrorFromErrno;
+    if (tempPath.empty()) {
+        StageUnnamed(file, handle);
+        return file;
+    }
+    // A target that cannot be read is replaced all the same, so any entry counts.
+    file.Target = DosEntryKind(target) != EntryKind::None ? StagedTargetKind::ReplacesFile
+                                                          : StagedTargetKind::NewName;
     file.Close = [handle] { return DosClose(handle); };
     file.Rename = [temp = std::string(tempPath), to = file.Name] { return ReplaceFile(temp, to); };
     // The staged file is dropped; the caller reports why.
     file.Discard = [temp = std::string(tempPath)] { (void)DosErase(temp); };
-    file.FlushFolder = [folder = file.Folder] { FlushFolder(folder); };
-    file.FromErrno = DosErrorFromErrno;
     return file;
 }
 

@@ -17,8 +17,9 @@
 // DosError.
 [[nodiscard]] int DosLinkOver(std::string_view path, std::string_view linkPath);
 
-// The staged replace of the host's rule for a file CreateTempBeside made: handle is taken over
-// (closed when placed or discarded). A target that exists is replaced only once the new file is
+// The staged replace of the host's rule for a file CreateTempBeside or CreateStagingBeside
+// made (an empty tempPath for an unnamed file): handle is taken over (closed when placed or
+// discarded). A target that exists is replaced only once the new file is
 // on the medium; a new name waits for the flush of its drive at the end of the run.
 [[nodiscard]] StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath,
                                          std::string_view target);

@@ -65,6 +65,16 @@ public:
     // A new hidden temporary file in folder; its volume path is returned in tempPath.
     [[nodiscard]] virtual int CreateTemp(std::string_view folder, std::string& tempPath,
                                          int& fd) = 0;
+    // A new file in folder that has no name yet, for a copy to a name not there yet: it takes
+    // its name only through PlaceUnnamed, so a run killed meanwhile leaves nothing behind. 1
+    // where the volume offers no such files (the caller then stages under a temporary name).
+    [[nodiscard]] virtual int CreateUnnamed(std::string_view /*folder*/, int& fd) {
+        fd = -1;
+        return 1;
+    }
+    // Gives the unnamed file open as fd the name path; an entry of that name, visible or not,
+    // is never replaced.
+    [[nodiscard]] virtual int PlaceUnnamed(int /*fd*/, std::string_view /*path*/) { return 1; }
     // Atomically puts temp in the place of target (which may exist, not read-only); the file
     // keeps temp's modification time.
     [[nodiscard]] virtual int Replace(std::string_view temp, std::string_view target) = 0;
@@ -126,6 +136,8 @@ public:
     int Open(std::string_view path, OpenAccess access, int& fd) override;
     int Create(std::string_view path, int& fd) override;
     int CreateTemp(std::string_view folder, std::string& tempPath, int& fd) override;
+    int CreateUnnamed(std::string_view folder, int& fd) override;
+    int PlaceUnnamed(int fd, std::string_view path) override;
     int Replace(std::string_view temp, std::string_view target) override;
     int Rename(std::string_view from, std::string_view to) override;
     int Erase(std::string_view path) override;

@@ -116,3 +116,20 @@ int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath) {
         hostPath = (hostFolder == "/" ? "" : hostFolder) + "/" + name;
     return fd;
 }
+
+int CreateUnnamedFileIn(const HeldFolder& folder) {
+    // The name is given through the descriptor's entry in /proc, which needs no privilege.
+    static const bool linkable = access("/proc/self/fd", X_OK) == 0;
+    if (!linkable) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (FirstTimeIn(folder))
+        RemoveAbandonedTemps(folder.Fd.Get());
+    return openat(folder.Fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+int LinkUnnamedFile(int fd, int folderFd, const std::string& name) {
+    const std::string open = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, open.c_str(), folderFd, name.c_str(), AT_SYMLINK_FOLLOW);
+}

@@ -18,3 +18,13 @@ bool IsLayerTempName(std::string_view name);
 
 // As CreateLayerTempFile, in a held folder; the new file's name is returned in name.
 [[nodiscard]] int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name);
+
+// A new file in the held folder that has no name yet (O_TMPFILE), opened for reading and
+// writing: it takes a name only through LinkUnnamedFile, so a killed writer leaves nothing
+// behind. -1 with errno set where the folder's file system offers no such files (EOPNOTSUPP,
+// EISDIR, EINVAL) or on failure. The folder is cleared of abandoned temporary files as above.
+[[nodiscard]] int CreateUnnamedFileIn(const HeldFolder& folder);
+
+// Gives the unnamed file open as fd the name in the folder open as folderFd; an entry of that
+// name is never replaced (EEXIST). 0, or -1 with errno set.
+[[nodiscard]] int LinkUnnamedFile(int fd, int folderFd, const std::string& name);

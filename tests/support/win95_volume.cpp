@@ -259,6 +259,9 @@ int Win95Volume::Changed(int result, std::string_view path) {
 int Win95Volume::Create(std::string_view path, int& fd) {
     return Changed(HostVolume::Create(path, fd), path);
 }
+int Win95Volume::PlaceUnnamed(int fd, std::string_view path) {
+    return Changed(HostVolume::PlaceUnnamed(fd, path), path);
+}
 int Win95Volume::Replace(std::string_view temp, std::string_view target) {
     return Changed(HostVolume::Replace(temp, target), target);
 }

@@ -60,6 +60,7 @@ public:
 
     // Changes to a folder give new names their aliases at once, as the system does.
     int Create(std::string_view path, int& fd) override;
+    int PlaceUnnamed(int fd, std::string_view path) override;
     int Replace(std::string_view temp, std::string_view target) override;
     int Rename(std::string_view from, std::string_view to) override;
     int Erase(std::string_view path) override;
