@@ -12,6 +12,7 @@
 #include "platform/dos/find.h"
 #include "platform/dos/staged_write.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -89,22 +90,41 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     bool ok = GetFileState(sourceHandle, before) == DOS_OK &&
               CopyAccessRights(sourceHandle, tempHandle) == DOS_OK;
     const DWORD stamp = PackedFromHostTime(static_cast<std::time_t>(before.ModifiedSeconds));
-    std::vector<char> buffer(blockSize);
+    // The kernel copies the blocks itself where it can; the buffer is only for where it cannot.
+    bool inKernel = true;
+    std::vector<char> buffer;
     CopyProgress progress(program, before.Size);
     bool cancelled = false;
     while (ok) {
         std::size_t got = 0;
-        if (DosRead(sourceHandle, buffer.data(), buffer.size(), got) != DOS_OK) {
-            ok = false;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
         std::size_t put = 0;
-        // A short write (a full disk) is a failed copy, not a complete one.
-        if (DosWrite(tempHandle, buffer.data(), got, put) != DOS_OK || put != got) {
-            ok = false;
+        if (inKernel) {
+            // Asked for no more than the source held, so that the last block needs no look
+            // past its end; a source that grew or shrank meanwhile fails the check below.
+            const auto left =
+                static_cast<std::size_t>(std::max<std::int64_t>(before.Size - copied, 0));
+            const int rc = DosCopyRange(sourceHandle, tempHandle, std::min(blockSize, left), got);
+            if (rc == DOS_INVALID_FUNCTION && copied == 0) {
+                inKernel = false;
+                continue;
+            }
+            ok = rc == DOS_OK;
+            if (!ok || got == 0)
+                break;
+            put = got;
+        } else {
+            buffer.resize(blockSize);
+            if (DosRead(sourceHandle, buffer.data(), buffer.size(), got) != DOS_OK) {
+                ok = false;
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            // A short write (a full disk) is a failed copy, not a complete one.
+            if (DosWrite(tempHandle, buffer.data(), got, put) != DOS_OK || put != got) {
+                ok = false;
+            }
         }
         copied += static_cast<std::int64_t>(put);
         RunFileStepHook();
@@ -114,7 +134,7 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
             ok = false;
         }
         // A regular file reads short only at its end; the check below sees any growth.
-        if (got < buffer.size())
+        if (got < blockSize || (inKernel && copied >= before.Size))
             break;
     }
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);

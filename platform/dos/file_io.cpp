@@ -170,6 +170,30 @@ int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_
     return Finish(DOS_OK);
 }
 
+int DosCopyRange(DosHandle source, DosHandle target, std::size_t count, std::size_t& done) {
+    done = 0;
+    if (!Known(source) || !Known(target))
+        return Finish(DOS_INVALID_HANDLE);
+    while (done < count) {
+        const ssize_t put = copy_file_range(source, nullptr, target, nullptr, count - done, 0);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0 && done == 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+             errno == EBADF)) {
+            return Finish(DOS_INVALID_FUNCTION);
+        }
+        if (put < 0)
+            return Finish(errno == ENOSPC ? DOS_DISK_FULL : DosErrorFromErrno(errno));
+        if (put == 0)
+            break;
+        done += static_cast<std::size_t>(put);
+    }
+    if (done > 0)
+        ++WritesMade();
+    return Finish(DOS_OK);
+}
+
 int DosClose(DosHandle handle) {
     auto it = Handles().find(handle);
     if (it == Handles().end())

@@ -18,6 +18,11 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 [[nodiscard]] int DosRead(DosHandle handle, void* buffer, std::size_t count, std::size_t& done);
 [[nodiscard]] int DosWrite(DosHandle handle, const void* buffer, std::size_t count,
                            std::size_t& done);
+// Copies up to count bytes from source's position to target's, within the kernel; done is
+// less than count only at the end of the source. DOS_INVALID_FUNCTION, with nothing copied,
+// where the kernel cannot copy between these two files (the caller reads and writes instead).
+[[nodiscard]] int DosCopyRange(DosHandle source, DosHandle target, std::size_t count,
+                               std::size_t& done);
 [[nodiscard]] int DosClose(DosHandle handle);
 [[nodiscard]] int GetFTime(DosHandle handle, DWORD& packed); // INT 21h 5700h
 // INT 21h 5701h; takes effect now and on close.

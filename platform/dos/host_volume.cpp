@@ -72,8 +72,8 @@ bool EntryOfWalk(const ConfinedWalk& walk, VolumeEntry& entry) {
 // Opens the real file of a walk, no link followed on its last step, so a name swapped for a
 // link meanwhile fails instead of leading elsewhere; only a regular file is kept open.
 int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd) {
-    fd = openat(walk.RealFolderFd(), walk.RealName().c_str(),
-                flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    flags |= O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    fd = openat(walk.RealFolderFd(), walk.RealName().c_str(), flags | O_NONBLOCK);
     if (fd < 0)
         return errno == ELOOP ? DOS_ACCESS_DENIED : LastError();
     struct stat st {};
@@ -82,7 +82,8 @@ int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd) {
         fd = -1;
         return DOS_ACCESS_DENIED;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The status flags of the open, without O_NONBLOCK; the others do not count here.
+    fcntl(fd, F_SETFL, flags);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dos/volume_kind.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -212,6 +213,11 @@ private:
                     it = drop ? listings_.erase(it) : std::next(it);
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+            // Room for one more report was left: the queue was empty when it was read.
+            if (static_cast<std::size_t>(got) + sizeof(inotify_event) + NAME_MAX + 1 <=
+                sizeof buffer) {
+                return;
             }
         }
     }
