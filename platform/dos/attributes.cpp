@@ -85,13 +85,15 @@ int WriteFatBits(const std::string& host, WORD attr) {
 // no program can set, so bits read of an inode whose change time was settled before the read
 // stand for as long as the change time is the same. A run reads each entry of a folder more
 // than once (the counting and the loading of a file table); the bits are read once. Process
-// state of the layer.
+// state of the layer, kept in shards by inode, so that the threads looking at the entries of
+// one listing seldom wait for each other.
 class StoredBitsCache {
 public:
     bool Find(const struct stat& st, WORD& stored) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto found = bits_.find(Key{st.st_dev, st.st_ino});
-        if (found == bits_.end() || !SameTime(found->second.changed, st.st_ctim))
+        Shard& shard = ShardOf(st);
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        auto found = shard.bits.find(Key{st.st_dev, st.st_ino});
+        if (found == shard.bits.end() || !SameTime(found->second.changed, st.st_ctim))
             return false;
         stored = found->second.stored;
         return true;
@@ -100,14 +102,16 @@ public:
     // Keeps bits read of st's inode; only for a change time that had settled before the read
     // began, so that no change after the read can carry the same time.
     void Keep(const struct stat& st, WORD stored) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (bits_.size() >= kMaxInodes)
-            bits_.clear();
-        bits_[Key{st.st_dev, st.st_ino}] = Bits{st.st_ctim, stored};
+        Shard& shard = ShardOf(st);
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        if (shard.bits.size() >= kMaxInodes / kShards)
+            shard.bits.clear();
+        shard.bits[Key{st.st_dev, st.st_ino}] = Bits{st.st_ctim, stored};
     }
 
 private:
     static constexpr std::size_t kMaxInodes = 1 << 16;
+    static constexpr std::size_t kShards = 64;
 
     struct Key {
         dev_t device;
@@ -123,13 +127,23 @@ private:
         timespec changed;
         WORD stored;
     };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<Key, Bits, KeyHash> bits;
+    };
 
     static bool SameTime(const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
 
-    std::mutex mutex_;
-    std::unordered_map<Key, Bits, KeyHash> bits_;
+    // Neighbouring inodes (the files of one folder, looked at by several threads a few apart)
+    // are scattered over the shards.
+    Shard& ShardOf(const struct stat& st) {
+        const auto mixed = static_cast<std::uint64_t>(st.st_ino) * 0x9E3779B97F4A7C15ULL;
+        return shards_[mixed >> 58];
+    }
+
+    Shard shards_[kShards];
 };
 
 StoredBitsCache& StoredBits() {
