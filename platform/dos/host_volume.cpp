@@ -4,6 +4,7 @@
 #include "platform/dos/find.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/listing_cache.h"
+#include "platform/dos/listing_looks.h"
 #include "platform/dos/volume.h"
 
 #include <algorithm>
@@ -132,6 +133,42 @@ int NoteMoved(int result, const HeldFolder& fromFolder, const std::string& from,
     return result;
 }
 
+// What a look at one name of a listed folder found.
+enum class LookOutcome : unsigned char {
+    NotLooked,
+    Gone,      // removed since the folder was read
+    Refused,   // cannot be looked at: the listing fails
+    Invisible, // no file or folder, or a link leading outside the root, dangling or looping
+    Shown,
+};
+
+struct NameLook {
+    LookOutcome Outcome = LookOutcome::NotLooked;
+    VolumeEntry Entry;
+};
+
+// Looks at the entry name of a listed folder; safe to call from several threads at once.
+NameLook LookAtName(const ConfinedRoot& root, const HeldFolder& folder, const std::string& name,
+                    VolumeKind kind) {
+    NameLook found;
+    struct stat st;
+    if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        found.Outcome =
+            errno == ENOENT || errno == ENOTDIR ? LookOutcome::Gone : LookOutcome::Refused;
+        return found;
+    }
+    bool shown;
+    if (S_ISLNK(st.st_mode)) {
+        RealEntry real;
+        shown = root.Follow(folder, name, real) &&
+                EntryFromState(real.Folder.Fd.Get(), real.Name, name, real.State, found.Entry);
+    } else {
+        shown = EntryFromState(folder.Fd.Get(), name, name, st, found.Entry, kind);
+    }
+    found.Outcome = shown ? LookOutcome::Shown : LookOutcome::Invisible;
+    return found;
+}
+
 } // namespace
 
 bool IsDosVisibleName(std::string_view name) {
@@ -169,8 +206,26 @@ int HostVolume::ListLooking(std::string_view folderPath, ListLook look,
     std::vector<unsigned char> types;
     if (!ReadNames(folder, names, types))
         return DOS_ACCESS_DENIED;
-    std::unordered_set<std::string> seen;
     const VolumeKind kind = VolumeKindOf(folder.Fd.Get());
+    // A plain file or folder that look lets be told by its type alone.
+    auto byType = [&](std::size_t i) {
+        const bool plain = types[i] == DT_REG || types[i] == DT_DIR;
+        return plain && look != ListLook::Everything &&
+               (look == ListLook::Kinds || types[i] == DT_REG);
+    };
+    // Every name that may need a look is looked at first, on several threads in a large
+    // folder; which looks count, and in which order, is decided below one name after another.
+    std::vector<NameLook> looks(names.size());
+    std::vector<std::size_t> wanted;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!IsLayerTempName(names[i]) && !byType(i))
+            wanted.push_back(i);
+    }
+    LookAtEach(wanted.size(), [&](std::size_t k) {
+        looks[wanted[k]] = LookAtName(walk.Root, folder, names[wanted[k]], kind);
+    });
+
+    std::unordered_set<std::string> seen;
     bool lookedAtOne = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -181,38 +236,30 @@ int HostVolume::ListLooking(std::string_view folderPath, ListLook look,
             continue;
         // The first entry is looked at in full all the same, so that a folder whose entries
         // cannot be looked at (a failing disk) fails here as a full listing does.
-        const bool plain = types[i] == DT_REG || types[i] == DT_DIR;
-        if (plain && lookedAtOne && look != ListLook::Everything &&
-            (look == ListLook::Kinds || types[i] == DT_REG)) {
+        if (lookedAtOne && byType(i)) {
             seen.insert(key);
             if (look == ListLook::Kinds)
                 entries.push_back({name, types[i] == DT_DIR ? WORD{faDirectory} : WORD{0}, 0, 0});
             continue;
         }
         lookedAtOne = true;
-        struct stat st;
-        if (fstatat(folder.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            // A name gone since is invisible; an entry that cannot be looked at makes the
-            // listing fail, as above.
-            if (errno == ENOENT || errno == ENOTDIR)
-                continue;
+        NameLook& found = looks[i];
+        if (found.Outcome == LookOutcome::NotLooked)
+            found = LookAtName(walk.Root, folder, name, kind);
+        switch (found.Outcome) {
+        case LookOutcome::Gone:
+        case LookOutcome::Invisible:
+        case LookOutcome::NotLooked:
+            continue;
+        case LookOutcome::Refused:
             entries.clear();
             return DOS_ACCESS_DENIED;
-        }
-        VolumeEntry entry;
-        if (S_ISLNK(st.st_mode)) {
-            // A link leading outside the root, dangling or looping is invisible.
-            RealEntry real;
-            if (!walk.Root.Follow(folder, name, real) ||
-                !EntryFromState(real.Folder.Fd.Get(), real.Name, name, real.State, entry)) {
-                continue;
-            }
-        } else if (!EntryFromState(folder.Fd.Get(), name, name, st, entry, kind)) {
-            continue; // invisible by its kind (a FIFO, a device)
+        case LookOutcome::Shown:
+            break;
         }
         seen.insert(key);
-        if (look != ListLook::Folders || (entry.Attr & faDirectory) != 0)
-            entries.push_back(std::move(entry));
+        if (look != ListLook::Folders || (found.Entry.Attr & faDirectory) != 0)
+            entries.push_back(std::move(found.Entry));
     }
     return 0;
 }
