@@ -23,7 +23,6 @@
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace {
 
@@ -83,72 +82,63 @@ int WriteFatBits(const std::string& host, WORD attr) {
 // The stored bits of files as last read, by inode, with the change time the inode had then.
 // Every change to an extended attribute or the mode gives the inode a new change time, which
 // no program can set, so bits read of an inode whose change time was settled before the read
-// stand for as long as the change time is the same. A run reads each entry of a folder more
-// than once (the counting and the loading of a file table); the bits are read once. Process
-// state of the layer, kept in shards by inode, so that the threads looking at the entries of
-// one listing seldom wait for each other.
+// stand for as long as the change time is the same. A run looks at a file more than once (its
+// listing, then the checks and the copy); the bits are read once. Process state of the layer:
+// a fixed table, each inode in one slot by its hash (a newer inode takes the slot of an older),
+// its slots in shards with a lock each, so that the threads looking at the entries of one
+// listing seldom wait for each other and nothing is allocated per file.
 class StoredBitsCache {
 public:
     bool Find(const struct stat& st, WORD& stored) {
-        Shard& shard = ShardOf(st);
-        std::lock_guard<std::mutex> lock(shard.mutex);
-        auto found = shard.bits.find(Key{st.st_dev, st.st_ino});
-        if (found == shard.bits.end() || !SameTime(found->second.changed, st.st_ctim))
+        const std::size_t index = IndexOf(st);
+        std::lock_guard<std::mutex> lock(locks_[index % kShards]);
+        const Slot& slot = slots_[index];
+        if (!slot.used || slot.device != st.st_dev || slot.inode != st.st_ino ||
+            !SameTime(slot.changed, st.st_ctim)) {
             return false;
-        stored = found->second.stored;
+        }
+        stored = slot.stored;
         return true;
     }
 
     // Keeps bits read of st's inode; only for a change time that had settled before the read
     // began, so that no change after the read can carry the same time.
     void Keep(const struct stat& st, WORD stored) {
-        Shard& shard = ShardOf(st);
-        std::lock_guard<std::mutex> lock(shard.mutex);
-        if (shard.bits.size() >= kMaxInodes / kShards)
-            shard.bits.clear();
-        shard.bits[Key{st.st_dev, st.st_ino}] = Bits{st.st_ctim, stored};
+        const std::size_t index = IndexOf(st);
+        std::lock_guard<std::mutex> lock(locks_[index % kShards]);
+        slots_[index] = Slot{st.st_dev, st.st_ino, st.st_ctim, stored, true};
     }
 
 private:
-    static constexpr std::size_t kMaxInodes = 1 << 16;
+    static constexpr int kSlotBits = 13;
     static constexpr std::size_t kShards = 64;
 
-    struct Key {
+    struct Slot {
         dev_t device;
         ino_t inode;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const {
-            return std::hash<ino_t>()(key.inode) * 31 + std::hash<dev_t>()(key.device);
-        }
-    };
-    struct Bits {
         timespec changed;
         WORD stored;
-    };
-    struct Shard {
-        std::mutex mutex;
-        std::unordered_map<Key, Bits, KeyHash> bits;
+        bool used;
     };
 
     static bool SameTime(const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     }
 
-    // Neighbouring inodes (the files of one folder, looked at by several threads a few apart)
-    // are scattered over the shards.
-    Shard& ShardOf(const struct stat& st) {
-        const auto mixed = static_cast<std::uint64_t>(st.st_ino) * 0x9E3779B97F4A7C15ULL;
-        return shards_[mixed >> 58];
+    // Neighbouring inodes (the files of one folder) are scattered over the table.
+    static std::size_t IndexOf(const struct stat& st) {
+        const auto key = static_cast<std::uint64_t>(st.st_ino) ^
+                         (static_cast<std::uint64_t>(st.st_dev) * 0xC2B2AE3D27D4EB4FULL);
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
     }
 
-    Shard shards_[kShards];
+    std::mutex locks_[kShards];
+    Slot slots_[std::size_t{1} << kSlotBits] = {};
 };
 
 StoredBitsCache& StoredBits() {
-    static StoredBitsCache cache;
-    return cache;
+    static StoredBitsCache* cache = new StoredBitsCache;
+    return *cache;
 }
 
 // The stored attribute of name in the folder open as folderFd, read relative to the folder
