@@ -6,8 +6,8 @@
 #include "platform/dos/volume_kind.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
