@@ -5,6 +5,7 @@
 #include "platform/dos/drive_map.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/listing_cache.h"
+#include "platform/dos/resolution_hold.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/volume_kind.h"
 
@@ -25,6 +26,20 @@
 struct ResolvedFolder {
     HeldFolder Folder;
     std::vector<std::pair<std::string, std::uint64_t>> Marks;
+    // The hold under which the folder's state was last looked at; it stands for that hold.
+    std::uint64_t LookedInHold = 0;
+
+    // The folder with its present state; false when it can no longer be looked at.
+    bool Look(HeldFolder& folder) {
+        const std::uint64_t hold = CurrentHoldMark();
+        if (hold == 0 || LookedInHold != hold) {
+            if (fstat(Folder.Fd.Get(), &Folder.State) != 0)
+                return false;
+            LookedInHold = hold;
+        }
+        folder = Folder;
+        return true;
+    }
 };
 
 struct ResolvedFolders {
@@ -61,7 +76,7 @@ struct ResolvedFolders {
         return true;
     }
 
-    const ResolvedFolder* Find(const std::string& key) {
+    ResolvedFolder* Find(const std::string& key) {
         auto found = Folders.find(key);
         if (found == Folders.end())
             return nullptr;
@@ -78,7 +93,7 @@ struct ResolvedFolders {
               const std::vector<std::pair<std::string, std::uint64_t>>& marks) {
         if (Folders.size() >= kMaxFolders)
             Folders.clear();
-        Folders[std::move(key)] = ResolvedFolder{folder, marks};
+        Folders[std::move(key)] = ResolvedFolder{folder, marks, CurrentHoldMark()};
     }
 
     static constexpr std::size_t kMaxFolders = 256;
@@ -162,11 +177,11 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
     std::size_t first = 0;
     std::vector<std::pair<std::string, std::uint64_t>> marks;
     for (std::size_t count = parts.size() - 1; count > 0; --count) {
-        const ResolvedFolder* known = resolved_->Find(FolderKey(parts, count));
+        ResolvedFolder* known = resolved_->Find(FolderKey(parts, count));
         if (known == nullptr)
             continue;
-        HeldFolder folder = known->Folder;
-        if (fstat(folder.Fd.Get(), &folder.State) != 0)
+        HeldFolder folder;
+        if (!known->Look(folder))
             break;
         current = std::move(folder);
         marks = known->Marks;
@@ -266,11 +281,9 @@ bool HostVolume::HeldFolderOf(std::string_view path, ConfinedWalk& walk, HeldFol
     const auto parts = SplitVolumePath(names);
     if (parts.empty() || !resolved_->HoldRoot(root_))
         return false;
-    const ResolvedFolder* known = resolved_->Find(FolderKey(parts, parts.size()));
-    if (known == nullptr)
-        return false;
-    HeldFolder held = known->Folder;
-    if (fstat(held.Fd.Get(), &held.State) != 0)
+    ResolvedFolder* known = resolved_->Find(FolderKey(parts, parts.size()));
+    HeldFolder held;
+    if (known == nullptr || !known->Look(held))
         return false;
     walk.Root = resolved_->Root;
     walk.Host = held.Host;

@@ -40,6 +40,9 @@ struct Listing {
     std::unordered_map<std::string, std::vector<std::string>> folded;
     // Changes with every change to the names, the layer's own included; never 0.
     std::uint64_t mark = 0;
+    // The hold under which the listing was last found standing: for the rest of that hold the
+    // folder's state, looked at once, is not looked at again.
+    std::uint64_t standsInHold = 0;
 };
 
 void IndexName(Listing& listing, const std::string& name) {
@@ -78,9 +81,14 @@ public:
         auto found = listings_.find(folder);
         if (found == listings_.end())
             return nullptr;
-        const Listing& listing = found->second;
-        if (listing.device == st.st_dev && listing.inode == st.st_ino &&
-            SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) {
+        Listing& listing = found->second;
+        const std::uint64_t hold = CurrentHoldMark();
+        const bool sameFolder = listing.device == st.st_dev && listing.inode == st.st_ino;
+        if (sameFolder && hold != 0 && listing.standsInHold == hold)
+            return &listing;
+        if (sameFolder && SameTime(listing.modified, st.st_mtim) &&
+            SameTime(listing.changed, st.st_ctim)) {
+            listing.standsInHold = hold;
             return &listing;
         }
         listings_.erase(found);

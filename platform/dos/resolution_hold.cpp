@@ -35,3 +35,7 @@ bool ReadInThisHold(ChangeReports reports) {
     read = holds.depth > 0 ? holds.serial : 0;
     return false;
 }
+
+std::uint64_t CurrentHoldMark() {
+    return Current().depth > 0 ? Current().serial : 0;
+}
