@@ -140,7 +140,9 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
     ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
     ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
     if (ok) {
-        state.StagedArchiveOnly = !state.TargetExisted && HoldsArchiveOnly(tempHandle);
+        // The attribute step has nothing to do where the copy holds what the target will.
+        const bool wantsArchiveOnly = !state.TargetExisted || state.TargetAttr == faArchive;
+        state.StagedArchiveOnly = wantsArchiveOnly && HoldsArchiveOnly(tempHandle);
         state.Staged = StageDosReplace(tempHandle, tempPath, target);
         state.StagedBytes = copied;
         return;

@@ -28,7 +28,8 @@ struct TransferState {
     // A copy complete beside its target that is yet to be put in its place.
     std::optional<StagedFile> Staged;
     std::int64_t StagedBytes = 0;
-    // A new target's staged copy already holds archive alone, so it needs no attribute step.
+    // The staged copy already holds archive alone, as the target is to (a new target, or one
+    // that held archive alone), so it needs no attribute step.
     bool StagedArchiveOnly = false;
 
     // The final attribute step runs only after a copy that went through.

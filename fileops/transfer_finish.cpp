@@ -23,10 +23,12 @@ void SetAttributesOrWarn(RunState& run, std::string_view target, WORD attr) {
 void SettleAttributes(FileContext& program, std::string_view target, const TransferState& state) {
     if (program.options.OverwriteReadOnly) {
         SetAttributesOrWarn(program.run, target, state.SourceAttr);
+    } else if (state.StagedArchiveOnly) {
+        // The copy already holds archive alone, what the target is to hold.
     } else if (state.TargetExisted) {
         // The copy is whole; its attributes follow where the volume lets them.
         (void)SetFAttr(target, state.TargetAttr);
-    } else if (!state.StagedArchiveOnly) {
+    } else {
         (void)SetFAttr(target, kArchiveOnly);
     }
     SetDosError(DOS_OK);

@@ -25,10 +25,19 @@ std::uint64_t& WritesMade() {
 }
 
 // The stamp SetFTime or CopyFTime gave a handle: DOS writes it at close, so that later writes
-// do not change it. Only a write after it was set makes that needed.
+// do not change it. Only a write after it was set makes that needed: through any handle, or
+// through this one alone where no other can lead to its file (a new temporary file).
 struct HandleTime {
     std::optional<struct timespec> stamp;
     std::uint64_t writesBefore = 0;
+    bool sole = false;
+    std::uint64_t ownWrites = 0;
+
+    std::uint64_t Writes() const { return sole ? ownWrites : WritesMade(); }
+    void Stamp(const struct timespec& time) {
+        stamp = time;
+        writesBefore = Writes();
+    }
 };
 
 // The handles the layer opened; each is a regular file.
@@ -42,15 +51,23 @@ int Finish(int err) {
     return err;
 }
 
-int Register(int err, int fd, DosHandle& handle) {
+// sole: no other handle can lead to the file (one the layer has just made for itself).
+int Register(int err, int fd, DosHandle& handle, bool sole = false) {
     handle = err == 0 ? fd : kNoHandle;
-    if (err == 0)
+    if (err == 0) {
         Handles()[fd] = HandleTime{};
+        Handles()[fd].sole = sole;
+    }
     return Finish(err);
 }
 
 bool Known(DosHandle handle) {
     return Handles().count(handle) != 0;
+}
+
+void NoteWritten(DosHandle handle) {
+    ++WritesMade();
+    ++Handles()[handle].ownWrites;
 }
 
 // The access time is given as it is rather than omitted: file systems behind the older
@@ -166,7 +183,7 @@ int DosWrite(DosHandle handle, const void* buffer, std::size_t count, std::size_
         done += static_cast<std::size_t>(put);
     }
     if (done > 0)
-        ++WritesMade();
+        NoteWritten(handle);
     return Finish(DOS_OK);
 }
 
@@ -190,7 +207,7 @@ int DosCopyRange(DosHandle source, DosHandle target, std::size_t count, std::siz
         done += static_cast<std::size_t>(put);
     }
     if (done > 0)
-        ++WritesMade();
+        NoteWritten(target);
     return Finish(DOS_OK);
 }
 
@@ -199,7 +216,7 @@ int DosClose(DosHandle handle) {
     if (it == Handles().end())
         return Finish(DOS_INVALID_HANDLE);
     const HandleTime& time = it->second;
-    const bool written = time.writesBefore != WritesMade();
+    const bool written = time.writesBefore != time.Writes();
     int err = time.stamp && written ? SetHandleTime(handle, *time.stamp) : 0;
     Handles().erase(it);
     if (close(handle) != 0 && err == 0)
@@ -222,7 +239,7 @@ int SetFTime(DosHandle handle, DWORD packed) {
     auto it = Handles().find(handle);
     if (it == Handles().end())
         return Finish(DOS_INVALID_HANDLE);
-    it->second = HandleTime{timespec{HostTimeFromPacked(packed), 0}, WritesMade()};
+    it->second.Stamp(timespec{HostTimeFromPacked(packed), 0});
     return Finish(SetHandleTime(handle, *it->second.stamp));
 }
 
@@ -236,7 +253,7 @@ int CopyFTime(DosHandle source, DosHandle target) {
     struct timespec held {};
     int err = SetNearestTime(target, st.st_mtim, held);
     if (err == 0)
-        it->second = HandleTime{held, WritesMade()};
+        it->second.Stamp(held);
     return Finish(err);
 }
 
@@ -278,7 +295,7 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
     int err = location->Owner->CreateTemp(FolderOfInside(location->Inside()), tempInside, fd);
     if (err == 0)
         tempPath = std::string(1, location->Drive) + ":" + tempInside;
-    return Register(err, fd, handle);
+    return Register(err, fd, handle, true);
 }
 
 int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandle& handle) {
@@ -288,7 +305,7 @@ int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandl
         return Register(DOS_PATH_NOT_FOUND, -1, handle);
     int fd = -1;
     if (location->Owner->CreateUnnamed(FolderOfInside(location->Inside()), fd) == 0)
-        return Register(DOS_OK, fd, handle);
+        return Register(DOS_OK, fd, handle, true);
     return CreateTempBeside(target, tempPath, handle);
 }
 

@@ -405,14 +405,18 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
     // The new file takes the old one's owner and permission bits. A link is replaced as an
     // entry: what it pointed at stays as it was.
     const struct stat& old = walk.RealState();
-    UniqueFd held = HoldEntry(staged.Folder.Fd.Get(), staged.Name);
-    if (!held.Valid())
+    struct stat now {};
+    UniqueFd held = HoldEntry(staged.Folder.Fd.Get(), staged.Name, &now);
+    // The staged file held is the one walked to: a name swapped since is refused.
+    if (!held.Valid() || now.st_ino != staged.State.st_ino || now.st_dev != staged.State.st_dev)
         return DOS_ACCESS_DENIED;
     // A run as root (a nightly job) must not take a user's file away from the user; an
     // unprivileged writer cannot change owners and need not.
-    if (fchownat(held.Get(), "", old.st_uid, old.st_gid, AT_EMPTY_PATH) != 0) {
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        fchownat(held.Get(), "", old.st_uid, old.st_gid, AT_EMPTY_PATH) != 0) {
     }
-    chmod(DescriptorPath(held.Get()).c_str(), old.st_mode & 07777);
+    if ((now.st_mode & 07777) != (old.st_mode & 07777))
+        chmod(DescriptorPath(held.Get()).c_str(), old.st_mode & 07777);
     int result = renameat(staged.Folder.Fd.Get(), staged.Name.c_str(), walk.Folder.Fd.Get(),
                           walk.Name.c_str()) == 0
                      ? 0
