@@ -46,8 +46,7 @@ bool TargetWritable(std::string_view target) {
 // and size tell that. A source removed meanwhile was still read whole; its change time moved
 // with the count of its names only.
 bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const FileState& before,
-                     DWORD stamp, std::int64_t copied) {
-    FileState after;
+                     DWORD stamp, std::int64_t copied, FileState& after) {
     if (GetFileState(sourceHandle, after) != DOS_OK || after.Size != copied) {
         return false;
     }
@@ -137,8 +136,9 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_v
         if (got < blockSize || (inKernel && copied >= before.Size))
             break;
     }
-    ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied);
-    ok = ok && CopyFTime(sourceHandle, tempHandle) == DOS_OK;
+    FileState after;
+    ok = ok && SourceUnchanged(sourceHandle, source, before, stamp, copied, after);
+    ok = ok && CopyFTimeFromState(after, tempHandle) == DOS_OK;
     if (ok) {
         // The attribute step has nothing to do where the copy holds what the target will.
         const bool wantsArchiveOnly = !state.TargetExisted || state.TargetAttr == faArchive;

@@ -279,7 +279,7 @@ bool HoldsArchiveOnly(DosHandle handle) {
     if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
         return false;
     // A FAT entry holds its own bits, and a remote volume may keep them where no call shows.
-    if (VolumeKindOf(handle) != VolumeKind::LocalDisk)
+    if (VolumeKindOf(handle, st.st_dev) != VolumeKind::LocalDisk)
         return false;
     char text[256];
     return fgetxattr(handle, kAttrName, text, sizeof text) < 0 &&

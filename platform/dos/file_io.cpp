@@ -71,12 +71,17 @@ void NoteWritten(DosHandle handle) {
 }
 
 // The access time is given as it is rather than omitted: file systems behind the older
-// interface of FUSE, which sets both times at once, take an omitted one for "now".
+// interface of FUSE, which sets both times at once, take an omitted one for "now". A file only
+// this handle leads to was made just now, so its access time is now.
 int SetHandleTime(DosHandle handle, const struct timespec& mtime) {
-    struct stat st;
-    if (fstat(handle, &st) != 0)
-        return DosErrorFromErrno(errno);
-    struct timespec times[2] = {st.st_atim, mtime};
+    struct timespec times[2] = {{0, UTIME_NOW}, mtime};
+    auto it = Handles().find(handle);
+    if (it == Handles().end() || !it->second.sole) {
+        struct stat st;
+        if (fstat(handle, &st) != 0)
+            return DosErrorFromErrno(errno);
+        times[0] = st.st_atim;
+    }
     return futimens(handle, times) == 0 ? 0 : DosErrorFromErrno(errno);
 }
 
@@ -241,6 +246,20 @@ int SetFTime(DosHandle handle, DWORD packed) {
         return Finish(DOS_INVALID_HANDLE);
     it->second.Stamp(timespec{HostTimeFromPacked(packed), 0});
     return Finish(SetHandleTime(handle, *it->second.stamp));
+}
+
+int CopyFTimeFromState(const FileState& source, DosHandle target) {
+    auto it = Handles().find(target);
+    if (it == Handles().end())
+        return Finish(DOS_INVALID_HANDLE);
+    const struct timespec wanted {
+        static_cast<std::time_t>(source.ModifiedSeconds), source.ModifiedNanoseconds
+    };
+    struct timespec held {};
+    int err = SetNearestTime(target, wanted, held);
+    if (err == 0)
+        it->second.Stamp(held);
+    return Finish(err);
 }
 
 int CopyFTime(DosHandle source, DosHandle target) {

@@ -347,7 +347,7 @@ int HostVolume::CreateUnnamed(std::string_view folderPath, int& fd) {
         return DOS_PATH_NOT_FOUND;
     // Only a file system of the kernel's own is sure to report a failed write before the
     // file takes its name; elsewhere the copy is staged under a name.
-    if (!ChangesAreReported(VolumeKindOf(folder.Fd.Get())))
+    if (!ChangesAreReported(VolumeKindOf(folder.Fd.Get(), folder.State.st_dev)))
         return DOS_INVALID_FUNCTION;
     fd = CreateUnnamedFileIn(folder);
     if (fd >= 0)

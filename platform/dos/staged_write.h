@@ -50,3 +50,5 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 [[nodiscard]] int GetFileState(DosHandle handle, FileState& state);
+// As CopyFTime, from the state of the source as GetFileState gave it.
+[[nodiscard]] int CopyFTimeFromState(const FileState& source, DosHandle target);

@@ -1,8 +1,12 @@
 #include "platform/dos/volume_kind.h"
 
+#include "platform/dos/drive_map.h"
+
 #include <cstdint>
+#include <mutex>
 #include <sys/statfs.h>
 #include <sys/vfs.h>
+#include <unordered_map>
 
 namespace {
 
@@ -55,6 +59,29 @@ VolumeKind VolumeKindOf(int fd) {
     if (fstatfs(fd, &fs) != 0)
         return VolumeKind::Remote;
     return KindOfType(static_cast<std::uint32_t>(fs.f_type));
+}
+
+VolumeKind VolumeKindOf(int fd, dev_t device) {
+    static std::mutex guard;
+    static std::unordered_map<dev_t, VolumeKind> kinds;
+    static std::uint64_t generation = 0;
+    const std::uint64_t now = DriveMapGeneration();
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (generation != now) {
+            kinds.clear();
+            generation = now;
+        }
+        if (auto known = kinds.find(device); known != kinds.end())
+            return known->second;
+    }
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) != 0)
+        return VolumeKind::Remote;
+    const VolumeKind kind = KindOfType(static_cast<std::uint32_t>(fs.f_type));
+    const std::lock_guard<std::mutex> lock(guard);
+    kinds[device] = kind;
+    return kind;
 }
 
 bool HardLinksKnown(int fd) {

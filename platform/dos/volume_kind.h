@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 enum class VolumeKind {
     LocalDisk, // a disk file system of this machine: every writer's change passes its kernel
@@ -12,6 +13,9 @@ enum class VolumeKind {
 
 // The kind of the file system the open descriptor fd lies on (Remote when it cannot be told).
 VolumeKind VolumeKindOf(int fd);
+// The same where the device the descriptor lies on is known already: told once per device
+// until a drive or mount changes (the drive map is built again at every mount and unmount).
+VolumeKind VolumeKindOf(int fd, dev_t device);
 // The same for a host path.
 VolumeKind VolumeKindAt(const std::string& host);
 
