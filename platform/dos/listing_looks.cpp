@@ -16,8 +16,9 @@
 namespace {
 
 // Measured on the trees of the benchmark (folders of 300 files, ext4 on a virtual disk): three
-// helpers take half the time off the looks of a folder; more gain little on a machine others
-// use too. Below some dozens of names a folder is looked at before a helper has woken.
+// helpers take over half the time off the looks of a folder; more gain little on a machine
+// others use too. A look takes about 4 us and a sleeping helper wakes in 6 to 20 us (at times
+// 100), so below some dozens of names a folder is looked at before the helpers would help.
 constexpr int kHelpers = 3;
 constexpr std::size_t kThreshold = 48;
 // Looks taken at a time by one thread: few enough to share a folder evenly, enough to keep
