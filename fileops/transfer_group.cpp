@@ -15,6 +15,8 @@ TransferGroup::~TransferGroup() {
 
 void TransferGroup::Add(PendingTransfer transfer) {
     bytes_ += transfer.State.StagedBytes;
+    if (transfer.State.Staged)
+        flusher_.Start(*transfer.State.Staged);
     transfers_.push_back(std::move(transfer));
 }
 
@@ -33,10 +35,13 @@ void TransferGroup::Place(FileContext& program) {
     }
     {
         const TransferScope scope(program);
-        DosPlaceStagedGroup(files, [&](std::size_t i, int err) {
-            NotePlaced(program.run, transfers_[i], err);
-            FinishTransfer(program, transfers_[i]);
-        });
+        DosPlaceStagedGroup(
+            files,
+            [&](std::size_t i, int err) {
+                NotePlaced(program.run, transfers_[i], err);
+                FinishTransfer(program, transfers_[i]);
+            },
+            &flusher_);
     }
     transfers_.clear();
     bytes_ = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fileops/transfer_finish.h"
+#include "platform/host/staged_flusher.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +25,19 @@ public:
     TransferGroup(const TransferGroup&) = delete;
     TransferGroup& operator=(const TransferGroup&) = delete;
 
-    // transfer.State.Staged holds the complete copy.
+    // transfer.State.Staged holds the complete copy; its flush starts at once, while the
+    // next file is copied.
     void Add(PendingTransfer transfer);
     bool Full() const;
 
-    // Flushes the group once, then puts each copy in its target's place in order, each
+    // Waits for the group's flushes, then puts each copy in its target's place in order, each
     // followed by its attribute step and record; a copy that cannot be placed keeps its old
     // target and has its message. The group is empty afterwards.
     void Place(FileContext& program);
 
 private:
+    // Declared first, so that it ends after every file it might still flush is gone.
+    StagedFlusher flusher_;
     std::vector<PendingTransfer> transfers_;
     std::int64_t bytes_ = 0;
 };

@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +48,22 @@ void FlushFolder(const std::string& dosFolder) {
         return;
     fsync(fd);
     close(fd);
+}
+
+// A host descriptor of the file at a DOS path, or -1. Only on a local disk's file system,
+// which frees a file still open at its last close without showing it: a FUSE or network
+// volume keeps such a file under a name of its own while it is open.
+int HoldFile(const std::string& path) {
+    auto location = LocateDosPath(path);
+    int fd = -1;
+    if (!location || location->Owner->Open(location->Inside(), OpenAccess::Read, fd) != 0)
+        return -1;
+    struct statfs fs;
+    if (fstatfs(fd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC ||
+                                  fs.f_type == BTRFS_SUPER_MAGIC))
+        return fd;
+    close(fd);
+    return -1;
 }
 
 } // namespace
@@ -101,6 +119,7 @@ StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::str
     file.Rename = [temp = std::string(tempPath), to = file.Name] { return ReplaceFile(temp, to); };
     // The staged file is dropped; the caller reports why.
     file.Discard = [temp = std::string(tempPath)] { (void)DosErase(temp); };
+    file.HoldReplaced = [to = file.Name] { return HoldFile(to); };
     return file;
 }
 
@@ -109,11 +128,15 @@ int DosPlaceStaged(StagedFile& file) {
 }
 
 void DosPlaceStagedGroup(std::span<StagedFile> group,
-                         const std::function<void(std::size_t, int)>& placed) {
-    PlaceStagedGroup(group, [&](std::size_t i, int err) {
-        SetDosError(err);
-        placed(i, err);
-    });
+                         const std::function<void(std::size_t, int)>& placed,
+                         StagedFlusher* helpers) {
+    PlaceStagedGroup(
+        group,
+        [&](std::size_t i, int err) {
+            SetDosError(err);
+            placed(i, err);
+        },
+        helpers);
 }
 
 void NoteDriveWritten(std::string_view dosPath) {

@@ -29,7 +29,8 @@
 // Places a group at once (one flush for all, then the renames in order), placed(i, DOS error)
 // told after each.
 void DosPlaceStagedGroup(std::span<StagedFile> group,
-                         const std::function<void(std::size_t, int)>& placed);
+                         const std::function<void(std::size_t, int)>& placed,
+                         StagedFlusher* helpers = nullptr);
 
 // Notes that the drive of a DOS path was written to.
 void NoteDriveWritten(std::string_view dosPath);

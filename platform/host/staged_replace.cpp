@@ -1,5 +1,7 @@
 #include "platform/host/staged_replace.h"
 
+#include "platform/host/staged_flusher.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -64,16 +66,20 @@ int FlushData(int fd) {
 // every other program has written.
 constexpr std::size_t kFlushThreads = 32;
 
+// The flushes of the files not started early, all at once.
 void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors) {
     std::vector<std::size_t> waiting;
+    std::vector<StagedFlush> flushes(group.size());
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if (NeedsFlush(group[i]))
+        if (NeedsFlush(group[i]) && !group[i].Flushing) {
             waiting.push_back(i);
+            flushes[i] = TakeStagedFlush(group[i]);
+        }
     }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k = next++; k < waiting.size(); k = next++)
-            errors[waiting[k]] = FlushData(group[waiting[k]].Fd);
+            errors[waiting[k]] = RunStagedFlush(flushes[waiting[k]]);
     };
     std::vector<std::thread> threads;
     const std::size_t count = std::min(kFlushThreads, waiting.size());
@@ -92,6 +98,7 @@ void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors) {
 
 // 0 or the caller's error code.
 int Close(StagedFile& file) {
+    WithdrawStagedFlush(file);
     int result = 0;
     if (file.Close)
         result = file.Close();
@@ -103,11 +110,18 @@ int Close(StagedFile& file) {
 
 // Renames a file whose data is on the medium (or that takes a new name), then discards it on
 // failure. 0 or the caller's error code.
-int RenameStaged(StagedFile& file) {
+int RenameStaged(StagedFile& file, StagedFlusher* helpers = nullptr) {
     int error = file.Fd >= 0 ? Close(file) : 0;
+    // The replaced file is freed when its last name goes, unless it is still open; freeing
+    // it can take the disk as long as the rename itself.
+    const bool hold =
+        error == 0 && helpers && file.Target == StagedTargetKind::ReplacesFile && file.HoldReplaced;
+    const int held = hold ? file.HoldReplaced() : -1;
     if (error == 0)
         error =
             FailureArmedFor(StagedStep::Renamed, file.Name) ? file.FromErrno(EIO) : file.Rename();
+    if (held >= 0)
+        helpers->Release(held);
     if (error != 0) {
         DiscardStagedFile(file);
         return error;
@@ -124,10 +138,8 @@ void FlushFolderOf(StagedFile& file) {
     Observe(StagedStep::FolderFlushed, file.Folder);
 }
 
-// Of a flush that was to happen: the armed failure of a test, or what the disk said.
+// Of a flush that was to happen: what the disk said.
 int FlushResult(StagedFile& file, int error) {
-    if (error == 0 && FailureArmedFor(StagedStep::DataFlushed, file.Name))
-        error = EIO;
     if (error == 0) {
         file.DataFlushed = true;
         Observe(StagedStep::DataFlushed, file.Name);
@@ -153,9 +165,23 @@ void FlushHostFolder(const std::string& folder) {
 
 } // namespace
 
+bool FlushesBeforeRename(const StagedFile& file) {
+    return NeedsFlush(file);
+}
+
+StagedFlush TakeStagedFlush(const StagedFile& file) {
+    return {file.Fd, FailureArmedFor(StagedStep::DataFlushed, file.Name)};
+}
+
+int RunStagedFlush(const StagedFlush& flush) {
+    const int error = FlushData(flush.Fd);
+    return error == 0 && flush.FailsForTest ? EIO : error;
+}
+
 int PlaceStagedFile(StagedFile& file) {
     if (NeedsFlush(file)) {
-        if (int error = FlushResult(file, FlushData(file.Fd))) {
+        // The flush started early, where one was, or one run now.
+        if (int error = FlushResult(file, AwaitStagedFlush(file))) {
             DiscardStagedFile(file);
             return file.FromErrno(error);
         }
@@ -167,9 +193,14 @@ int PlaceStagedFile(StagedFile& file) {
 }
 
 void PlaceStagedGroup(std::span<StagedFile> group,
-                      const std::function<void(std::size_t, int)>& placed) {
+                      const std::function<void(std::size_t, int)>& placed, StagedFlusher* helpers) {
     std::vector<int> errors(group.size(), 0);
     FlushEachAtOnce(group, errors);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (group[i].Flushing)
+            errors[i] = AwaitStagedFlush(group[i]);
+    }
+    // Every file of the group is on the medium before the first rename.
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (NeedsFlush(group[i]))
             errors[i] = FlushResult(group[i], errors[i]);
@@ -183,14 +214,26 @@ void PlaceStagedGroup(std::span<StagedFile> group,
             DiscardStagedFile(file);
             error = file.FromErrno(error);
         } else {
-            error = RenameStaged(file);
+            error = RenameStaged(file, helpers);
         }
         if (error == 0 && !WaitsForTheVolume(file) && folders.insert(file.Folder).second)
             firstOfFolder.push_back(i);
-        placed(i, error);
+        try {
+            placed(i, error);
+        } catch (...) {
+            // The files not come to yet leave nothing staged behind.
+            for (std::size_t j = i + 1; j < group.size(); ++j) {
+                if (group[j].Fd >= 0)
+                    DiscardStagedFile(group[j]);
+            }
+            throw;
+        }
     }
     for (std::size_t i : firstOfFolder)
         FlushFolderOf(group[i]);
+    // The room of the replaced files is free again before the next group is staged.
+    if (helpers)
+        helpers->AwaitReleases();
 }
 
 void DiscardStagedFile(StagedFile& file) {

@@ -10,11 +10,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
 // Whether the rename takes the place of an existing file or gives a new name.
 enum class StagedTargetKind { NewName, ReplacesFile };
+
+// A flush started ahead of the file's placing (see staged_flusher.h).
+struct EarlyFlush;
 
 // One file staged beside its target, with the steps of the caller's kind of path. Error codes
 // are the caller's: Rename returns them, and FromErrno turns the flush's and close's errno
@@ -29,9 +33,27 @@ struct StagedFile {
     std::function<int()> Rename;
     std::function<void()> Discard;
     std::function<void()> FlushFolder;
+    // A host descriptor of the file this one replaces, or -1, so that its freeing comes after
+    // the rename, on another thread.
+    std::function<int()> HoldReplaced;
     std::function<int(int)> FromErrno = [](int error) { return error; };
     bool DataFlushed = false;
+    std::shared_ptr<EarlyFlush> Flushing; // the flush under way, where one was started early
 };
+
+// Whether the rule flushes the file's data before its rename: a file that replaces another,
+// or a new name on a volume that is not flushed whole later.
+[[nodiscard]] bool FlushesBeforeRename(const StagedFile& file);
+
+// One flush of a staged file's data as the rule has it: taken on the placing thread (where a
+// test's armed failure is taken too), run on any thread while the file stays open.
+struct StagedFlush {
+    int Fd = -1;
+    bool FailsForTest = false;
+};
+[[nodiscard]] StagedFlush TakeStagedFlush(const StagedFile& file);
+// 0 or the errno value.
+[[nodiscard]] int RunStagedFlush(const StagedFlush& flush);
 
 // The single form: flush (where the rule asks for it), close, rename, flush the folder.
 // 0 or the caller's error code; on failure the temporary file is gone.
@@ -40,9 +62,12 @@ struct StagedFile {
 // The batched form for a group: every file that needs it flushed at once,
 // then each file renamed in order, placed(i, result) told after each, then each folder's
 // entry flushed once. A file whose flush failed is not renamed: it is discarded and placed()
-// gets the error.
+// gets the error. With helpers (the group's flusher) the flushes they started are waited for,
+// and the replaced files are let go on their threads, all of them before the call returns.
+class StagedFlusher;
 void PlaceStagedGroup(std::span<StagedFile> group,
-                      const std::function<void(std::size_t, int)>& placed);
+                      const std::function<void(std::size_t, int)>& placed,
+                      StagedFlusher* helpers = nullptr);
 
 // Removes a staged file that is not to be placed.
 void DiscardStagedFile(StagedFile& file);

@@ -5,6 +5,9 @@
 #include "engine/pair_run.h"
 #include "fileops/file_step_hook.h"
 #include "fileops/transfer_group.h"
+#include "platform/dos/file_io.h"
+#include "platform/dos/staged_write.h"
+#include "platform/host/staged_flusher.h"
 #include "platform/host/staged_replace.h"
 #include "platform/user/message_box.h"
 #include "settings/option_set.h"
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +49,7 @@ protected:
     void TearDown() override {
         SetStagedReplaceObserver({});
         SetFileStepHook({});
+        HoldStagedFlushesUntilAwaited(false);
     }
 
     // Dir1 holds the new versions; Dir2 the old ones of the first files, none of the last.
@@ -157,6 +162,111 @@ TEST_F(CopyGroupTest, CancelKeepsTheGroupsCompleteCopies) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + NumberedName(i));
     EXPECT_FALSE(windows.Exists(Dir2(kReplaced)));
+    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+}
+
+// Each copy's flush starts while the next file is copied; here every one is still under way
+// when its group is placed. Placing waits for them: every file of the group is on the disk
+// before the first rename, none is closed while its flush runs (its flush would fail and the
+// old target stay), and the renames keep the plan's order.
+TEST_F(CopyGroupTest, FlushesStillUnderWayAreWaitedForBeforeTheRenames) {
+    HoldStagedFlushesUntilAwaited(true);
+    RunPairNow();
+    EXPECT_EQ(NewFiles(), kReplaced);
+    const int group = static_cast<int>(TransferGroup::kMaxFiles);
+    const int firstRename = IndexOf(StagedStep::Renamed, Dir2(0));
+    for (int i = 0; i < kReplaced; ++i) {
+        const int firstOfGroup = i < group ? 0 : group;
+        EXPECT_GE(IndexOf(StagedStep::DataFlushed, Dir2(i)), 0) << NumberedName(i);
+        EXPECT_LT(IndexOf(StagedStep::DataFlushed, Dir2(i)),
+                  IndexOf(StagedStep::Renamed, Dir2(firstOfGroup)))
+            << NumberedName(i);
+        if (i > 0) {
+            EXPECT_GT(IndexOf(StagedStep::Renamed, Dir2(i)),
+                      IndexOf(StagedStep::Renamed, Dir2(i - 1)));
+        }
+    }
+    EXPECT_GE(firstRename, 0);
+    EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
+    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+}
+
+// A flush started early that fails, in the middle of a group and of the files under way:
+// that file alone keeps its old target and has its message; the others of its group go in.
+TEST_F(CopyGroupTest, AFailedEarlyFlushCostsOnlyItsOwnFile) {
+    HoldStagedFlushesUntilAwaited(true);
+    FailNextStagedStep(StagedStep::DataFlushed, NumberedName(7));
+    ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(7), Dir2(7)), kErrorStyle,
+                       IDOK);
+    RunPairNow();
+    EXPECT_EQ(ui_->Remaining(), 0);
+    EXPECT_EQ(windows.ReadFile(Dir2(7)), "old " + NumberedName(7));
+    EXPECT_EQ(windows.Mtime(Dir2(7)), kOldTime);
+    EXPECT_EQ(IndexOf(StagedStep::DataFlushed, Dir2(7)), -1);
+    EXPECT_EQ(IndexOf(StagedStep::Renamed, Dir2(7)), -1);
+    EXPECT_GE(IndexOf(StagedStep::Discarded, Dir2(7)), 0);
+    EXPECT_EQ(NewFiles(), kReplaced - 1);
+    EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
+    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+}
+
+// Cancel while the group's flushes are under way: the complete copies wait for their flushes
+// and go in, the one being copied is dropped, nothing staged stays, and the files the Cancel
+// came before keep their old contents whole.
+TEST_F(CopyGroupTest, CancelWhileFlushesAreUnderWay) {
+    HoldStagedFlushesUntilAwaited(true);
+    int blocks = 0;
+    SetFileStepHook([&] {
+        if (++blocks != 11)
+            return;
+        program.run.AbortPair = 1;
+        program.run.CancelRun = 1;
+        // The copy looks at the window again only after a moment.
+        usleep(150 * 1000);
+    });
+    RunPairNow();
+    EXPECT_EQ(NewFiles(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(windows.ReadFile(Dir2(i)), "new " + NumberedName(i));
+        EXPECT_LT(IndexOf(StagedStep::DataFlushed, Dir2(i)), IndexOf(StagedStep::Renamed, Dir2(0)));
+    }
+    for (int i = 10; i < kReplaced; ++i)
+        EXPECT_EQ(windows.Mtime(Dir2(i)), kOldTime) << NumberedName(i);
+    EXPECT_EQ(IndexOf(StagedStep::DataFlushed, Dir2(10)), -1);
+    EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
+    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+}
+
+// A group the run leaves by an exception, its flushes under way: each staged copy is erased
+// once its flush is over (never closed under it), and every old target stays as it was.
+TEST_F(CopyGroupTest, AGroupLeftByAnExceptionErasesItsCopiesAfterTheirFlushes) {
+    HoldStagedFlushesUntilAwaited(true);
+    constexpr int kStaged = 5;
+    EXPECT_THROW(
+        {
+            TransferGroup group;
+            for (int i = 0; i < kStaged; ++i) {
+                PendingTransfer transfer;
+                transfer.Source = "c:\\one\\" + NumberedName(i);
+                transfer.Target = Dir2(i);
+                std::string temp;
+                DosHandle handle = -1;
+                ASSERT_EQ(CreateTempBeside(Dir2(i), temp, handle), DOS_OK);
+                const std::string contents = "new " + NumberedName(i);
+                std::size_t put = 0;
+                ASSERT_EQ(DosWrite(handle, contents.data(), contents.size(), put), DOS_OK);
+                transfer.State.Staged = StageDosReplace(handle, temp, Dir2(i));
+                group.Add(std::move(transfer));
+            }
+            EXPECT_EQ(TempFilesIn("d:\\two"), std::size_t(kStaged));
+            throw std::runtime_error("the run is left");
+        },
+        std::runtime_error);
+    for (int i = 0; i < kStaged; ++i)
+        EXPECT_EQ(windows.ReadFile(Dir2(i)), "old " + NumberedName(i));
+    EXPECT_EQ(IndexOf(StagedStep::Renamed, Dir2(0)), -1);
+    EXPECT_GE(IndexOf(StagedStep::Discarded, Dir2(kStaged - 1)), 0);
+    EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
 

@@ -1,0 +1,211 @@
+#include "platform/host/staged_flusher.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What the flusher's threads and the owner of the files share.
+struct FlushQueue {
+    std::mutex mutex;
+    std::condition_variable work;  // something was queued, or the threads are to end
+    std::condition_variable ended; // a flush or a release is over, or a flush is awaited
+    std::deque<std::shared_ptr<EarlyFlush>> queued;
+    std::deque<int> releases;  // descriptors of replaced files, to be closed
+    std::size_t releasing = 0; // releases queued or under way
+    std::size_t idle = 0;
+    bool stopping = false;
+};
+
+std::atomic<bool> holdUntilAwaited{false};
+std::atomic<std::size_t> heldThatLostTheirFile{0};
+
+// A few threads keep up with the copying. More flushes at once gain nothing on a disk that
+// writes each file's entries in turn, and hold up the copying's own writes to them.
+constexpr std::size_t kThreads = 4;
+
+} // namespace
+
+struct EarlyFlush {
+    enum class Stage { Queued, Running, Over, Withdrawn };
+    StagedFlush Flush;
+    Stage At = Stage::Queued;
+    int Error = 0;
+    bool Awaited = false; // the owner waits for it, or has withdrawn it
+    bool Held = false;    // a test's hold: it runs only once awaited
+    struct stat File {};  // under a hold, the file as it was started
+    std::shared_ptr<FlushQueue> Queue;
+};
+
+namespace {
+
+// Whether the descriptor of a flush still leads to the file it was started for: not closed,
+// nor reused for another file.
+bool StillTheSameFile(const EarlyFlush& flush) {
+    struct stat now;
+    return fstat(flush.Flush.Fd, &now) == 0 && now.st_dev == flush.File.st_dev &&
+           now.st_ino == flush.File.st_ino;
+}
+
+void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
+    std::unique_lock lock(queue->mutex);
+    for (;;) {
+        while (queue->queued.empty() && queue->releases.empty() && !queue->stopping) {
+            ++queue->idle;
+            queue->work.wait(lock);
+            --queue->idle;
+        }
+        if (!queue->releases.empty()) {
+            const int fd = queue->releases.front();
+            queue->releases.pop_front();
+            lock.unlock();
+            close(fd);
+            lock.lock();
+            if (--queue->releasing == 0)
+                queue->ended.notify_all();
+            continue;
+        }
+        // What is queued is flushed even when the flusher ends: its owner may still wait.
+        if (queue->queued.empty())
+            return;
+        std::shared_ptr<EarlyFlush> flush = std::move(queue->queued.front());
+        queue->queued.pop_front();
+        // A flush withdrawn, or run by an owner that came to it first, is left.
+        if (flush->At != EarlyFlush::Stage::Queued)
+            continue;
+        flush->At = EarlyFlush::Stage::Running;
+        if (flush->Held)
+            queue->ended.wait(lock, [&] { return flush->Awaited || queue->stopping; });
+        lock.unlock();
+        const int error = RunStagedFlush(flush->Flush);
+        if (flush->Held && !StillTheSameFile(*flush))
+            ++heldThatLostTheirFile;
+        lock.lock();
+        flush->Error = error;
+        flush->At = EarlyFlush::Stage::Over;
+        queue->ended.notify_all();
+    }
+}
+
+// Waits until a flush taken up by a thread is over.
+void WaitUntilOver(EarlyFlush& flush, std::unique_lock<std::mutex>& lock) {
+    flush.Awaited = true;
+    flush.Queue->ended.notify_all();
+    flush.Queue->ended.wait(lock, [&] { return flush.At == EarlyFlush::Stage::Over; });
+}
+
+} // namespace
+
+struct StagedFlusher::Pool {
+    std::shared_ptr<FlushQueue> queue = std::make_shared<FlushQueue>();
+    std::vector<std::thread> threads;
+
+    // True when a thread is there to take what is queued next.
+    bool ThreadFor() {
+        if (queue->idle > 0 || threads.size() >= kThreads)
+            return !threads.empty();
+        try {
+            threads.emplace_back(RunQueue, queue);
+        } catch (const std::system_error&) {
+            // The threads there are take it.
+        }
+        return !threads.empty();
+    }
+};
+
+StagedFlusher::StagedFlusher() : pool_(std::make_unique<Pool>()) {}
+
+StagedFlusher::~StagedFlusher() {
+    {
+        const std::lock_guard lock(pool_->queue->mutex);
+        pool_->queue->stopping = true;
+    }
+    pool_->queue->work.notify_all();
+    pool_->queue->ended.notify_all();
+    for (std::thread& thread : pool_->threads)
+        thread.join();
+}
+
+void StagedFlusher::Start(StagedFile& file) {
+    if (file.Flushing || file.Fd < 0 || !FlushesBeforeRename(file))
+        return;
+    FlushQueue& queue = *pool_->queue;
+    std::unique_lock lock(queue.mutex);
+    // Without a thread the group's placing flushes the file.
+    if (!pool_->ThreadFor())
+        return;
+    auto flush = std::make_shared<EarlyFlush>();
+    flush->Flush = TakeStagedFlush(file);
+    flush->Held = holdUntilAwaited.load();
+    if (flush->Held)
+        fstat(file.Fd, &flush->File);
+    flush->Queue = pool_->queue;
+    queue.queued.push_back(flush);
+    file.Flushing = std::move(flush);
+    lock.unlock();
+    queue.work.notify_one();
+}
+
+void StagedFlusher::Release(int fd) {
+    FlushQueue& queue = *pool_->queue;
+    std::unique_lock lock(queue.mutex);
+    if (!pool_->ThreadFor()) {
+        lock.unlock();
+        close(fd);
+        return;
+    }
+    queue.releases.push_back(fd);
+    ++queue.releasing;
+    lock.unlock();
+    queue.work.notify_one();
+}
+
+void StagedFlusher::AwaitReleases() {
+    FlushQueue& queue = *pool_->queue;
+    std::unique_lock lock(queue.mutex);
+    queue.ended.wait(lock, [&] { return queue.releasing == 0; });
+}
+
+int AwaitStagedFlush(StagedFile& file) {
+    const std::shared_ptr<EarlyFlush> flush = std::move(file.Flushing);
+    if (!flush)
+        return RunStagedFlush(TakeStagedFlush(file));
+    std::unique_lock lock(flush->Queue->mutex);
+    if (flush->At == EarlyFlush::Stage::Queued && !flush->Held) {
+        // No thread has taken it up yet: waiting for one would only add the queue's wait.
+        flush->At = EarlyFlush::Stage::Running;
+        lock.unlock();
+        return RunStagedFlush(flush->Flush);
+    }
+    WaitUntilOver(*flush, lock);
+    return flush->Error;
+}
+
+void WithdrawStagedFlush(StagedFile& file) {
+    const std::shared_ptr<EarlyFlush> flush = std::move(file.Flushing);
+    if (!flush)
+        return;
+    std::unique_lock lock(flush->Queue->mutex);
+    if (flush->At == EarlyFlush::Stage::Queued) {
+        flush->At = EarlyFlush::Stage::Withdrawn;
+        return;
+    }
+    WaitUntilOver(*flush, lock);
+}
+
+void HoldStagedFlushesUntilAwaited(bool hold) {
+    holdUntilAwaited = hold;
+    heldThatLostTheirFile = 0;
+}
+
+std::size_t HeldFlushesThatLostTheirFile() {
+    return heldThatLostTheirFile.load();
+}
