@@ -2,6 +2,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dos/volume_kind.h"
+#include "platform/dos/watch_release.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -51,6 +52,10 @@ bool Watchable(const std::string& file) {
 } // namespace
 
 DriveMapWatch::~DriveMapWatch() {
+    if (notify_ >= 0 && !Forked()) {
+        CloseWatchAsTheProgramEnds(notify_);
+        notify_ = -1;
+    }
     Close();
 }
 

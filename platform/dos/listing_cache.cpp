@@ -4,6 +4,7 @@
 #include "platform/dos/resolution_hold.h"
 #include "platform/dos/volume.h"
 #include "platform/dos/volume_kind.h"
+#include "platform/dos/watch_release.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -69,7 +70,9 @@ enum class NameChange { Added, Removed };
 class ListingCache {
 public:
     ~ListingCache() {
-        if (notify_ >= 0)
+        if (notify_ >= 0 && !forked_)
+            CloseWatchAsTheProgramEnds(notify_);
+        else if (notify_ >= 0)
             close(notify_);
     }
 
