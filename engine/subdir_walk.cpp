@@ -27,6 +27,7 @@ bool AllocateList(PairState& pair) {
     try {
         pair.SubdirList.assign(kListEntries, std::string());
         pair.SubdirSpelling.assign(kListEntries, std::string());
+        pair.SubdirIds.assign(kListEntries, std::nullopt);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -34,20 +35,28 @@ bool AllocateList(PairState& pair) {
 }
 
 // A folder reached a second time (a link leading back up into the walk) is walked once only.
-bool AlreadyListed(const PairState& pair, int count, const std::string& path) {
+// The folder is to be listed at count when it is not.
+bool AlreadyListed(PairState& pair, int count, const std::string& path) {
     const auto id = DosFolderId(path);
     if (!id)
         return false;
+    if (pair.SubdirIds.size() < pair.SubdirList.size())
+        pair.SubdirIds.resize(pair.SubdirList.size());
     for (int i = 0; i < count; ++i) {
-        if (DosFolderId(pair.SubdirList[i]) == id)
+        auto& known = pair.SubdirIds[i];
+        if (!known)
+            known = DosFolderId(pair.SubdirList[i]);
+        if (known == id)
             return true;
     }
+    pair.SubdirIds[count] = id;
     return false;
 }
 
 void ReleaseList(PairState& pair) {
     std::vector<std::string>().swap(pair.SubdirList);
     std::vector<std::string>().swap(pair.SubdirSpelling);
+    std::vector<std::optional<FolderId>>().swap(pair.SubdirIds);
     pair.SubdirCount = 0;
 }
 

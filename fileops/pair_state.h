@@ -2,9 +2,11 @@
 // plan's totals, the confirmation state and the working paths.
 #pragma once
 
+#include "platform/dos/entry_kind.h"
 #include "platform/types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,4 +90,7 @@ struct PairState {
     std::int16_t SubdirCount = 0;
     // The same directories spelled as on disk, for the folders created on Dir2's side.
     std::vector<std::string> SubdirSpelling;
+    // Each listed folder's identity, looked up once, so that a folder reached again through a
+    // link is told without resolving every folder listed before it.
+    std::vector<std::optional<FolderId>> SubdirIds;
 };

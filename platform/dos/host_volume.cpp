@@ -651,21 +651,12 @@ int HostVolume::ListLeftOut(std::string_view folderPath, std::vector<LeftOutEntr
     HeldFolder folder;
     if (WalkFolder(folderPath, walk, folder) != 0)
         return DOS_PATH_NOT_FOUND;
-    const int listFd = openat(folder.Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (dir == nullptr) {
-        if (listFd >= 0)
-            close(listFd);
-        return DOS_ACCESS_DENIED;
-    }
+    // The kept listing of the folder holds the names the DOS view leaves out as well.
     std::vector<std::pair<std::string, unsigned char>> names;
-    while (dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != ".." && !IsLayerTempName(name))
-            names.emplace_back(name, entry->d_type);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
+    // A folder read only in part still reports what it gave.
+    if (!ReadEveryName(folder, names) && names.empty())
+        return DOS_ACCESS_DENIED;
+    std::erase_if(names, [](const auto& entry) { return IsLayerTempName(entry.first); });
     // The names the DOS view shows, by their lower-case form, as the listing takes them.
     std::unordered_set<std::string> shown;
     for (const auto& [name, type] : names) {

@@ -41,6 +41,9 @@ struct Listing {
     std::unordered_map<std::string, std::vector<std::string>> folded;
     // Changes with every change to the names, the layer's own included; never 0.
     std::uint64_t mark = 0;
+    // The names the DOS view cannot show ("." and ".." aside), each with its type, in byte
+    // order: what a report of left-out entries needs. The layer never adds such names.
+    std::vector<std::pair<std::string, unsigned char>> unshown;
     // The hold under which the listing was last found standing: for the rest of that hold the
     // folder's state, looked at once, is not looked at again.
     std::uint64_t standsInHold = 0;
@@ -109,14 +112,15 @@ public:
     }
 
     void Keep(const std::string& folder, const struct stat& st, int watch,
-              const std::vector<std::string>& names, const std::vector<unsigned char>& types) {
+              const std::vector<std::string>& names, const std::vector<unsigned char>& types,
+              std::vector<std::pair<std::string, unsigned char>> unshown) {
         if (watch < 0 || forked_)
             return;
         if (listings_.size() >= kMaxListings)
             Clear();
         auto& listing = listings_[folder];
-        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, watch,
-                          names,     types,     {},         ++marks_};
+        listing = Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim,         watch, names,
+                          types,     {},        ++marks_,   std::move(unshown), 0};
         for (const auto& name : listing.names)
             listing.folded[AsciiLower(name)].push_back(name);
     }
@@ -286,14 +290,21 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names) {
     return ReadNames(folder, names, types);
 }
 
-bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
-               std::vector<unsigned char>& types) {
+namespace {
+
+// The names of the folder, the ones the DOS view shows in names and types, the others in
+// unshown; read from the kept listing where it stands.
+bool ReadNamesAndUnshown(const HeldFolder& folder, std::vector<std::string>& names,
+                         std::vector<unsigned char>& types,
+                         std::vector<std::pair<std::string, unsigned char>>* unshownOut) {
     names.clear();
     types.clear();
     ListingCache& listings = Listings();
     if (const auto* cached = listings.Find(folder.Host, folder.State)) {
         names = cached->names;
         types = cached->types;
+        if (unshownOut != nullptr)
+            *unshownOut = cached->unshown;
         return true;
     }
     // Only where the kernel sees every writer's change may a listing be kept.
@@ -308,6 +319,7 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
         return false;
     }
     std::vector<std::pair<std::string, unsigned char>> read;
+    std::vector<std::pair<std::string, unsigned char>> unshown;
     for (;;) {
         errno = 0;
         dirent* entry = readdir(dir);
@@ -316,10 +328,15 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
         std::string_view name = entry->d_name;
         if (IsDosVisibleName(name))
             read.emplace_back(name, entry->d_type);
+        else if (name != "." && name != "..")
+            unshown.emplace_back(name, entry->d_type);
     }
     const bool whole = errno == 0;
     closedir(dir);
     std::sort(read.begin(), read.end());
+    std::sort(unshown.begin(), unshown.end());
+    if (unshownOut != nullptr)
+        *unshownOut = unshown;
     names.reserve(read.size());
     types.reserve(read.size());
     for (auto& [name, type] : read) {
@@ -327,7 +344,31 @@ bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
         types.push_back(type);
     }
     if (whole)
-        listings.Keep(folder.Host, folder.State, watch, names, types);
+        listings.Keep(folder.Host, folder.State, watch, names, types, std::move(unshown));
+    return whole;
+}
+
+} // namespace
+
+bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
+               std::vector<unsigned char>& types) {
+    return ReadNamesAndUnshown(folder, names, types, nullptr);
+}
+
+bool ReadEveryName(const HeldFolder& folder,
+                   std::vector<std::pair<std::string, unsigned char>>& entries) {
+    std::vector<std::string> names;
+    std::vector<unsigned char> types;
+    std::vector<std::pair<std::string, unsigned char>> unshown;
+    entries.clear();
+    const bool whole = ReadNamesAndUnshown(folder, names, types, &unshown);
+    entries.reserve(names.size() + unshown.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        entries.emplace_back(std::move(names[i]), types[i]);
+    const auto shown = static_cast<std::ptrdiff_t>(entries.size());
+    entries.insert(entries.end(), std::make_move_iterator(unshown.begin()),
+                   std::make_move_iterator(unshown.end()));
+    std::inplace_merge(entries.begin(), entries.begin() + shown, entries.end());
     return whole;
 }
 

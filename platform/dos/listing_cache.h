@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The visible names of a held folder in byte order, in names; false when the folder could not
@@ -17,6 +18,11 @@
 // DT_UNKNOWN where the listing did not tell it or the layer changed the entry since).
 [[nodiscard]] bool ReadNames(const HeldFolder& folder, std::vector<std::string>& names,
                              std::vector<unsigned char>& types);
+
+// Every name of a held folder but "." and "..", shown by the DOS view or not, each with its type
+// as ReadNames gives it, in byte order; false when the folder could not be read to its end.
+[[nodiscard]] bool ReadEveryName(const HeldFolder& folder,
+                                 std::vector<std::pair<std::string, unsigned char>>& entries);
 
 // The visible names of a held folder that equal name ignoring case, in byte order. Reads the
 // kernel's reports of changes only when told to (one resolution reads them once for all the

@@ -7,6 +7,7 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
+#include "platform/dos/left_out.h"
 #include "platform/dos/resolution_hold.h"
 #include "tests/support/temp_windows.h"
 
@@ -241,6 +242,29 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
     ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
     EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
+}
+
+// The report of entries left out comes from the folder's kept listing; what another program
+// adds or takes away that the DOS view cannot show is in the very next report.
+TEST(OutsideNamesTest, EntriesLeftOutShowAtOnce) {
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    win.WriteFile("c:\\work\\kept.txt", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto leftOut = [] {
+        std::vector<std::string> names;
+        std::vector<LeftOutEntry> entries;
+        EXPECT_EQ(FindLeftOut("c:\\work", entries), DOS_OK);
+        for (const auto& entry : entries)
+            names.push_back(entry.Name);
+        return names;
+    };
+    EXPECT_TRUE(leftOut().empty());
+    ASSERT_EQ(mkfifo((root + "/work/pipe").c_str(), 0644), 0);
+    win.WriteFile(root + "/work/a:b", "y");
+    EXPECT_EQ(leftOut(), (std::vector<std::string>{"a:b", "pipe"}));
+    ASSERT_EQ(unlink((root + "/work/pipe").c_str()), 0);
+    EXPECT_EQ(leftOut(), std::vector<std::string>{"a:b"});
 }
 
 // While a resolution holds, a folder renamed by another program is still the one the calls
