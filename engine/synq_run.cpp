@@ -11,6 +11,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
+#include "platform/dos/early_writeback.h"
 #include "platform/dos/staged_write.h"
 #include "platform/user/message_box.h"
 
@@ -85,6 +86,7 @@ void RunSynq(SynqContext& program, const SynqRequest& request) {
     pair.Dir2Path.clear();
     pair.Dir2Spelling.clear();
     BeginSynqRun(program);
+    const EarlyWriteback writeback;
     const bool valid =
         options.UseBatchFile ? true : TakeTypedPaths(program, request.Dir1Text, request.Dir2Text);
 

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/drive_map.h"
+#include "platform/dos/early_writeback.h"
 #include "platform/dos/entry_kind.h"
 #include "platform/dos/volume.h"
 
@@ -140,11 +141,15 @@ void DosPlaceStagedGroup(std::span<StagedFile> group,
 }
 
 void NoteDriveWritten(std::string_view dosPath) {
-    if (auto location = LocateDosPath(dosPath))
-        WrittenDrives().insert(location->Drive);
+    if (auto location = LocateDosPath(dosPath)) {
+        if (WrittenDrives().insert(location->Drive).second)
+            WriteBackDrive(location->Drive);
+    }
 }
 
 int FlushWrittenDrives() {
+    // The flush below has the disk to itself and reports as it always did.
+    StopEarlyWriteback();
     int first = 0;
     for (char drive : WrittenDrives()) {
         auto volume = VolumeOf(drive);
