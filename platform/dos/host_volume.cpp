@@ -358,15 +358,8 @@ int HostVolume::CreateUnnamed(std::string_view folderPath, int& fd) {
 
 int HostVolume::PlaceUnnamed(int fd, std::string_view path) {
     ConfinedWalk walk;
-    switch (Walk(path, walk)) {
-    case Resolution::FolderMissing:
-    case Resolution::NotAFolder:
-        return DOS_PATH_NOT_FOUND;
-    case Resolution::Found:
-        return DOS_ACCESS_DENIED;
-    case Resolution::LastMissing:
-        break;
-    }
+    if (int err = WalkToNew(path, walk))
+        return err;
     // An invisible entry of the name (a FIFO, a link leading outside) stays as it is.
     if (LinkUnnamedFile(fd, walk.Folder.Fd.Get(), walk.Name) != 0)
         return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
@@ -477,15 +470,8 @@ int HostVolume::Erase(std::string_view path) {
 
 int HostVolume::MakeDir(std::string_view path) {
     ConfinedWalk walk;
-    switch (Walk(path, walk)) {
-    case Resolution::FolderMissing:
-    case Resolution::NotAFolder:
-        return DOS_PATH_NOT_FOUND;
-    case Resolution::Found:
-        return DOS_ACCESS_DENIED;
-    case Resolution::LastMissing:
-        break;
-    }
+    if (int err = WalkToNew(path, walk))
+        return err;
     if (mkdirat(walk.Folder.Fd.Get(), walk.Name.c_str(), 0777) != 0)
         return LastError();
     NoteAdded(walk.Folder, walk.Name);

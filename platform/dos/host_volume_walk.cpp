@@ -275,6 +275,19 @@ int HostVolume::WalkExisting(std::string_view path, ConfinedWalk& walk) {
     return DOS_PATH_NOT_FOUND;
 }
 
+int HostVolume::WalkToNew(std::string_view path, ConfinedWalk& walk) {
+    switch (Walk(path, walk)) {
+    case Resolution::LastMissing:
+        return 0;
+    case Resolution::Found:
+        return DOS_ACCESS_DENIED;
+    case Resolution::FolderMissing:
+    case Resolution::NotAFolder:
+        break;
+    }
+    return DOS_PATH_NOT_FOUND;
+}
+
 bool HostVolume::HeldFolderOf(std::string_view path, ConfinedWalk& walk, HeldFolder& folder) {
     ReadListingReports();
     const std::string names = HostNamesPath(path);

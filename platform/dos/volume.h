@@ -164,6 +164,8 @@ protected:
 private:
     Resolution Walk(std::string_view path, ConfinedWalk& walk);
     int WalkExisting(std::string_view path, ConfinedWalk& walk);
+    // Resolves a path whose last part is to be made: 0 when its folder exists and it does not.
+    int WalkToNew(std::string_view path, ConfinedWalk& walk);
     int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
     bool HeldFolderOf(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);
 

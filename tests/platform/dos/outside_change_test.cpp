@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess" : "_OtherProcess");
     });
 
-// A name another program adds or takes away shows in the very next search of the folder.
+// A name another program adds or takes away shows in the very next search of the folder, and
+// in the next report of entries left out where the DOS view cannot show it.
 TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     TempWindows win;
     const std::string root = win.MapDrive('c');
@@ -237,33 +238,25 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
         }
         return found;
     };
-    EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
-    win.WriteFile(root + "/work/added.txt", "y");
-    EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
-    ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
-    EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
-}
-
-// The report of entries left out comes from the folder's kept listing; what another program
-// adds or takes away that the DOS view cannot show is in the very next report.
-TEST(OutsideNamesTest, EntriesLeftOutShowAtOnce) {
-    TempWindows win;
-    const std::string root = win.MapDrive('c');
-    win.WriteFile("c:\\work\\kept.txt", "x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    // The report of entries left out comes from the same kept listing.
     auto leftOut = [] {
-        std::vector<std::string> names;
+        std::vector<std::string> found;
         std::vector<LeftOutEntry> entries;
         EXPECT_EQ(FindLeftOut("c:\\work", entries), DOS_OK);
         for (const auto& entry : entries)
-            names.push_back(entry.Name);
-        return names;
+            found.push_back(entry.Name);
+        return found;
     };
+    EXPECT_EQ(names(), std::vector<std::string>{"kept.txt"});
     EXPECT_TRUE(leftOut().empty());
-    ASSERT_EQ(mkfifo((root + "/work/pipe").c_str(), 0644), 0);
+    win.WriteFile(root + "/work/added.txt", "y");
     win.WriteFile(root + "/work/a:b", "y");
+    ASSERT_EQ(mkfifo((root + "/work/pipe").c_str(), 0644), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"added.txt", "kept.txt"}));
     EXPECT_EQ(leftOut(), (std::vector<std::string>{"a:b", "pipe"}));
+    ASSERT_EQ(unlink((root + "/work/kept.txt").c_str()), 0);
     ASSERT_EQ(unlink((root + "/work/pipe").c_str()), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"added.txt"});
     EXPECT_EQ(leftOut(), std::vector<std::string>{"a:b"});
 }
 
