@@ -198,6 +198,14 @@ def system_calls(reset, tools, copies):
     return calls
 
 
+def settled(reset):
+    """Puts the state back and writes it to the disk (untimed), so that no timed run pays for
+    writing back what the reset wrote; a tool that flushes its copies would otherwise flush
+    the reset's files with them."""
+    reset()
+    os.sync()
+
+
 def measure(rounds, reset, tools, copies=0):
     """Each round resets the state before every tool and lets the tools take turns, the
     first tool of one round going last in the next. Returns the median of each, from one
@@ -209,7 +217,7 @@ def measure(rounds, reset, tools, copies=0):
     for round_no in range(rounds):
         order = names[round_no % len(names):] + names[:round_no % len(names)]
         for name in order:
-            reset()
+            settled(reset)
             times[name].append(tools[name]())
     peaks = {}
     if os.access("/usr/bin/time", os.X_OK):
