@@ -143,36 +143,33 @@ protected:
         }
     }
 
+    // Every way of asking shows the file as it was, then, once the change is made, as it is.
+    void ExpectTheChangeSeen() {
+        const auto& [change, maker] = GetParam();
+        const Seen before = HostTruth(host, faArchive);
+        LookEveryWay();
+        EXPECT_EQ(ByName("c:\\work\\data.bin"), before);
+        Apply(change, host, maker);
+        const Seen after = HostTruth(host, change.attrAfter);
+        ASSERT_NE(after, before) << "the change changed nothing";
+        EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
+        EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
+        EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+    }
+
     TempWindows win;
     std::string root, host;
 };
 
 TEST_P(OutsideChangeTest, IsSeenAtTheNextCall) {
-    const auto& [change, maker] = GetParam();
-    const Seen before = HostTruth(host, faArchive);
-    LookEveryWay();
-    EXPECT_EQ(ByName("c:\\work\\data.bin"), before);
-    Apply(change, host, maker);
-    const Seen after = HostTruth(host, change.attrAfter);
-    ASSERT_NE(after, before) << "the change changed nothing";
-    EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
-    EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
-    EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+    ExpectTheChangeSeen();
 }
 
 // One file's transfer resolves its folders once; what it asks of the files themselves is
 // still looked at by every call.
 TEST_P(OutsideChangeTest, IsSeenAtTheNextCallWhileAResolutionHolds) {
-    const auto& [change, maker] = GetParam();
     const ResolutionHold hold;
-    const Seen before = HostTruth(host, faArchive);
-    LookEveryWay();
-    Apply(change, host, maker);
-    const Seen after = HostTruth(host, change.attrAfter);
-    ASSERT_NE(after, before) << "the change changed nothing";
-    EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
-    EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
-    EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+    ExpectTheChangeSeen();
 }
 
 const OutsideChange kChanges[] = {
