@@ -19,6 +19,9 @@ struct ConfinedWalk {
     bool ThroughLink = false;
     RealEntry Real;
     std::string Host; // real spellings, links replaced by what they lead to
+    // The entry itself, when the walk was asked to open it and it is a regular file; State is
+    // then the open file's.
+    UniqueFd Opened;
 
     int RealFolderFd() const { return ThroughLink ? Real.Folder.Fd.Get() : Folder.Fd.Get(); }
     const std::string& RealName() const { return ThroughLink ? Real.Name : Name; }

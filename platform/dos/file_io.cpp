@@ -3,6 +3,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
+#include "platform/dos/opened_file.h"
 #include "platform/dos/staged_write.h"
 #include "platform/dos/volume.h"
 
@@ -144,6 +145,33 @@ int DosOpen(std::string_view path, OpenAccess access, DosHandle& handle) {
     return Register(err, fd, handle);
 }
 
+int DosOpenLooking(std::string_view path, OpenAccess access, DosHandle& handle, OpenedFile& found) {
+    found = OpenedFile{};
+    int fd = -1;
+    VolumeEntry entry;
+    struct stat st {};
+    int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
+        return volume.OpenLooking(inside, access, fd, entry, st);
+    });
+    if (err == 0) {
+        found.Attr = entry.Attr;
+        found.State = FileStateOf(st);
+        found.AccessRights = st.st_mode & 0777;
+    }
+    return Register(err, fd, handle);
+}
+
+FileState FileStateOf(const struct stat& st) {
+    FileState state;
+    state.ModifiedSeconds = st.st_mtim.tv_sec;
+    state.ModifiedNanoseconds = st.st_mtim.tv_nsec;
+    state.ChangedSeconds = st.st_ctim.tv_sec;
+    state.ChangedNanoseconds = st.st_ctim.tv_nsec;
+    state.Size = static_cast<std::int64_t>(st.st_size);
+    state.Links = static_cast<std::uint64_t>(st.st_nlink);
+    return state;
+}
+
 int DosCreate(std::string_view path, DosHandle& handle) {
     int fd = -1;
     int err = WithVolume(
@@ -282,10 +310,16 @@ int CopyAccessRights(DosHandle source, DosHandle target) {
     struct stat st;
     if (fstat(source, &st) != 0)
         return Finish(DosErrorFromErrno(errno));
+    return GiveAccessRights(st.st_mode & 0777, target);
+}
+
+int GiveAccessRights(unsigned sourceRights, DosHandle target) {
+    if (!Known(target))
+        return Finish(DOS_INVALID_HANDLE);
     // The owner keeps the right to write: read-only is the attribute step's to settle. A
     // volume that holds no modes (FAT, exFAT, some network shares) refuses the call; the copy
     // then holds what the volume can.
-    if (fchmod(target, (st.st_mode & 0777) | S_IWUSR) != 0 && !RefusedByVolume(errno))
+    if (fchmod(target, (sourceRights & 0777) | S_IWUSR) != 0 && !RefusedByVolume(errno))
         return Finish(DosErrorFromErrno(errno));
     return Finish(DOS_OK);
 }

@@ -72,9 +72,20 @@ bool EntryOfWalk(const ConfinedWalk& walk, VolumeEntry& entry) {
 
 // Opens the real file of a walk, no link followed on its last step, so a name swapped for a
 // link meanwhile fails instead of leading elsewhere; only a regular file is kept open.
-int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd) {
-    flags |= O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    fd = openat(walk.RealFolderFd(), walk.RealName().c_str(), flags | O_NONBLOCK);
+// The flags of every open of a real file; O_NONBLOCK is added while it opens, so that a FIFO
+// put in the file's place does not hold the open up.
+int RealFileFlags(int flags) {
+    return flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+}
+
+// The status flags of the open, without O_NONBLOCK; the others do not count here.
+void EndNonBlocking(int fd, int flags) {
+    fcntl(fd, F_SETFL, RealFileFlags(flags));
+}
+
+// The open file's state is put in state when asked for.
+int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd, struct stat* state = nullptr) {
+    fd = openat(walk.RealFolderFd(), walk.RealName().c_str(), RealFileFlags(flags) | O_NONBLOCK);
     if (fd < 0)
         return errno == ELOOP ? DOS_ACCESS_DENIED : LastError();
     struct stat st {};
@@ -83,9 +94,14 @@ int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd) {
         fd = -1;
         return DOS_ACCESS_DENIED;
     }
-    // The status flags of the open, without O_NONBLOCK; the others do not count here.
-    fcntl(fd, F_SETFL, flags);
+    EndNonBlocking(fd, flags);
+    if (state != nullptr)
+        *state = st;
     return 0;
+}
+
+int OpenFlags(OpenAccess access) {
+    return access == OpenAccess::Read ? O_RDONLY : access == OpenAccess::Write ? O_WRONLY : O_RDWR;
 }
 
 // Renames without replacing: an invisible entry of the new name (a FIFO, a link leading outside,
@@ -280,22 +296,45 @@ int HostVolume::SetAttr(std::string_view path, WORD attr) {
     return SetHostAttributes(entry.Get(), held, walk.RealName(), attr);
 }
 
+int Volume::OpenLooking(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
+                        struct stat& state) {
+    if (int err = Open(path, access, fd))
+        return err;
+    if (int err = Stat(path, entry); err != 0 || fstat(fd, &state) != 0) {
+        close(fd);
+        fd = -1;
+        return err != 0 ? err : LastError();
+    }
+    return 0;
+}
+
 int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
+    VolumeEntry entry;
+    struct stat state {};
+    return OpenLooking(path, access, fd, entry, state);
+}
+
+int HostVolume::OpenLooking(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
+                            struct stat& state) {
     fd = -1;
     ConfinedWalk walk;
-    VolumeEntry entry;
-    if (int err = WalkExisting(path, walk))
+    const int flags = OpenFlags(access);
+    if (int err = WalkExisting(path, walk, RealFileFlags(flags)))
         return err;
     if (!EntryOfWalk(walk, entry))
         return DOS_FILE_NOT_FOUND;
     if (entry.Attr & faDirectory)
         return DOS_ACCESS_DENIED;
+    // A file opened by the walk is let go of unused when the layer refuses it.
     if (access != OpenAccess::Read && (entry.Attr & faReadOnly))
         return DOS_ACCESS_DENIED;
-    int flags = access == OpenAccess::Read    ? O_RDONLY
-                : access == OpenAccess::Write ? O_WRONLY
-                                              : O_RDWR;
-    return OpenRealFile(walk, flags, fd);
+    if (walk.Opened.Valid()) {
+        EndNonBlocking(walk.Opened.Get(), flags);
+        state = walk.State;
+        fd = walk.Opened.Release();
+        return 0;
+    }
+    return OpenRealFile(walk, flags, fd, &state);
 }
 
 int HostVolume::Create(std::string_view path, int& fd) {

@@ -155,7 +155,7 @@ HostVolume::HostVolume(std::string hostRoot) : root_(std::move(hostRoot)) {
     resolved_ = ResolvedOnRoot(root_);
 }
 
-Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
+Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk, int openFlags) {
     ReadListingReports();
     const std::string names = HostNamesPath(path);
     const auto parts = SplitVolumePath(names);
@@ -204,6 +204,18 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
         RealEntry real;
         bool link = false;
         for (const auto& name : candidates) {
+            // Only a name the folder's listing gave as a regular file is opened unlooked at, so
+            // that no device is opened; the open, no link followed, then looks at the entry
+            // itself. Anything else it finds is looked at below as always.
+            if (last && openFlags >= 0 && KeptAsRegularFile(current, name)) {
+                UniqueFd opened(openat(current.Fd.Get(), name.c_str(), openFlags | O_NONBLOCK));
+                if (opened.Valid() && fstat(opened.Get(), &matchState) == 0 &&
+                    S_ISREG(matchState.st_mode)) {
+                    walk.Opened = std::move(opened);
+                    match = name;
+                    break;
+                }
+            }
             if (fstatat(current.Fd.Get(), name.c_str(), &matchState, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (S_ISLNK(matchState.st_mode)) {
@@ -262,8 +274,8 @@ Resolution HostVolume::Walk(std::string_view path, ConfinedWalk& walk) {
     return Resolution::FolderMissing; // not reached: the last part returns above
 }
 
-int HostVolume::WalkExisting(std::string_view path, ConfinedWalk& walk) {
-    switch (Walk(path, walk)) {
+int HostVolume::WalkExisting(std::string_view path, ConfinedWalk& walk, int openFlags) {
+    switch (Walk(path, walk, openFlags)) {
     case Resolution::Found:
         return 0;
     case Resolution::LastMissing:

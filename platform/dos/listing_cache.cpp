@@ -390,6 +390,15 @@ void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std:
     }
 }
 
+bool KeptAsRegularFile(const HeldFolder& folder, const std::string& name) {
+    const auto* cached = Listings().Find(folder.Host, folder.State, Reports::AlreadyRead);
+    if (cached == nullptr)
+        return false;
+    const auto& names = cached->names;
+    const auto at = std::lower_bound(names.begin(), names.end(), name);
+    return at != names.end() && *at == name && cached->types[at - names.begin()] == DT_REG;
+}
+
 std::uint64_t KeptListingMark(const std::string& hostFolder) {
     return Listings().MarkOf(hostFolder);
 }

@@ -31,6 +31,9 @@ enum class Reports { Read, AlreadyRead };
 void NamesLike(const HeldFolder& folder, std::string_view name, std::vector<std::string>& matching,
                Reports reports = Reports::AlreadyRead);
 
+// Whether the folder's kept listing holds name as a regular file (not a link, a FIFO, a
+// device); false when no listing is kept or the layer changed the entry since. Reads no reports.
+bool KeptAsRegularFile(const HeldFolder& folder, const std::string& name);
 // Drops every kept listing the kernel has reported a change to since the last look.
 void ReadListingReports();
 

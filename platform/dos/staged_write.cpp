@@ -5,6 +5,7 @@
 #include "platform/dos/drive_map.h"
 #include "platform/dos/early_writeback.h"
 #include "platform/dos/entry_kind.h"
+#include "platform/dos/opened_file.h"
 #include "platform/dos/volume.h"
 
 #include <cerrno>
@@ -166,11 +167,6 @@ int GetFileState(DosHandle handle, FileState& state) {
     struct stat st;
     if (handle < 0 || fstat(handle, &st) != 0)
         return Finish(handle < 0 ? DOS_INVALID_HANDLE : DosErrorFromErrno(errno));
-    state.ModifiedSeconds = st.st_mtim.tv_sec;
-    state.ModifiedNanoseconds = st.st_mtim.tv_nsec;
-    state.ChangedSeconds = st.st_ctim.tv_sec;
-    state.ChangedNanoseconds = st.st_ctim.tv_nsec;
-    state.Size = static_cast<std::int64_t>(st.st_size);
-    state.Links = static_cast<std::uint64_t>(st.st_nlink);
+    state = FileStateOf(st);
     return Finish(DOS_OK);
 }

@@ -61,6 +61,9 @@ public:
 
     // File descriptors of the host, owned by the caller.
     [[nodiscard]] virtual int Open(std::string_view path, OpenAccess access, int& fd) = 0;
+    // As Open, with what the open found of the file: its entry as Stat gives it and its state.
+    [[nodiscard]] virtual int OpenLooking(std::string_view path, OpenAccess access, int& fd,
+                                          VolumeEntry& entry, struct stat& state);
     [[nodiscard]] virtual int Create(std::string_view path, int& fd) = 0;
     // A new hidden temporary file in folder; its volume path is returned in tempPath.
     [[nodiscard]] virtual int CreateTemp(std::string_view folder, std::string& tempPath,
@@ -134,6 +137,8 @@ public:
     int Stat(std::string_view path, VolumeEntry& entry) override;
     int SetAttr(std::string_view path, WORD attr) override;
     int Open(std::string_view path, OpenAccess access, int& fd) override;
+    int OpenLooking(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
+                    struct stat& state) override;
     int Create(std::string_view path, int& fd) override;
     int CreateTemp(std::string_view folder, std::string& tempPath, int& fd) override;
     int CreateUnnamed(std::string_view folder, int& fd) override;
@@ -162,8 +167,10 @@ protected:
     int Lookup(std::string_view path, std::string& host, VolumeEntry& entry);
 
 private:
-    Resolution Walk(std::string_view path, ConfinedWalk& walk);
-    int WalkExisting(std::string_view path, ConfinedWalk& walk);
+    // With openFlags, a regular file at the end of the way is opened with them (as OpenRealFile
+    // does) instead of being looked at: the open's own look stands for the entry's.
+    Resolution Walk(std::string_view path, ConfinedWalk& walk, int openFlags = -1);
+    int WalkExisting(std::string_view path, ConfinedWalk& walk, int openFlags = -1);
     // Resolves a path whose last part is to be made: 0 when its folder exists and it does not.
     int WalkToNew(std::string_view path, ConfinedWalk& walk);
     int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);

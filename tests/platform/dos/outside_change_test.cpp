@@ -8,6 +8,7 @@
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
 #include "platform/dos/left_out.h"
+#include "platform/dos/opened_file.h"
 #include "platform/dos/resolution_hold.h"
 #include "tests/support/temp_windows.h"
 
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -29,8 +31,9 @@ namespace {
 
 constexpr time_t kStamp = 1'000'000'000; // an even second, so the DOS time shows it whole
 
-// What the three ways of asking show of one file: its attributes, as a search for its name
-// and a search of its folder report it, and as GetFAttr gives them.
+// What the four ways of asking show of one file: its attributes, as a search for its name
+// and a search of its folder report it, as GetFAttr gives them, and as an open finds them
+// (a copy takes its source's attributes and the state it tells a change from at the open).
 struct Seen {
     WORD attr = 0;
     std::int64_t size = -1;
@@ -70,6 +73,21 @@ WORD ByGetFAttr(const std::string& path) {
     WORD attr = 0xFFFF;
     EXPECT_EQ(GetFAttr(path, attr), 0) << path;
     return attr;
+}
+
+// The file as its open for reading finds it.
+Seen ByOpen(const std::string& path) {
+    DosHandle handle = kNoHandle;
+    OpenedFile found;
+    EXPECT_EQ(DosOpenLooking(path, OpenAccess::Read, handle, found), 0) << path;
+    if (handle != kNoHandle) {
+        FileState state;
+        EXPECT_EQ(GetFileState(handle, state), 0);
+        EXPECT_EQ(found.State, state) << "the open's state is the open file's";
+        EXPECT_EQ(DosClose(handle), 0);
+    }
+    return Seen{found.Attr, found.State.Size,
+                PackedFromHostTime(static_cast<time_t>(found.State.ModifiedSeconds))};
 }
 
 // What the host file is now, read with POSIX alone, for the size and time a change gave.
@@ -140,6 +158,7 @@ protected:
             ByName("c:\\work\\data.bin");
             InFolder("c:\\work\\*.*", "data.bin");
             ByGetFAttr("c:\\work\\data.bin");
+            ByOpen("c:\\work\\data.bin");
         }
     }
 
@@ -155,6 +174,7 @@ protected:
         EXPECT_EQ(ByName("c:\\work\\data.bin"), after);
         EXPECT_EQ(InFolder("c:\\work\\*.*", "data.bin"), after);
         EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), change.attrAfter);
+        EXPECT_EQ(ByOpen("c:\\work\\data.bin"), after);
     }
 
     TempWindows win;
@@ -219,6 +239,85 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess" : "_OtherProcess");
     });
+
+// An open takes a name its folder's listing gave as a regular file without looking at it
+// first. Whatever another program has put in the file's place meanwhile, the open gives what
+// a look would have: no FIFO, device or link leading outside is opened (nor does the open
+// wait on one), a folder is refused, and a link beneath the root leads to its file. The same
+// with the folders held and the reports of changes left unread, as within one transfer.
+struct PutInPlace {
+    const char* name;
+    std::function<void(const std::string& host, const std::string& root)> make;
+    int result;        // of every open
+    std::int64_t size; // of the file opened
+};
+
+class FileReplacedBeforeItsOpenTest
+    : public ::testing::TestWithParam<std::tuple<PutInPlace, bool>> {};
+
+TEST_P(FileReplacedBeforeItsOpenTest, OpensWhatALookWouldFind) {
+    const auto& [change, held] = GetParam();
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    const std::string host = root + "/work/data.bin";
+    win.WriteFile("c:\\work\\data.bin", "abcd");
+    win.WriteFile("c:\\work\\other.bin", "123456");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::optional<ResolutionHold> hold;
+    if (held)
+        hold.emplace();
+    EXPECT_EQ(ByGetFAttr("c:\\work\\data.bin"), faArchive);
+    ASSERT_EQ(unlink(host.c_str()), 0);
+    change.make(host, root);
+    for (OpenAccess access : {OpenAccess::Read, OpenAccess::Write, OpenAccess::ReadWrite}) {
+        DosHandle handle = kNoHandle;
+        OpenedFile found;
+        EXPECT_EQ(DosOpenLooking("c:\\work\\data.bin", access, handle, found), change.result)
+            << static_cast<int>(access);
+        if (handle == kNoHandle)
+            continue;
+        EXPECT_EQ(found.State.Size, change.size);
+        struct stat st {};
+        ASSERT_EQ(fstat(handle, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(fcntl(handle, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_EQ(DosClose(handle), 0);
+    }
+}
+
+const PutInPlace kPutInPlace[] = {
+    {"Fifo",
+     [](const std::string& host, const std::string&) { ASSERT_EQ(mkfifo(host.c_str(), 0666), 0); },
+     DOS_FILE_NOT_FOUND, 0},
+    {"LinkLeadingOutside",
+     [](const std::string& host, const std::string&) {
+         ASSERT_EQ(symlink("/etc/hostname", host.c_str()), 0);
+     },
+     DOS_FILE_NOT_FOUND, 0},
+    {"Folder",
+     [](const std::string& host, const std::string&) { ASSERT_EQ(mkdir(host.c_str(), 0755), 0); },
+     DOS_ACCESS_DENIED, 0},
+    {"LinkBeneathTheRoot",
+     [](const std::string& host, const std::string& root) {
+         ASSERT_EQ(symlink((root + "/work/other.bin").c_str(), host.c_str()), 0);
+     },
+     DOS_OK, 6},
+    {"AnotherFile",
+     [](const std::string& host, const std::string&) {
+         const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(write(fd, "0123456789", 10), 10);
+         close(fd);
+     },
+     DOS_OK, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileReplacedBeforeItsOpenTest,
+                         ::testing::Combine(::testing::ValuesIn(kPutInPlace), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Held" : "_Plain");
+                         });
 
 // A name another program adds or takes away shows in the very next search of the folder, and
 // in the next report of entries left out where the DOS view cannot show it.
