@@ -10,6 +10,7 @@
 #include "platform/dos/file_io.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
+#include "platform/dos/opened_file.h"
 #include "platform/dos/staged_write.h"
 
 #include <algorithm>
@@ -68,26 +69,27 @@ bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const File
 // Copies an open source into a new file beside the target and gives it the source's stamp; it
 // takes the target's place only later, when complete, so that a failed, short or interrupted
 // copy leaves the old target exactly as it was.
-void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, std::string_view source,
-                     std::string_view target, std::size_t blockSize, TransferState& state) {
+void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedFile& opened,
+                     std::string_view source, std::string_view target, std::size_t blockSize,
+                     TransferState& state) {
     std::string tempPath;
     DosHandle tempHandle = kNoHandle;
     // A copy to a missing name needs no name of its own until it is placed.
-    const int created = state.TargetMissing      ? CreateStagingBeside(target, tempPath, tempHandle)
-                        : TargetWritable(target) ? CreateTempBeside(target, tempPath, tempHandle)
-                                                 : DOS_ACCESS_DENIED;
+    const bool writable = state.TargetOpensForWriting || TargetWritable(target);
+    const int created = state.TargetMissing ? CreateStagingBeside(target, tempPath, tempHandle)
+                        : writable          ? CreateTempBeside(target, tempPath, tempHandle)
+                                            : DOS_ACCESS_DENIED;
     if (created != DOS_OK) {
         SetDosError(DOS_OK);
         state.WriteFailed = true;
         ReportCannotOpenForWriting(program.run, target);
         return;
     }
-    FileState before;
+    // The state the open found is the one a change while the file is read is told from, and
+    // gives the copy its access rights (an existing target keeps its own) and its stamp.
+    const FileState& before = opened.State;
     std::int64_t copied = 0;
-    // A new target takes the source's access rights; an existing one keeps its own. The
-    // source's stamp is the one its state gives, so the file is looked at once.
-    bool ok = GetFileState(sourceHandle, before) == DOS_OK &&
-              CopyAccessRights(sourceHandle, tempHandle) == DOS_OK;
+    bool ok = GiveAccessRights(opened.AccessRights, tempHandle) == DOS_OK;
     const DWORD stamp = PackedFromHostTime(static_cast<std::time_t>(before.ModifiedSeconds));
     // The kernel copies the blocks itself where it can; the buffer is only for where it cannot.
     bool inKernel = true;
@@ -164,14 +166,18 @@ void ReportUnreadable(RunState& run, std::string_view source, TransferState& sta
 }
 
 // Opens the source and copies it; an unreadable source is reported and nothing is written.
+// The source's attributes are the ones its open found, unless the caller read them before.
 void CopyFromSource(FileContext& program, std::string_view source, std::string_view target,
-                    std::size_t blockSize, TransferState& state) {
+                    std::size_t blockSize, TransferState& state, bool attributesRead = false) {
     DosHandle sourceHandle = kNoHandle;
-    if (DosOpen(source, OpenAccess::Read, sourceHandle) != DOS_OK) {
+    OpenedFile opened;
+    if (DosOpenLooking(source, OpenAccess::Read, sourceHandle, opened) != DOS_OK) {
         ReportUnreadable(program.run, source, state);
         return;
     }
-    CopyThroughTemp(program, sourceHandle, source, target, blockSize, state);
+    if (!attributesRead)
+        state.SourceAttr = opened.Attr;
+    CopyThroughTemp(program, sourceHandle, opened, source, target, blockSize, state);
     // The source was only read.
     (void)DosClose(sourceHandle);
     SetDosError(DOS_OK);
@@ -189,9 +195,11 @@ void BlockCopy(FileContext& program, std::string_view source, std::string_view t
     // The layer opens a hidden, system or read-only file for reading as it is, so a source
     // whose attributes cannot be cleared (on a medium that takes no change) is still read;
     // only a source that cannot be opened is reported.
+    if (GetFAttr(source, state.SourceAttr) != DOS_OK)
+        state.SourceAttr = 0;
     const bool cleared = SetFAttr(source, 0) == DOS_OK;
     SetDosError(DOS_OK);
-    CopyFromSource(program, source, target, kBlockCopySize, state);
+    CopyFromSource(program, source, target, kBlockCopySize, state, true);
     if (cleared) {
         // The source was only read; it keeps what attributes it can.
         (void)SetFAttr(source, state.SourceAttr);

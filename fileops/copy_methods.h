@@ -16,6 +16,8 @@ struct TransferState {
     bool TargetExisted = false;
     // The target's open reported no such file, which a write probe would only report again.
     bool TargetMissing = false;
+    // The target's open was for writing too, which a write probe would only do again.
+    bool TargetOpensForWriting = false;
     bool SourceHasLongName = false;
     bool LongNamesDiffer = false;
     bool LongNameRefused = false;

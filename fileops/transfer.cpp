@@ -11,6 +11,7 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_io.h"
 #include "platform/dos/find.h"
+#include "platform/dos/opened_file.h"
 #include "platform/dos/resolution_hold.h"
 #include "platform/dos/staged_write.h"
 
@@ -59,18 +60,24 @@ void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
     TransferState& state = transfer.State;
     const std::string& source = transfer.Source;
     const std::string& target = transfer.Target;
-    if (GetFAttr(source, state.SourceAttr) != DOS_OK) {
-        state.SourceAttr = 0;
-    }
+    // The source's attributes are read by its open, where the copy takes them.
     DosHandle probe = kNoHandle;
-    const int opened = DosOpen(target, OpenAccess::Read, probe);
+    OpenedFile found;
+    // One open for reading and writing answers whether an existing target can be read and
+    // replaced. Where it is refused (a read-only file, one the user may only read), the target
+    // is opened for reading alone, and whether it may be written is asked before the copy.
+    int opened = DosOpenLooking(target, OpenAccess::ReadWrite, probe, found);
+    state.TargetOpensForWriting = opened == DOS_OK;
+    if (opened != DOS_OK && opened != DOS_FILE_NOT_FOUND)
+        opened = DosOpenLooking(target, OpenAccess::Read, probe, found);
     state.TargetMissing = opened == DOS_FILE_NOT_FOUND;
     const bool readable = opened == DOS_OK && DosClose(probe) == DOS_OK;
+    state.TargetOpensForWriting = state.TargetOpensForWriting && readable;
     SetDosError(DOS_OK);
     if (readable) {
         state.TargetExisted = true;
-        // The target opened for reading just now; its attributes are read with it.
-        (void)GetFAttr(target, state.TargetAttr);
+        // The target's attributes are the ones its open found just now.
+        state.TargetAttr = found.Attr;
         if (LongNamesActive(program)) {
             CheckLongNames(program, source, target, state);
         }
@@ -101,6 +108,10 @@ void CopyWithMethod(FileContext& program, PendingTransfer& transfer) {
         BlockCopy(program, transfer.Source, transfer.Target, state);
         break;
     case CopyMethod::LongName:
+        // The copy of a long name opens its source elsewhere.
+        if (GetFAttr(transfer.Source, state.SourceAttr) != DOS_OK)
+            state.SourceAttr = 0;
+        SetDosError(DOS_OK);
         LongNameCopy(program, transfer.Source, transfer.Target, state);
         break;
     case CopyMethod::None:
