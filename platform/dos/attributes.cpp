@@ -275,12 +275,20 @@ int SetFAttr(std::string_view path, WORD attr) {
 }
 
 bool HoldsArchiveOnly(DosHandle handle) {
-    struct stat st;
-    if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
+    bool unnamed = false;
+    struct stat st {};
+    if (const struct stat* kept = KeptStateOf(handle, unnamed))
+        st = *kept;
+    else if (fstat(handle, &st) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR))
         return false;
     // A FAT entry holds its own bits, and a remote volume may keep them where no call shows.
     if (VolumeKindOf(handle, st.st_dev) != VolumeKind::LocalDisk)
         return false;
+    // A file the layer made without a name has no stored bits: no other program can reach it.
+    if (unnamed)
+        return true;
     char text[256];
     return fgetxattr(handle, kAttrName, text, sizeof text) < 0 &&
            (errno == ENODATA || NoAttributeSupport(errno));

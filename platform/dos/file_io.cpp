@@ -3,9 +3,11 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
+#include "platform/dos/host_files.h"
 #include "platform/dos/opened_file.h"
 #include "platform/dos/staged_write.h"
 #include "platform/dos/volume.h"
+#include "platform/host/layer_temp_files.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -33,6 +35,12 @@ struct HandleTime {
     std::uint64_t writesBefore = 0;
     bool sole = false;
     std::uint64_t ownWrites = 0;
+
+    // Of a file the layer has just made: the permission bits it holds where known without a
+    // look, whether it has no name, and its state as last looked at since its last write.
+    std::optional<mode_t> mode;
+    bool unnamed = false;
+    std::optional<struct stat> looked;
 
     std::uint64_t Writes() const { return sole ? ownWrites : WritesMade(); }
     void Stamp(const struct timespec& time) {
@@ -68,7 +76,22 @@ bool Known(DosHandle handle) {
 
 void NoteWritten(DosHandle handle) {
     ++WritesMade();
-    ++Handles()[handle].ownWrites;
+    HandleTime& time = Handles()[handle];
+    ++time.ownWrites;
+    time.looked.reset();
+}
+
+// Registers a file the layer has just made for itself.
+int RegisterMade(int err, int fd, DosHandle& handle, bool unnamed) {
+    Register(err, fd, handle, true);
+    if (err == 0) {
+        HandleTime& time = Handles()[fd];
+        time.unnamed = unnamed;
+        mode_t mode = 0;
+        if (TakeCreationMode(fd, mode))
+            time.mode = mode;
+    }
+    return Finish(err);
 }
 
 // The access time is given as it is rather than omitted: file systems behind the older
@@ -98,14 +121,13 @@ bool Later(const struct timespec& a, const struct timespec& b) {
 // Gives the open file the time wanted, or where the volume cannot hold it (FAT keeps two
 // seconds, exFAT through FUSE one) the nearest it holds that is not later, so that a copy never
 // looks newer than its source. The time the file then has is returned in held.
-int SetNearestTime(int fd, const struct timespec& wanted, struct timespec& held) {
+int SetNearestTime(int fd, const struct timespec& wanted, struct timespec& held, struct stat& st) {
     // Whole seconds, then the even second (FAT's stamps count two), then the one before it.
     const std::time_t even = wanted.tv_sec - (wanted.tv_sec & 1);
     const struct timespec tries[] = {wanted, {wanted.tv_sec, 0}, {even, 0}, {even - 2, 0}};
     for (const auto& time : tries) {
         if (int err = SetHandleTime(fd, time))
             return err;
-        struct stat st;
         if (fstat(fd, &st) != 0)
             return DosErrorFromErrno(errno);
         if (!Later(st.st_mtim, wanted)) {
@@ -284,10 +306,22 @@ int CopyFTimeFromState(const FileState& source, DosHandle target) {
         static_cast<std::time_t>(source.ModifiedSeconds), source.ModifiedNanoseconds
     };
     struct timespec held {};
-    int err = SetNearestTime(target, wanted, held);
-    if (err == 0)
-        it->second.Stamp(held);
-    return Finish(err);
+    struct stat st {};
+    int err = SetNearestTime(target, wanted, held, st);
+    if (err != 0)
+        return Finish(err);
+    HandleTime& time = it->second;
+    time.Stamp(held);
+    // The look that tells the time held shows the bits as well: where the ones creation gave
+    // were not what they seemed, they are given now.
+    if (time.mode && *time.mode != (st.st_mode & 07777)) {
+        if (fchmod(target, *time.mode) == 0)
+            st.st_mode = (st.st_mode & ~07777) | *time.mode;
+        else if (!RefusedByVolume(errno))
+            return Finish(DosErrorFromErrno(errno));
+    }
+    time.looked = st;
+    return Finish(DOS_OK);
 }
 
 int CopyFTime(DosHandle source, DosHandle target) {
@@ -298,7 +332,8 @@ int CopyFTime(DosHandle source, DosHandle target) {
     if (fstat(source, &st) != 0)
         return Finish(DosErrorFromErrno(errno));
     struct timespec held {};
-    int err = SetNearestTime(target, st.st_mtim, held);
+    struct stat now {};
+    int err = SetNearestTime(target, st.st_mtim, held, now);
     if (err == 0)
         it->second.Stamp(held);
     return Finish(err);
@@ -318,10 +353,26 @@ int GiveAccessRights(unsigned sourceRights, DosHandle target) {
         return Finish(DOS_INVALID_HANDLE);
     // The owner keeps the right to write: read-only is the attribute step's to settle. A
     // volume that holds no modes (FAT, exFAT, some network shares) refuses the call; the copy
-    // then holds what the volume can.
-    if (fchmod(target, (sourceRights & 0777) | S_IWUSR) != 0 && !RefusedByVolume(errno))
-        return Finish(DosErrorFromErrno(errno));
+    // then holds what the volume can. A file the layer has just made is given bits only where
+    // its creation gave others.
+    HandleTime& time = Handles()[target];
+    const auto wanted = static_cast<mode_t>((sourceRights & 0777) | S_IWUSR);
+    if (time.mode && *time.mode == wanted)
+        return Finish(DOS_OK);
+    time.mode.reset();
+    if (fchmod(target, wanted) != 0)
+        return Finish(RefusedByVolume(errno) ? DOS_OK : DosErrorFromErrno(errno));
+    time.mode = wanted;
     return Finish(DOS_OK);
+}
+
+const struct stat* KeptStateOf(int handle, bool& unnamed) {
+    unnamed = false;
+    auto it = Handles().find(handle);
+    if (it == Handles().end() || !it->second.looked)
+        return nullptr;
+    unnamed = it->second.unnamed;
+    return &*it->second.looked;
 }
 
 int DosRename(std::string_view oldPath, std::string_view newPath) {
@@ -348,7 +399,7 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
     int err = location->Owner->CreateTemp(FolderOfInside(location->Inside()), tempInside, fd);
     if (err == 0)
         tempPath = std::string(1, location->Drive) + ":" + tempInside;
-    return Register(err, fd, handle, true);
+    return RegisterMade(err, fd, handle, false);
 }
 
 int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandle& handle) {
@@ -358,7 +409,7 @@ int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandl
         return Register(DOS_PATH_NOT_FOUND, -1, handle);
     int fd = -1;
     if (location->Owner->CreateUnnamed(FolderOfInside(location->Inside()), fd) == 0)
-        return Register(DOS_OK, fd, handle, true);
+        return RegisterMade(DOS_OK, fd, handle, true);
     return CreateTempBeside(target, tempPath, handle);
 }
 

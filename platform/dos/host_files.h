@@ -25,6 +25,32 @@ bool IsSettledTime(const timespec& time);
 [[nodiscard]] int SetHostAttributes(int heldFd, const struct stat& st, std::string_view name,
                                     WORD attr);
 
+// The state of the open file of handle as the layer last looked at it, when nothing was written
+// through the handle since (a staged copy once its time is set); nullptr otherwise. unnamed
+// tells whether it is a file the layer made without a name, which no other program can reach.
+const struct stat* KeptStateOf(int handle, bool& unnamed);
+
+// While one lives on this thread, a Replace on a local disk keeps the file it replaces open
+// and hands it over here, so that the file is freed only when the holder closes it (on a
+// thread of its own) instead of within the rename. A descriptor not taken is closed.
+class ReplacedFileHold {
+public:
+    ReplacedFileHold();
+    ~ReplacedFileHold();
+    ReplacedFileHold(const ReplacedFileHold&) = delete;
+    ReplacedFileHold& operator=(const ReplacedFileHold&) = delete;
+
+    // The descriptor of the replaced file, or -1; the caller closes it.
+    int Take();
+    // The hold of this thread, or nullptr.
+    static ReplacedFileHold* Current();
+    void Keep(int fd);
+
+private:
+    int fd_ = -1;
+    ReplacedFileHold* outer_;
+};
+
 // The components of a volume path ("\a\b" gives a, b; "\" gives none).
 std::vector<std::string_view> SplitVolumePath(std::string_view path);
 // The volume path of folder joined with name.

@@ -120,7 +120,11 @@ int RenameNoReplace(int fromFolder, const std::string& from, int toFolder, const
 // Some volumes (FAT through FUSE) give a file that replaces another the time of the rename;
 // the time is part of the copy, so the staged file's is put back (to the second, which is all
 // such a volume holds). 0, or the error that kept the time from being put back.
-int KeepStagedTime(int folderFd, const std::string& name, const struct stat& staged) {
+int KeepStagedTime(const HeldFolder& folder, const std::string& name, const struct stat& staged) {
+    // A file system of this machine's kernel never gives a file a time of its own for a rename.
+    if (VolumeKindOf(folder.Fd.Get(), folder.State.st_dev) == VolumeKind::LocalDisk)
+        return 0;
+    const int folderFd = folder.Fd.Get();
     struct stat placed {};
     if (fstatat(folderFd, name.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 ||
         placed.st_mtim.tv_sec == staged.st_mtim.tv_sec) {
@@ -142,11 +146,28 @@ int KeepStagedTime(int folderFd, const std::string& name, const struct stat& sta
 // After a rename by the layer that returned result.
 int NoteMoved(int result, const HeldFolder& fromFolder, const std::string& from,
               const HeldFolder& toFolder, const std::string& to) {
-    if (result == 0) {
+    if (result == 0 && fromFolder.Host == toFolder.Host) {
+        NoteRenamed(toFolder, from, to);
+    } else if (result == 0) {
         NoteRemoved(fromFolder, from);
         NoteAdded(toFolder, to);
     }
     return result;
+}
+
+thread_local ReplacedFileHold* currentHold = nullptr;
+
+// The replaced entry, held for the thread's ReplacedFileHold where there is one: only on a
+// local disk, which frees a file still open at its last close without showing it (a FUSE or
+// network volume keeps such a file under a name of its own while it is open). An entry opened
+// as a path holds the file as well as any open does, and needs no right to read it.
+void HoldReplacedEntry(const ConfinedWalk& walk) {
+    ReplacedFileHold* hold = ReplacedFileHold::Current();
+    if (!hold ||
+        VolumeKindOf(walk.Folder.Fd.Get(), walk.Folder.State.st_dev) != VolumeKind::LocalDisk) {
+        return;
+    }
+    hold->Keep(openat(walk.Folder.Fd.Get(), walk.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // What a look at one name of a listed folder found.
@@ -425,7 +446,7 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
                                 staged.Folder, staged.Name, walk.Folder, walk.Name)) {
             return err;
         }
-        return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
+        return KeepStagedTime(walk.Folder, walk.Name, staged.State);
     case Resolution::Found:
         break;
     }
@@ -437,25 +458,31 @@ int HostVolume::Replace(std::string_view temp, std::string_view target) {
     // The new file takes the old one's owner and permission bits. A link is replaced as an
     // entry: what it pointed at stays as it was.
     const struct stat& old = walk.RealState();
-    struct stat now {};
-    UniqueFd held = HoldEntry(staged.Folder.Fd.Get(), staged.Name, &now);
-    // The staged file held is the one walked to: a name swapped since is refused.
-    if (!held.Valid() || now.st_ino != staged.State.st_ino || now.st_dev != staged.State.st_dev)
-        return DOS_ACCESS_DENIED;
-    // A run as root (a nightly job) must not take a user's file away from the user; an
-    // unprivileged writer cannot change owners and need not.
-    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        fchownat(held.Get(), "", old.st_uid, old.st_gid, AT_EMPTY_PATH) != 0) {
+    const struct stat& now = staged.State;
+    const bool ownerDiffers = now.st_uid != old.st_uid || now.st_gid != old.st_gid;
+    const bool modeDiffers = (now.st_mode & 07777) != (old.st_mode & 07777);
+    if (ownerDiffers || modeDiffers) {
+        // Given through the staged file held, which must be the one walked to: a name swapped
+        // since is refused.
+        struct stat held {};
+        UniqueFd file = HoldEntry(staged.Folder.Fd.Get(), staged.Name, &held);
+        if (!file.Valid() || held.st_ino != now.st_ino || held.st_dev != now.st_dev)
+            return DOS_ACCESS_DENIED;
+        // A run as root (a nightly job) must not take a user's file away from the user; an
+        // unprivileged writer cannot change owners and need not.
+        if (ownerDiffers && fchownat(file.Get(), "", old.st_uid, old.st_gid, AT_EMPTY_PATH) != 0) {
+        }
+        if (modeDiffers)
+            chmod(DescriptorPath(file.Get()).c_str(), old.st_mode & 07777);
     }
-    if ((now.st_mode & 07777) != (old.st_mode & 07777))
-        chmod(DescriptorPath(held.Get()).c_str(), old.st_mode & 07777);
+    HoldReplacedEntry(walk);
     int result = renameat(staged.Folder.Fd.Get(), staged.Name.c_str(), walk.Folder.Fd.Get(),
                           walk.Name.c_str()) == 0
                      ? 0
                      : LastError();
     if (int err = NoteMoved(result, staged.Folder, staged.Name, walk.Folder, walk.Name))
         return err;
-    return KeepStagedTime(walk.Folder.Fd.Get(), walk.Name, staged.State);
+    return KeepStagedTime(walk.Folder, walk.Name, staged.State);
 }
 
 int HostVolume::Rename(std::string_view from, std::string_view to) {
@@ -713,4 +740,30 @@ int HostVolume::ListLeftOut(std::string_view folderPath, std::vector<LeftOutEntr
             entries.push_back({name, LeftOutReason::CaseTwin});
     }
     return 0;
+}
+
+ReplacedFileHold::ReplacedFileHold() : outer_(currentHold) {
+    currentHold = this;
+}
+
+ReplacedFileHold::~ReplacedFileHold() {
+    currentHold = outer_;
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+int ReplacedFileHold::Take() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+ReplacedFileHold* ReplacedFileHold::Current() {
+    return currentHold;
+}
+
+void ReplacedFileHold::Keep(int fd) {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = fd;
 }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <iterator>
 #include <pthread.h>
 #include <sys/inotify.h>
@@ -69,6 +70,10 @@ constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVE
                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 
 enum class NameChange { Added, Removed };
+struct NameChangeOf {
+    std::string_view name;
+    NameChange change;
+};
 
 class ListingCache {
 public:
@@ -129,7 +134,7 @@ public:
     // brought up to date, and the one event the change gives is expected, so that a run
     // copying into a folder need not read it again after every file. Any other change to
     // the folder still drops the listing.
-    void OwnChange(const HeldFolder& held, std::string_view name, NameChange change) {
+    void OwnChange(const HeldFolder& held, std::initializer_list<NameChangeOf> changes) {
         // Events already queued are left for the next look, which still counts every
         // change that is not this one.
         if (!started_ || forked_)
@@ -139,31 +144,35 @@ public:
         if (found == listings_.end())
             return;
         Listing& listing = found->second;
+        // One look at the folder after the call stands for every change that call made.
         struct stat st {};
         if (fstat(held.Fd.Get(), &st) != 0 || st.st_ino != listing.inode ||
             st.st_dev != listing.device) {
             listings_.erase(found);
             return;
         }
-        auto& names = listing.names;
-        auto at = std::lower_bound(names.begin(), names.end(), name);
-        const bool present = at != names.end() && *at == name;
-        // What the layer put in a name's place may be of another type than what stood there.
-        auto type = listing.types.begin() + (at - names.begin());
-        if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
-            listing.types.insert(type, DT_UNKNOWN);
-            IndexName(listing, *names.insert(at, std::string(name)));
-        } else if (change == NameChange::Added && present) {
-            *type = DT_UNKNOWN;
-        } else if (change == NameChange::Removed && present) {
-            listing.types.erase(type);
-            UnindexName(listing, *at);
-            names.erase(at);
+        for (const auto& [name, change] : changes) {
+            auto& names = listing.names;
+            auto at = std::lower_bound(names.begin(), names.end(), name);
+            const bool present = at != names.end() && *at == name;
+            // What the layer put in a name's place may be of another type than what stood
+            // there.
+            auto type = listing.types.begin() + (at - names.begin());
+            if (change == NameChange::Added && !present && IsDosVisibleName(name)) {
+                listing.types.insert(type, DT_UNKNOWN);
+                IndexName(listing, *names.insert(at, std::string(name)));
+            } else if (change == NameChange::Added && present) {
+                *type = DT_UNKNOWN;
+            } else if (change == NameChange::Removed && present) {
+                listing.types.erase(type);
+                UnindexName(listing, *at);
+                names.erase(at);
+            }
+            expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
         }
         listing.mark = ++marks_;
         listing.modified = st.st_mtim;
         listing.changed = st.st_ctim;
-        expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
     }
 
     // The mark of the kept listing of folder, 0 when none is kept. The kernel's reports must
@@ -408,9 +417,13 @@ void ReadListingReports() {
 }
 
 void NoteAdded(const HeldFolder& folder, std::string_view name) {
-    Listings().OwnChange(folder, name, NameChange::Added);
+    Listings().OwnChange(folder, {{name, NameChange::Added}});
 }
 
 void NoteRemoved(const HeldFolder& folder, std::string_view name) {
-    Listings().OwnChange(folder, name, NameChange::Removed);
+    Listings().OwnChange(folder, {{name, NameChange::Removed}});
+}
+
+void NoteRenamed(const HeldFolder& folder, std::string_view from, std::string_view to) {
+    Listings().OwnChange(folder, {{from, NameChange::Removed}, {to, NameChange::Added}});
 }

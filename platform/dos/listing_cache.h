@@ -46,3 +46,5 @@ std::uint64_t KeptListingMark(const std::string& hostFolder);
 // listing is brought up to date instead of being read again.
 void NoteAdded(const HeldFolder& folder, std::string_view name);
 void NoteRemoved(const HeldFolder& folder, std::string_view name);
+// The same for a rename within one held folder.
+void NoteRenamed(const HeldFolder& folder, std::string_view from, std::string_view to);

@@ -5,16 +5,15 @@
 #include "platform/dos/drive_map.h"
 #include "platform/dos/early_writeback.h"
 #include "platform/dos/entry_kind.h"
+#include "platform/dos/host_files.h"
 #include "platform/dos/opened_file.h"
 #include "platform/dos/volume.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -52,20 +51,13 @@ void FlushFolder(const std::string& dosFolder) {
     close(fd);
 }
 
-// A host descriptor of the file at a DOS path, or -1. Only on a local disk's file system,
-// which frees a file still open at its last close without showing it: a FUSE or network
-// volume keeps such a file under a name of its own while it is open.
-int HoldFile(const std::string& path) {
-    auto location = LocateDosPath(path);
-    int fd = -1;
-    if (!location || location->Owner->Open(location->Inside(), OpenAccess::Read, fd) != 0)
-        return -1;
-    struct statfs fs;
-    if (fstatfs(fd, &fs) == 0 && (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC ||
-                                  fs.f_type == BTRFS_SUPER_MAGIC))
-        return fd;
-    close(fd);
-    return -1;
+// Replaces target by the staged file at temp, keeping the replaced file open where the volume
+// can: its host descriptor in held, or -1.
+int ReplaceHolding(const std::string& temp, const std::string& target, int& held) {
+    ReplacedFileHold hold;
+    const int err = ReplaceFile(temp, target);
+    held = hold.Take();
+    return err;
 }
 
 } // namespace
@@ -121,7 +113,9 @@ StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::str
     file.Rename = [temp = std::string(tempPath), to = file.Name] { return ReplaceFile(temp, to); };
     // The staged file is dropped; the caller reports why.
     file.Discard = [temp = std::string(tempPath)] { (void)DosErase(temp); };
-    file.HoldReplaced = [to = file.Name] { return HoldFile(to); };
+    file.RenameHolding = [temp = std::string(tempPath), to = file.Name](int& held) {
+        return ReplaceHolding(temp, to, held);
+    };
     return file;
 }
 

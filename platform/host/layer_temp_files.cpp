@@ -10,7 +10,9 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -64,7 +66,71 @@ bool FirstTimeIn(const HeldFolder& folder) {
         .second;
 }
 
+// The process's umask, read once without setting it (setting it would race with the threads
+// that create files meanwhile). The program never changes it for good.
+bool ProcessUmask(mode_t& mask) {
+    static const int known = [] {
+        FILE* status = std::fopen("/proc/self/status", "re");
+        if (!status)
+            return -1;
+        char line[128];
+        int found = -1;
+        unsigned value = 0;
+        while (found < 0 && std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+                found = static_cast<int>(value & 0777);
+        }
+        std::fclose(status);
+        return found;
+    }();
+    mask = static_cast<mode_t>(known);
+    return known >= 0;
+}
+
+// Whether the folder gives new files no bits of its own (no default ACL), asked once per
+// folder: every entry made gives the folder a new change time, so that cannot tell a new ACL.
+// A folder given one meanwhile costs nothing but a moment: the look at the copy once it is
+// complete shows its bits, which are then set as they are to be. A folder that cannot be asked
+// counts as one with an ACL.
+bool WithoutDefaultAcl(const HeldFolder& folder) {
+    static std::unordered_map<std::string, bool> known;
+    const std::string key =
+        std::to_string(folder.State.st_dev) + ":" + std::to_string(folder.State.st_ino);
+    if (auto found = known.find(key); found != known.end())
+        return found->second;
+    const std::string path = "/proc/self/fd/" + std::to_string(folder.Fd.Get());
+    const bool without = getxattr(path.c_str(), "system.posix_acl_default", nullptr, 0) < 0 &&
+                         (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP);
+    if (known.size() > 4096)
+        known.clear();
+    known[key] = without;
+    return without;
+}
+
+// The last file made on this thread, with the bits its creation gave it.
+struct Created {
+    int fd = -1;
+    mode_t mode = 0;
+};
+thread_local Created lastCreated;
+
+void NoteCreated(const HeldFolder& folder, int fd, mode_t requested) {
+    mode_t mask = 0;
+    lastCreated = Created{};
+    if (fd >= 0 && ProcessUmask(mask) && WithoutDefaultAcl(folder))
+        lastCreated = Created{fd, requested & ~mask};
+}
+
 } // namespace
+
+bool TakeCreationMode(int fd, mode_t& mode) {
+    const Created created = lastCreated;
+    lastCreated = Created{};
+    if (created.fd < 0 || created.fd != fd)
+        return false;
+    mode = created.mode;
+    return true;
+}
 
 bool IsLayerTempName(std::string_view name) {
     if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size())
@@ -95,6 +161,7 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
         if (fd >= 0) {
             // Held until the writer closes it, so that no other run takes it for abandoned.
             flock(fd, LOCK_EX | LOCK_NB);
+            NoteCreated(folder, fd, 0666);
             return fd;
         }
         if (errno != EEXIST)
@@ -126,7 +193,9 @@ int CreateUnnamedFileIn(const HeldFolder& folder) {
     }
     if (FirstTimeIn(folder))
         RemoveAbandonedTemps(folder.Fd.Get());
-    return openat(folder.Fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = openat(folder.Fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    NoteCreated(folder, fd, 0666);
+    return fd;
 }
 
 int LinkUnnamedFile(int fd, int folderFd, const std::string& name) {

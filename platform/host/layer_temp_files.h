@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // True for the names of the layer's own temporary files, which no search reports.
 bool IsLayerTempName(std::string_view name);
@@ -28,3 +29,9 @@ bool IsLayerTempName(std::string_view name);
 // Gives the unnamed file open as fd the name in the folder open as folderFd; an entry of that
 // name is never replaced (EEXIST). 0, or -1 with errno set.
 [[nodiscard]] int LinkUnnamedFile(int fd, int folderFd, const std::string& name);
+
+// The permission bits the file just made as fd by CreateLayerTempFileIn or CreateUnnamedFileIn
+// was given at its creation, where they are known without a look at the file: 0666 less the
+// process's umask, in a folder without a default ACL (which gives new files bits of its own).
+// Told once, for the last file made on this thread; false otherwise.
+[[nodiscard]] bool TakeCreationMode(int fd, mode_t& mode);

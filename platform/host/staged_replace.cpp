@@ -114,12 +114,12 @@ int RenameStaged(StagedFile& file, StagedFlusher* helpers = nullptr) {
     int error = file.Fd >= 0 ? Close(file) : 0;
     // The replaced file is freed when its last name goes, unless it is still open; freeing
     // it can take the disk as long as the rename itself.
-    const bool hold =
-        error == 0 && helpers && file.Target == StagedTargetKind::ReplacesFile && file.HoldReplaced;
-    const int held = hold ? file.HoldReplaced() : -1;
-    if (error == 0)
-        error =
-            FailureArmedFor(StagedStep::Renamed, file.Name) ? file.FromErrno(EIO) : file.Rename();
+    const bool hold = error == 0 && helpers && file.Target == StagedTargetKind::ReplacesFile;
+    int held = hold && !file.RenameHolding && file.HoldReplaced ? file.HoldReplaced() : -1;
+    if (error == 0 && FailureArmedFor(StagedStep::Renamed, file.Name))
+        error = file.FromErrno(EIO);
+    else if (error == 0)
+        error = hold && file.RenameHolding ? file.RenameHolding(held) : file.Rename();
     if (held >= 0)
         helpers->Release(held);
     if (error != 0) {

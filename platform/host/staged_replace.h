@@ -36,6 +36,10 @@ struct StagedFile {
     // A host descriptor of the file this one replaces, or -1, so that its freeing comes after
     // the rename, on another thread.
     std::function<int()> HoldReplaced;
+    // Where set, takes Rename's place where the replaced file is to be held: the rename itself
+    // hands over a host descriptor of the file it replaced, or -1, so that the file need not
+    // be looked up before it.
+    std::function<int(int& replaced)> RenameHolding;
     std::function<int(int)> FromErrno = [](int error) { return error; };
     bool DataFlushed = false;
     std::shared_ptr<EarlyFlush> Flushing; // the flush under way, where one was started early

@@ -10,6 +10,7 @@
 #include "tests/support/scripted_ui.h"
 #include "tests/support/temp_windows.h"
 
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -355,6 +357,45 @@ TEST_F(TransferTest, NewTargetTakesTheSourcesAccessRightsAnExistingOneKeepsItsOw
     EXPECT_EQ(ModeOf(windows.Host("d:\\two\\private.txt")), 0600u);
     EXPECT_EQ(windows.ReadFile("d:\\two\\shared.txt"), "newer");
     EXPECT_EQ(ModeOf(windows.Host("d:\\two\\shared.txt")), 0644u);
+}
+
+// A default ACL that gives every new file all it asks for: the umask then counts for nothing.
+bool GiveDefaultAcl(const std::string& folder) {
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    struct {
+        std::uint32_t version = 2;
+        Entry entries[3] = {{0x01, 7, ~0u}, {0x04, 7, ~0u}, {0x20, 7, ~0u}};
+    } acl;
+    return setxattr(folder.c_str(), "system.posix_acl_default", &acl, sizeof acl, 0) == 0;
+}
+
+// The bits a copy is given are the source's, whatever the folder's creation would have given:
+// with the umask, or with a default ACL the folder had before the run came to it or was given
+// only after it had copied there.
+TEST_F(TransferTest, ANewTargetHoldsTheSourcesBitsWhateverItsFolderGivesNewFiles) {
+    const mode_t modes[] = {0600, 0644, 0666, 0755, 0400};
+    windows.MakeDir("d:\\acl");
+    windows.MakeDir("d:\\late");
+    if (!GiveDefaultAcl(windows.Host("d:\\acl")))
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACLs here";
+    ScriptedUi ui;
+    windows.WriteFile("c:\\one\\first.txt", "first", kNewTime);
+    TransferFile(program, "c:\\one\\first.txt", "d:\\late\\first.txt");
+    ASSERT_TRUE(GiveDefaultAcl(windows.Host("d:\\late")));
+    for (const char* folder : {"d:\\two", "d:\\acl", "d:\\late"}) {
+        for (mode_t mode : modes) {
+            const std::string name = "m" + std::to_string(mode) + ".txt";
+            const std::string source = "c:\\one\\" + name;
+            const std::string target = std::string(folder) + "\\" + name;
+            windows.WriteFile(source, "contents", kNewTime);
+            ASSERT_EQ(chmod(windows.Host(source).c_str(), mode), 0);
+            TransferFile(program, source, target);
+            EXPECT_EQ(ModeOf(windows.Host(target)), mode | S_IWUSR) << target;
+        }
+    }
 }
 
 } // namespace
