@@ -145,7 +145,7 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedF
         // The attribute step has nothing to do where the copy holds what the target will.
         const bool wantsArchiveOnly = !state.TargetExisted || state.TargetAttr == faArchive;
         state.StagedArchiveOnly = wantsArchiveOnly && HoldsArchiveOnly(tempHandle);
-        state.Staged = StageDosReplace(tempHandle, tempPath, target);
+        state.Staged = StageDosReplace(tempHandle, tempPath, target, state.TargetExisted);
         state.StagedBytes = copied;
         return;
     }

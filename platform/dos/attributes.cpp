@@ -275,9 +275,9 @@ int SetFAttr(std::string_view path, WORD attr) {
 }
 
 bool HoldsArchiveOnly(DosHandle handle) {
-    bool unnamed = false;
+    bool made = false;
     struct stat st {};
-    if (const struct stat* kept = KeptStateOf(handle, unnamed))
+    if (const struct stat* kept = KeptStateOf(handle, made))
         st = *kept;
     else if (fstat(handle, &st) != 0)
         return false;
@@ -286,8 +286,9 @@ bool HoldsArchiveOnly(DosHandle handle) {
     // A FAT entry holds its own bits, and a remote volume may keep them where no call shows.
     if (VolumeKindOf(handle, st.st_dev) != VolumeKind::LocalDisk)
         return false;
-    // A file the layer made without a name has no stored bits: no other program can reach it.
-    if (unnamed)
+    // A file the layer has just made for a copy stores no bits: a new file has none, and no
+    // other program writes to the layer's own temporary files.
+    if (made)
         return true;
     char text[256];
     return fgetxattr(handle, kAttrName, text, sizeof text) < 0 &&

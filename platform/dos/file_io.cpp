@@ -37,9 +37,9 @@ struct HandleTime {
     std::uint64_t ownWrites = 0;
 
     // Of a file the layer has just made: the permission bits it holds where known without a
-    // look, whether it has no name, and its state as last looked at since its last write.
+    // look, and its state as last looked at since its last write.
+    bool made = false;
     std::optional<mode_t> mode;
-    bool unnamed = false;
     std::optional<struct stat> looked;
 
     std::uint64_t Writes() const { return sole ? ownWrites : WritesMade(); }
@@ -82,11 +82,11 @@ void NoteWritten(DosHandle handle) {
 }
 
 // Registers a file the layer has just made for itself.
-int RegisterMade(int err, int fd, DosHandle& handle, bool unnamed) {
+int RegisterMade(int err, int fd, DosHandle& handle) {
     Register(err, fd, handle, true);
     if (err == 0) {
         HandleTime& time = Handles()[fd];
-        time.unnamed = unnamed;
+        time.made = true;
         mode_t mode = 0;
         if (TakeCreationMode(fd, mode))
             time.mode = mode;
@@ -366,12 +366,12 @@ int GiveAccessRights(unsigned sourceRights, DosHandle target) {
     return Finish(DOS_OK);
 }
 
-const struct stat* KeptStateOf(int handle, bool& unnamed) {
-    unnamed = false;
+const struct stat* KeptStateOf(int handle, bool& made) {
+    made = false;
     auto it = Handles().find(handle);
     if (it == Handles().end() || !it->second.looked)
         return nullptr;
-    unnamed = it->second.unnamed;
+    made = it->second.made;
     return &*it->second.looked;
 }
 
@@ -399,7 +399,7 @@ int CreateTempBeside(std::string_view target, std::string& tempPath, DosHandle& 
     int err = location->Owner->CreateTemp(FolderOfInside(location->Inside()), tempInside, fd);
     if (err == 0)
         tempPath = std::string(1, location->Drive) + ":" + tempInside;
-    return RegisterMade(err, fd, handle, false);
+    return RegisterMade(err, fd, handle);
 }
 
 int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandle& handle) {
@@ -409,7 +409,7 @@ int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandl
         return Register(DOS_PATH_NOT_FOUND, -1, handle);
     int fd = -1;
     if (location->Owner->CreateUnnamed(FolderOfInside(location->Inside()), fd) == 0)
-        return RegisterMade(DOS_OK, fd, handle, true);
+        return RegisterMade(DOS_OK, fd, handle);
     return CreateTempBeside(target, tempPath, handle);
 }
 

@@ -26,9 +26,9 @@ bool IsSettledTime(const timespec& time);
                                     WORD attr);
 
 // The state of the open file of handle as the layer last looked at it, when nothing was written
-// through the handle since (a staged copy once its time is set); nullptr otherwise. unnamed
-// tells whether it is a file the layer made without a name, which no other program can reach.
-const struct stat* KeptStateOf(int handle, bool& unnamed);
+// through the handle since (a staged copy once its time is set); nullptr otherwise. made tells
+// whether it is a file the layer has just made for itself.
+const struct stat* KeptStateOf(int handle, bool& made);
 
 // While one lives on this thread, a Replace on a local disk keeps the file it replaces open
 // and hands it over here, so that the file is freed only when the holder closes it (on a

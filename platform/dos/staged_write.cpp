@@ -93,7 +93,8 @@ void StageUnnamed(StagedFile& file, DosHandle handle) {
 
 } // namespace
 
-StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::string_view target) {
+StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::string_view target,
+                           bool targetSeen) {
     StagedFile file;
     file.Fd = handle;
     file.VolumeFlushedLater = true;
@@ -106,9 +107,12 @@ StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::str
         StageUnnamed(file, handle);
         return file;
     }
-    // A target that cannot be read is replaced all the same, so any entry counts.
-    file.Target = DosEntryKind(target) != EntryKind::None ? StagedTargetKind::ReplacesFile
-                                                          : StagedTargetKind::NewName;
+    // A target that cannot be read is replaced all the same, so any entry counts. One seen a
+    // moment ago counts without another look: were it gone since, the copy is only flushed
+    // before its rename where it need not be.
+    file.Target = targetSeen || DosEntryKind(target) != EntryKind::None
+                      ? StagedTargetKind::ReplacesFile
+                      : StagedTargetKind::NewName;
     file.Close = [handle] { return DosClose(handle); };
     file.Rename = [temp = std::string(tempPath), to = file.Name] { return ReplaceFile(temp, to); };
     // The staged file is dropped; the caller reports why.

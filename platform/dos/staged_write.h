@@ -20,9 +20,10 @@
 // The staged replace of the host's rule for a file CreateTempBeside or CreateStagingBeside
 // made (an empty tempPath for an unnamed file): handle is taken over (closed when placed or
 // discarded). A target that exists is replaced only once the new file is
-// on the medium; a new name waits for the flush of its drive at the end of the run.
+// on the medium; a new name waits for the flush of its drive at the end of the run. targetSeen:
+// the caller has just seen an entry of target's name.
 [[nodiscard]] StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath,
-                                         std::string_view target);
+                                         std::string_view target, bool targetSeen = false);
 // Places one staged file. 0 or the DOS error; on failure the temporary file is erased and the
 // target is as it was. Sets DosError.
 [[nodiscard]] int DosPlaceStaged(StagedFile& file);

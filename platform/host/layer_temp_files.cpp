@@ -1,9 +1,11 @@
 #include "platform/host/layer_temp_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -107,6 +109,33 @@ bool WithoutDefaultAcl(const HeldFolder& folder) {
     return without;
 }
 
+// The numbers of the temporary names: drawn from the kernel's random source once per process
+// and thread, then each the next of a sequence that visits every 64-bit value once, so that a
+// name is not asked of the kernel for every file. Another program's file of the same name only
+// makes the exclusive creation take the next.
+std::atomic<unsigned> processGeneration{1};
+
+std::uint32_t NextTempNumber() {
+    // A forked child draws afresh, so that parent and child do not try the same names.
+    static const bool renewInChild =
+        pthread_atfork(nullptr, nullptr, [] { ++processGeneration; }) == 0;
+    (void)renewInChild;
+    thread_local std::uint64_t state = 0;
+    thread_local unsigned drawnIn = 0;
+    if (drawnIn != processGeneration.load()) {
+        drawnIn = processGeneration.load();
+        if (getrandom(&state, sizeof state, 0) != sizeof state) {
+            state ^= static_cast<std::uint64_t>(getpid()) << 32 ^
+                     static_cast<std::uint64_t>(std::time(nullptr));
+        }
+    }
+    // splitmix64
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
 // The last file made on this thread, with the bits its creation gave it.
 struct Created {
     int fd = -1;
@@ -148,9 +177,7 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
     if (FirstTimeIn(folder))
         RemoveAbandonedTemps(folder.Fd.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint32_t random = 0;
-        if (getrandom(&random, sizeof random, 0) != sizeof random)
-            random ^= getpid() + attempt;
+        const std::uint32_t random = NextTempNumber();
         char text[32];
         std::snprintf(text, sizeof text, "%.*s%08x%.*s", static_cast<int>(kTempPrefix.size()),
                       kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
