@@ -1,13 +1,11 @@
 #include "fileops/readable_file.h"
 
 #include "platform/dos/dos_error.h"
-#include "platform/dos/file_io.h"
+#include "platform/dos/opened_file.h"
 
 bool CanOpenForReading(std::string_view path) {
-    DosHandle handle = kNoHandle;
-    bool ok = DosOpen(path, OpenAccess::Read, handle) == DOS_OK;
-    if (ok)
-        ok = DosClose(handle) == DOS_OK;
+    OpenedFile found;
+    const bool ok = DosProbeOpen(path, OpenAccess::Read, found) == DOS_OK;
     SetDosError(DOS_OK);
     return ok;
 }

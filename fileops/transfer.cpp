@@ -61,18 +61,16 @@ void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
     const std::string& source = transfer.Source;
     const std::string& target = transfer.Target;
     // The source's attributes are read by its open, where the copy takes them.
-    DosHandle probe = kNoHandle;
     OpenedFile found;
     // One open for reading and writing answers whether an existing target can be read and
     // replaced. Where it is refused (a read-only file, one the user may only read), the target
     // is opened for reading alone, and whether it may be written is asked before the copy.
-    int opened = DosOpenLooking(target, OpenAccess::ReadWrite, probe, found);
+    int opened = DosProbeOpen(target, OpenAccess::ReadWrite, found);
     state.TargetOpensForWriting = opened == DOS_OK;
     if (opened != DOS_OK && opened != DOS_FILE_NOT_FOUND)
-        opened = DosOpenLooking(target, OpenAccess::Read, probe, found);
+        opened = DosProbeOpen(target, OpenAccess::Read, found);
     state.TargetMissing = opened == DOS_FILE_NOT_FOUND;
-    const bool readable = opened == DOS_OK && DosClose(probe) == DOS_OK;
-    state.TargetOpensForWriting = state.TargetOpensForWriting && readable;
+    const bool readable = opened == DOS_OK;
     SetDosError(DOS_OK);
     if (readable) {
         state.TargetExisted = true;

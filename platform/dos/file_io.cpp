@@ -175,12 +175,21 @@ int DosOpenLooking(std::string_view path, OpenAccess access, DosHandle& handle, 
     int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
         return volume.OpenLooking(inside, access, fd, entry, st);
     });
-    if (err == 0) {
-        found.Attr = entry.Attr;
-        found.State = FileStateOf(st);
-        found.AccessRights = st.st_mode & 0777;
-    }
+    if (err == 0)
+        found = OpenedFile{entry.Attr, FileStateOf(st), static_cast<unsigned>(st.st_mode & 0777)};
     return Register(err, fd, handle);
+}
+
+int DosProbeOpen(std::string_view path, OpenAccess access, OpenedFile& found) {
+    found = OpenedFile{};
+    VolumeEntry entry;
+    struct stat st {};
+    int err = WithVolume(path, [&](Volume& volume, std::string_view inside) {
+        return volume.Probe(inside, access, entry, st);
+    });
+    if (err == 0)
+        found = OpenedFile{entry.Attr, FileStateOf(st), static_cast<unsigned>(st.st_mode & 0777)};
+    return Finish(err);
 }
 
 FileState FileStateOf(const struct stat& st) {

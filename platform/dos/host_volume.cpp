@@ -83,8 +83,10 @@ void EndNonBlocking(int fd, int flags) {
     fcntl(fd, F_SETFL, RealFileFlags(flags));
 }
 
-// The open file's state is put in state when asked for.
-int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd, struct stat* state = nullptr) {
+// The open file's state is put in state when asked for. A probe's open, closed at once, keeps
+// O_NONBLOCK.
+int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd, struct stat* state = nullptr,
+                 bool probe = false) {
     fd = openat(walk.RealFolderFd(), walk.RealName().c_str(), RealFileFlags(flags) | O_NONBLOCK);
     if (fd < 0)
         return errno == ELOOP ? DOS_ACCESS_DENIED : LastError();
@@ -94,7 +96,8 @@ int OpenRealFile(const ConfinedWalk& walk, int flags, int& fd, struct stat* stat
         fd = -1;
         return DOS_ACCESS_DENIED;
     }
-    EndNonBlocking(fd, flags);
+    if (!probe)
+        EndNonBlocking(fd, flags);
     if (state != nullptr)
         *state = st;
     return 0;
@@ -329,6 +332,14 @@ int Volume::OpenLooking(std::string_view path, OpenAccess access, int& fd, Volum
     return 0;
 }
 
+int Volume::Probe(std::string_view path, OpenAccess access, VolumeEntry& entry,
+                  struct stat& state) {
+    int fd = -1;
+    if (int err = OpenLooking(path, access, fd, entry, state))
+        return err;
+    return close(fd) == 0 ? 0 : LastError();
+}
+
 int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
     VolumeEntry entry;
     struct stat state {};
@@ -337,6 +348,19 @@ int HostVolume::Open(std::string_view path, OpenAccess access, int& fd) {
 
 int HostVolume::OpenLooking(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
                             struct stat& state) {
+    return OpenFound(path, access, fd, entry, state, false);
+}
+
+int HostVolume::Probe(std::string_view path, OpenAccess access, VolumeEntry& entry,
+                      struct stat& state) {
+    int fd = -1;
+    if (int err = OpenFound(path, access, fd, entry, state, true))
+        return err;
+    return close(fd) == 0 ? 0 : LastError();
+}
+
+int HostVolume::OpenFound(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
+                          struct stat& state, bool probe) {
     fd = -1;
     ConfinedWalk walk;
     const int flags = OpenFlags(access);
@@ -350,12 +374,13 @@ int HostVolume::OpenLooking(std::string_view path, OpenAccess access, int& fd, V
     if (access != OpenAccess::Read && (entry.Attr & faReadOnly))
         return DOS_ACCESS_DENIED;
     if (walk.Opened.Valid()) {
-        EndNonBlocking(walk.Opened.Get(), flags);
+        if (!probe)
+            EndNonBlocking(walk.Opened.Get(), flags);
         state = walk.State;
         fd = walk.Opened.Release();
         return 0;
     }
-    return OpenRealFile(walk, flags, fd, &state);
+    return OpenRealFile(walk, flags, fd, &state, probe);
 }
 
 int HostVolume::Create(std::string_view path, int& fd) {

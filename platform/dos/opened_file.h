@@ -21,6 +21,10 @@ struct OpenedFile {
 [[nodiscard]] int DosOpenLooking(std::string_view path, OpenAccess access, DosHandle& handle,
                                  OpenedFile& found);
 
+// Whether the file opens so, with what the open found in found; the file is closed again at
+// once. 0 or the DOS error code, as DosOpen gives it.
+[[nodiscard]] int DosProbeOpen(std::string_view path, OpenAccess access, OpenedFile& found);
+
 // As CopyAccessRights, from the source's permission bits as its open found them.
 [[nodiscard]] int GiveAccessRights(unsigned sourceRights, DosHandle target);
 

@@ -64,6 +64,9 @@ public:
     // As Open, with what the open found of the file: its entry as Stat gives it and its state.
     [[nodiscard]] virtual int OpenLooking(std::string_view path, OpenAccess access, int& fd,
                                           VolumeEntry& entry, struct stat& state);
+    // Whether the file opens so, and what the open found of it; the file is closed again.
+    [[nodiscard]] virtual int Probe(std::string_view path, OpenAccess access, VolumeEntry& entry,
+                                    struct stat& state);
     [[nodiscard]] virtual int Create(std::string_view path, int& fd) = 0;
     // A new hidden temporary file in folder; its volume path is returned in tempPath.
     [[nodiscard]] virtual int CreateTemp(std::string_view folder, std::string& tempPath,
@@ -139,6 +142,8 @@ public:
     int Open(std::string_view path, OpenAccess access, int& fd) override;
     int OpenLooking(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
                     struct stat& state) override;
+    int Probe(std::string_view path, OpenAccess access, VolumeEntry& entry,
+              struct stat& state) override;
     int Create(std::string_view path, int& fd) override;
     int CreateTemp(std::string_view folder, std::string& tempPath, int& fd) override;
     int CreateUnnamed(std::string_view folder, int& fd) override;
@@ -171,6 +176,9 @@ private:
     // does) instead of being looked at: the open's own look stands for the entry's.
     Resolution Walk(std::string_view path, ConfinedWalk& walk, int openFlags = -1);
     int WalkExisting(std::string_view path, ConfinedWalk& walk, int openFlags = -1);
+    // OpenLooking; a probe's file keeps O_NONBLOCK, since it is closed at once.
+    int OpenFound(std::string_view path, OpenAccess access, int& fd, VolumeEntry& entry,
+                  struct stat& state, bool probe);
     // Resolves a path whose last part is to be made: 0 when its folder exists and it does not.
     int WalkToNew(std::string_view path, ConfinedWalk& walk);
     int WalkFolder(std::string_view path, ConfinedWalk& walk, HeldFolder& folder);

@@ -240,11 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == Maker::ThisProcess ? "_ThisProcess" : "_OtherProcess");
     });
 
-// An open takes a name its folder's listing gave as a regular file without looking at it
-// first. Whatever another program has put in the file's place meanwhile, the open gives what
-// a look would have: no FIFO, device or link leading outside is opened (nor does the open
-// wait on one), a folder is refused, and a link beneath the root leads to its file. The same
-// with the folders held and the reports of changes left unread, as within one transfer.
+// An open (and the probe of one) takes a name its folder's listing gave as a regular file
+// without looking at it first. Whatever another program has put in the file's place
+// meanwhile, the open gives what a look would have: no FIFO, device or link leading outside is
+// opened (nor does the open wait on one), a folder is refused, and a link beneath the root
+// leads to its file. The same with the folders held and the reports of changes left unread,
+// as within one transfer.
 struct PutInPlace {
     const char* name;
     std::function<void(const std::string& host, const std::string& root)> make;
@@ -270,6 +271,10 @@ TEST_P(FileReplacedBeforeItsOpenTest, OpensWhatALookWouldFind) {
     ASSERT_EQ(unlink(host.c_str()), 0);
     change.make(host, root);
     for (OpenAccess access : {OpenAccess::Read, OpenAccess::Write, OpenAccess::ReadWrite}) {
+        OpenedFile probed;
+        EXPECT_EQ(DosProbeOpen("c:\\work\\data.bin", access, probed), change.result)
+            << static_cast<int>(access);
+        EXPECT_EQ(probed.State.Size, change.size);
         DosHandle handle = kNoHandle;
         OpenedFile found;
         EXPECT_EQ(DosOpenLooking("c:\\work\\data.bin", access, handle, found), change.result)
