@@ -144,9 +144,13 @@ public:
         if (found == listings_.end())
             return;
         Listing& listing = found->second;
-        // One look at the folder after the call stands for every change that call made.
-        struct stat st {};
-        if (fstat(held.Fd.Get(), &st) != 0 || st.st_ino != listing.inode ||
+        // While a hold lives, the folder's state as the changes left it is looked at once, as
+        // the hold ends (TakeHeldStates), however many changes the layer makes in it. The
+        // held descriptor's identity is the one its state gave when it was opened. Outside a
+        // hold, one look at the folder after the call stands for every change that call made.
+        const bool inHold = CurrentHoldMark() != 0;
+        struct stat st = held.State;
+        if ((!inHold && fstat(held.Fd.Get(), &st) != 0) || st.st_ino != listing.inode ||
             st.st_dev != listing.device) {
             listings_.erase(found);
             return;
@@ -171,8 +175,33 @@ public:
             expected_.push_back(Expected{listing.watch, std::string(name), change, folder});
         }
         listing.mark = ++marks_;
-        listing.modified = st.st_mtim;
-        listing.changed = st.st_ctim;
+        if (inHold) {
+            heldStates_[folder] = HeldState{held, listing.mark};
+        } else {
+            listing.modified = st.st_mtim;
+            listing.changed = st.st_ctim;
+        }
+    }
+
+    // Takes the state of each folder the layer changed while the hold lived into its kept
+    // listing, so that the next look at the folder finds the listing standing. A listing read
+    // again or changed since keeps its own; one of another folder now is dropped.
+    void TakeHeldStates() {
+        for (auto& [folder, held] : heldStates_) {
+            auto found = listings_.find(folder);
+            if (found == listings_.end() || found->second.mark != held.mark)
+                continue;
+            Listing& listing = found->second;
+            struct stat st {};
+            if (fstat(held.folder.Fd.Get(), &st) != 0 || st.st_ino != listing.inode ||
+                st.st_dev != listing.device) {
+                listings_.erase(found);
+                continue;
+            }
+            listing.modified = st.st_mtim;
+            listing.changed = st.st_ctim;
+        }
+        heldStates_.clear();
     }
 
     // The mark of the kept listing of folder, 0 when none is kept. The kernel's reports must
@@ -201,6 +230,7 @@ private:
             close(notify_);
         listings_.clear();
         expected_.clear();
+        heldStates_.clear();
         notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         started_ = true;
         forked_ = false;
@@ -279,12 +309,19 @@ private:
         std::string folder;
     };
 
+    // A folder the layer changed while a hold lived, with its listing's mark after the change.
+    struct HeldState {
+        HeldFolder folder;
+        std::uint64_t mark = 0;
+    };
+
     int notify_ = -1;
     std::uint64_t marks_ = 0;
     bool started_ = false;
     bool& forked_ = Forked();
     std::unordered_map<std::string, Listing> listings_;
     std::vector<Expected> expected_;
+    std::unordered_map<std::string, HeldState> heldStates_;
 };
 
 ListingCache& Listings() {
@@ -414,6 +451,10 @@ std::uint64_t KeptListingMark(const std::string& hostFolder) {
 
 void ReadListingReports() {
     Listings().ReadReports();
+}
+
+void TakeHeldFolderStates() {
+    Listings().TakeHeldStates();
 }
 
 void NoteAdded(const HeldFolder& folder, std::string_view name) {

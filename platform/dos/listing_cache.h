@@ -48,3 +48,6 @@ void NoteAdded(const HeldFolder& folder, std::string_view name);
 void NoteRemoved(const HeldFolder& folder, std::string_view name);
 // The same for a rename within one held folder.
 void NoteRenamed(const HeldFolder& folder, std::string_view from, std::string_view to);
+// While a resolution holds, the state a folder is left in by the layer's own changes is taken
+// into its kept listing once, here, as the hold ends.
+void TakeHeldFolderStates();

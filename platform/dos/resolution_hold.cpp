@@ -1,5 +1,7 @@
 #include "platform/dos/resolution_hold.h"
 
+#include "platform/dos/listing_cache.h"
+
 #include <cstdint>
 
 namespace {
@@ -24,6 +26,8 @@ ResolutionHold::ResolutionHold() {
 }
 
 ResolutionHold::~ResolutionHold() {
+    if (Current().depth == 1)
+        TakeHeldFolderStates();
     --Current().depth;
 }
 

@@ -361,6 +361,41 @@ TEST(OutsideNamesTest, AddedAndRemovedNamesShowAtOnce) {
     EXPECT_EQ(leftOut(), std::vector<std::string>{"a:b"});
 }
 
+// The layer's own changes in a folder while a resolution holds are kept in its listing, and
+// the folder's state is taken once, as the hold ends: names another program adds or removes
+// in the middle of them, or after the hold, show in the next search all the same.
+TEST(OutsideNamesTest, NamesChangedBesideTheLayersOwnInAHoldShowAtOnce) {
+    TempWindows win;
+    const std::string root = win.MapDrive('c');
+    win.WriteFile("c:\\work\\kept.txt", "x");
+    win.WriteFile("c:\\work\\gone.txt", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    auto names = [] {
+        std::vector<std::string> found;
+        SearchRec rec;
+        for (FindFirst("c:\\work\\*.*", 0x27, rec); DosError() == 0; FindNext(rec))
+            found.push_back(rec.Name);
+        return found;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"gone.txt", "kept.txt"}));
+    {
+        const ResolutionHold hold;
+        DosHandle handle = kNoHandle;
+        ASSERT_EQ(DosCreate("c:\\work\\made.txt", handle), DOS_OK);
+        ASSERT_EQ(DosClose(handle), DOS_OK);
+        win.WriteFile(root + "/work/theirs.txt", "y");
+        ASSERT_EQ(DosRename("c:\\work\\made.txt", "c:\\work\\moved.txt"), DOS_OK);
+        ASSERT_EQ(unlink((root + "/work/gone.txt").c_str()), 0);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept.txt", "moved.txt", "theirs.txt"}));
+    {
+        const ResolutionHold hold;
+        ASSERT_EQ(DosErase("c:\\work\\moved.txt"), DOS_OK);
+    }
+    win.WriteFile(root + "/work/later.txt", "z");
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept.txt", "later.txt", "theirs.txt"}));
+}
+
 // While a resolution holds, a folder renamed by another program is still the one the calls
 // work in; the first call after the hold sees the rename.
 TEST(OutsideNamesTest, AFolderRenamedDuringAHoldShowsOnceItEnds) {
