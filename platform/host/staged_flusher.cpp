@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -22,7 +23,6 @@ struct FlushQueue {
     std::deque<int> releases;  // descriptors of replaced files, to be closed
     std::size_t releasing = 0; // releases queued or under way
     std::size_t idle = 0;
-    bool stopping = false;
 };
 
 std::atomic<bool> holdUntilAwaited{false};
@@ -40,8 +40,9 @@ struct EarlyFlush {
     Stage At = Stage::Queued;
     int Error = 0;
     bool Awaited = false; // the owner waits for it, or has withdrawn it
-    bool Held = false;    // a test's hold: it runs only once awaited
-    struct stat File {};  // under a hold, the file as it was started
+    bool Held = false;    // a test's hold: it runs only once awaited, or its flusher ends
+    std::shared_ptr<const bool> FlusherEnded;
+    struct stat File {}; // under a hold, the file as it was started
     std::shared_ptr<FlushQueue> Queue;
 };
 
@@ -58,7 +59,7 @@ bool StillTheSameFile(const EarlyFlush& flush) {
 void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
     std::unique_lock lock(queue->mutex);
     for (;;) {
-        while (queue->queued.empty() && queue->releases.empty() && !queue->stopping) {
+        while (queue->queued.empty() && queue->releases.empty()) {
             ++queue->idle;
             queue->work.wait(lock);
             --queue->idle;
@@ -73,9 +74,8 @@ void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
                 queue->ended.notify_all();
             continue;
         }
-        // What is queued is flushed even when the flusher ends: its owner may still wait.
         if (queue->queued.empty())
-            return;
+            continue;
         std::shared_ptr<EarlyFlush> flush = std::move(queue->queued.front());
         queue->queued.pop_front();
         // A flush withdrawn, or run by an owner that came to it first, is left.
@@ -83,7 +83,7 @@ void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
             continue;
         flush->At = EarlyFlush::Stage::Running;
         if (flush->Held)
-            queue->ended.wait(lock, [&] { return flush->Awaited || queue->stopping; });
+            queue->ended.wait(lock, [&] { return flush->Awaited || *flush->FlusherEnded; });
         lock.unlock();
         const int error = RunStagedFlush(flush->Flush);
         if (flush->Held && !StillTheSameFile(*flush))
@@ -104,34 +104,62 @@ void WaitUntilOver(EarlyFlush& flush, std::unique_lock<std::mutex>& lock) {
 
 } // namespace
 
+// The threads serve every flusher of the process, so that they are made once for a run rather
+// than for each pair of folders; they wait for work until the process ends. Process state of
+// the layer. A forked child has none of its parent's threads and starts a pool of its own.
+// The threads serve every flusher of the process, so that they are made once for a run rather
+// than for each pair of folders; they wait for work until the process ends. Process state of
+// the layer. A forked child has none of its parent's threads and starts a pool of its own.
 struct StagedFlusher::Pool {
     std::shared_ptr<FlushQueue> queue = std::make_shared<FlushQueue>();
-    std::vector<std::thread> threads;
+    std::size_t threads = 0;
 
     // True when a thread is there to take what is queued next.
     bool ThreadFor() {
-        if (queue->idle > 0 || threads.size() >= kThreads)
-            return !threads.empty();
+        if (queue->idle > 0 || threads >= kThreads)
+            return threads > 0;
         try {
-            threads.emplace_back(RunQueue, queue);
+            std::thread(RunQueue, queue).detach();
+            ++threads;
         } catch (const std::system_error&) {
             // The threads there are take it.
         }
-        return !threads.empty();
+        return threads > 0;
     }
+
+    static Pool& OfProcess() {
+        static const bool registered = pthread_atfork(nullptr, nullptr, LeaveParentsPool) == 0;
+        (void)registered;
+        Pool* pool = current.load();
+        if (pool)
+            return *pool;
+        auto* made = new Pool;
+        if (current.compare_exchange_strong(pool, made))
+            return *made;
+        delete made;
+        return *pool;
+    }
+
+private:
+    // In a child: the parent's pool, its lock perhaps taken by a thread the child lacks, is
+    // left as it is.
+    static void LeaveParentsPool() {
+        static std::vector<Pool*> left;
+        left.push_back(current.exchange(nullptr));
+    }
+
+    static inline std::atomic<Pool*> current{nullptr};
 };
 
-StagedFlusher::StagedFlusher() : pool_(std::make_unique<Pool>()) {}
+StagedFlusher::StagedFlusher() : pool_(&Pool::OfProcess()), ended_(std::make_shared<bool>(false)) {}
 
 StagedFlusher::~StagedFlusher() {
+    // A test's held flush of this flusher's files is not kept waiting for an owner now gone.
     {
         const std::lock_guard lock(pool_->queue->mutex);
-        pool_->queue->stopping = true;
+        *ended_ = true;
     }
-    pool_->queue->work.notify_all();
     pool_->queue->ended.notify_all();
-    for (std::thread& thread : pool_->threads)
-        thread.join();
 }
 
 void StagedFlusher::Start(StagedFile& file) {
@@ -145,6 +173,7 @@ void StagedFlusher::Start(StagedFile& file) {
     auto flush = std::make_shared<EarlyFlush>();
     flush->Flush = TakeStagedFlush(file);
     flush->Held = holdUntilAwaited.load();
+    flush->FlusherEnded = ended_;
     if (flush->Held)
         fstat(file.Fd, &flush->File);
     flush->Queue = pool_->queue;

@@ -13,7 +13,7 @@
 class StagedFlusher {
 public:
     StagedFlusher();
-    // Flushes whatever is still queued (a ticket is never left waiting), then joins.
+    // What is still queued is flushed all the same (a ticket is never left waiting).
     ~StagedFlusher();
     StagedFlusher(const StagedFlusher&) = delete;
     StagedFlusher& operator=(const StagedFlusher&) = delete;
@@ -31,7 +31,8 @@ public:
 
 private:
     struct Pool;
-    std::unique_ptr<Pool> pool_;
+    Pool* pool_;
+    std::shared_ptr<bool> ended_;
 };
 
 // The result of the file's flush, once it is over: 0 or the errno value. One started early is

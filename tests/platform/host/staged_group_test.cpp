@@ -70,4 +70,32 @@ TEST_F(StagedGroupTest, ACallerThatFailsMidGroupLeavesNothingStaged) {
     EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
 }
 
+std::size_t ThreadsOfThisProcess() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// A run places the groups of many pairs, each with a flusher of its own: the threads that flush
+// and let go of the files are made once for the run, not again for each.
+TEST_F(StagedGroupTest, FlushersOneAfterAnotherShareTheirThreads) {
+    std::size_t afterFirst = 0;
+    for (int pair = 0; pair < 5; ++pair) {
+        StagedFlusher flusher;
+        std::vector<StagedFile> files = Stage();
+        for (StagedFile& file : files)
+            flusher.Start(file);
+        PlaceStagedGroup(
+            files, [](std::size_t, int error) { EXPECT_EQ(error, 0); }, &flusher);
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(temp_.ReadFile(Target(i)), "new") << pair << " " << i;
+        if (pair == 0)
+            afterFirst = ThreadsOfThisProcess();
+    }
+    EXPECT_EQ(ThreadsOfThisProcess(), afterFirst);
+}
+
 } // namespace
