@@ -163,7 +163,8 @@ StagedFlusher::~StagedFlusher() {
 }
 
 void StagedFlusher::Start(StagedFile& file) {
-    if (file.Flushing || file.Fd < 0 || !FlushesBeforeRename(file))
+    // A file flushed with its whole volume waits for the group's one flush.
+    if (file.Flushing || file.Fd < 0 || !FlushesBeforeRename(file) || FlushedWithItsVolume(file))
         return;
     FlushQueue& queue = *pool_->queue;
     std::unique_lock lock(queue.mutex);

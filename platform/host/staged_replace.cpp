@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <set>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +25,9 @@ struct TestSeam {
     StagedStep failStep = StagedStep::Discarded;
     std::string failNameEnd;
     bool failArmed = false;
+    bool failVolumeArmed = false;
+    std::size_t volumeFlushes = 0;
+    bool filesAlone = false;
 };
 
 TestSeam& Seam() {
@@ -61,17 +67,67 @@ int FlushData(int fd) {
     return errno;
 }
 
-// Flushes one after another each wait on the disk; at once, the file system gathers them into
-// few commits of its journal. One flush of the whole volume (syncfs) would also wait for what
-// every other program has written.
+// A disk file system of this machine writes what a whole-volume flush asks for itself.
+// Through FUSE or a network, a flush of the volume may do nothing, and FAT is left to each
+// file's flush as before.
+// The flush of a volume also writes what other programs have left unwritten on it; while a Synq
+// runs, its write-back keeps that small.
+bool VolumeFlushWritesAll(const struct statfs& fs) {
+    return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC ||
+           fs.f_type == BTRFS_SUPER_MAGIC;
+}
+
+// 0 or the errno value. Without a journal (ext2, and ext4 made without one, which report the
+// same type), the volume's flush asks the disk to keep what it was given before the file
+// system's last writes of its tables; the second flush asks again after them.
+int FlushVolumeOf(int fd) {
+    TestSeam& seam = Seam();
+    ++seam.volumeFlushes;
+    if (seam.failVolumeArmed) {
+        seam.failVolumeArmed = false;
+        return EIO;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (syncfs(fd) != 0)
+            return errno;
+    }
+    return 0;
+}
+
+// The files of the group on one volume flushed whole are flushed by one flush of it; where
+// that fails, each of them on its own, so that only a file that cannot be written fails.
+void FlushVolumesOnce(std::span<StagedFile> group, std::vector<int>& errors,
+                      std::vector<bool>& flushed) {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (flushed[i] || !NeedsFlush(group[i]) || group[i].Flushing ||
+            !FlushedWithItsVolume(group[i]))
+            continue;
+        std::vector<std::size_t> onVolume;
+        for (std::size_t j = i; j < group.size(); ++j) {
+            if (!flushed[j] && NeedsFlush(group[j]) && !group[j].Flushing &&
+                FlushedWithItsVolume(group[j]) && group[j].VolumeId == group[i].VolumeId)
+                onVolume.push_back(j);
+        }
+        const int error = FlushVolumeOf(group[i].Fd);
+        for (std::size_t j : onVolume) {
+            const StagedFlush flush = TakeStagedFlush(group[j]);
+            errors[j] = error != 0 ? RunStagedFlush(flush) : flush.FailsForTest ? EIO : 0;
+            flushed[j] = true;
+        }
+    }
+}
+
+// Flushes of single files one after another each wait on the disk; at once, the file system
+// gathers them into few commits of its journal.
 constexpr std::size_t kFlushThreads = 32;
 
 // The flushes of the files not started early, all at once.
-void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors) {
+void FlushEachAtOnce(std::span<StagedFile> group, std::vector<int>& errors,
+                     const std::vector<bool>& flushed) {
     std::vector<std::size_t> waiting;
     std::vector<StagedFlush> flushes(group.size());
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if (NeedsFlush(group[i]) && !group[i].Flushing) {
+        if (!flushed[i] && NeedsFlush(group[i]) && !group[i].Flushing) {
             waiting.push_back(i);
             flushes[i] = TakeStagedFlush(group[i]);
         }
@@ -169,6 +225,23 @@ bool FlushesBeforeRename(const StagedFile& file) {
     return NeedsFlush(file);
 }
 
+bool FlushedWithItsVolume(StagedFile& file) {
+    using Kind = StagedFile::VolumeFlush;
+    if (file.ByVolume == Kind::Untold) {
+        struct statfs fs;
+        const bool whole = !Seam().filesAlone && file.Fd >= 0 && fstatfs(file.Fd, &fs) == 0 &&
+                           VolumeFlushWritesAll(fs);
+        file.ByVolume = whole ? Kind::WithVolume : Kind::Alone;
+        if (whole) {
+            std::uint64_t id = 0;
+            static_assert(sizeof(fs.f_fsid) == sizeof(id));
+            std::memcpy(&id, &fs.f_fsid, sizeof(id));
+            file.VolumeId = id;
+        }
+    }
+    return file.ByVolume == Kind::WithVolume;
+}
+
 StagedFlush TakeStagedFlush(const StagedFile& file) {
     return {file.Fd, FailureArmedFor(StagedStep::DataFlushed, file.Name)};
 }
@@ -195,7 +268,9 @@ int PlaceStagedFile(StagedFile& file) {
 void PlaceStagedGroup(std::span<StagedFile> group,
                       const std::function<void(std::size_t, int)>& placed, StagedFlusher* helpers) {
     std::vector<int> errors(group.size(), 0);
-    FlushEachAtOnce(group, errors);
+    std::vector<bool> flushed(group.size(), false);
+    FlushVolumesOnce(group, errors, flushed);
+    FlushEachAtOnce(group, errors, flushed);
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (group[i].Flushing)
             errors[i] = AwaitStagedFlush(group[i]);
@@ -269,4 +344,16 @@ void FailNextStagedStep(StagedStep step, std::string nameEnd) {
     seam.failStep = step;
     seam.failNameEnd = std::move(nameEnd);
     seam.failArmed = true;
+}
+
+void FailNextVolumeFlush() {
+    Seam().failVolumeArmed = true;
+}
+
+std::size_t VolumeFlushesSoFar() {
+    return Seam().volumeFlushes;
+}
+
+void FlushGroupFilesAlone(bool alone) {
+    Seam().filesAlone = alone;
 }

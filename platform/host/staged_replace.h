@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -43,6 +44,10 @@ struct StagedFile {
     std::function<int(int)> FromErrno = [](int error) { return error; };
     bool DataFlushed = false;
     std::shared_ptr<EarlyFlush> Flushing; // the flush under way, where one was started early
+    // Of a file placed in a group: whether its volume is flushed whole for the group (told
+    // once, at the first question).
+    enum class VolumeFlush { Untold, Alone, WithVolume } ByVolume = VolumeFlush::Untold;
+    std::uint64_t VolumeId = 0; // the file system's identity, where flushed with it
 };
 
 // Whether the rule flushes the file's data before its rename: a file that replaces another,
@@ -59,11 +64,19 @@ struct StagedFlush {
 // 0 or the errno value.
 [[nodiscard]] int RunStagedFlush(const StagedFlush& flush);
 
+// Whether a group's placing flushes the file with the whole volume it lies on: on a disk file
+// system of this machine, one flush of the volume writes every file of the group at once, at
+// the cost of one or two waits on the disk instead of one for each file. Such a file is not
+// flushed early on its own.
+[[nodiscard]] bool FlushedWithItsVolume(StagedFile& file);
+
 // The single form: flush (where the rule asks for it), close, rename, flush the folder.
 // 0 or the caller's error code; on failure the temporary file is gone.
 [[nodiscard]] int PlaceStagedFile(StagedFile& file);
 
-// The batched form for a group: every file that needs it flushed at once,
+// The batched form for a group: every file that needs it flushed at once (the files of a
+// volume flushed whole by one flush of it; where that fails, each file on its own, to tell
+// which failed),
 // then each file renamed in order, placed(i, result) told after each, then each folder's
 // entry flushed once. A file whose flush failed is not renamed: it is discarded and placed()
 // gets the error. With helpers (the group's flusher) the flushes they started are waited for,
@@ -89,3 +102,9 @@ void SetStagedReplaceObserver(StagedReplaceObserver observer);
 // The next flush or rename of a staged file whose name ends in nameEnd fails with EIO, as a
 // failing disk would; the step can be DataFlushed or Renamed.
 void FailNextStagedStep(StagedStep step, std::string nameEnd);
+// The next flush of a whole volume for a group fails with EIO.
+void FailNextVolumeFlush();
+// How many flushes of a whole volume groups have made so far.
+[[nodiscard]] std::size_t VolumeFlushesSoFar();
+// Tests of the flushes of single files in a group: every file is flushed on its own.
+void FlushGroupFilesAlone(bool alone);

@@ -16,9 +16,11 @@
 #include "tests/support/scripted_ui.h"
 
 #include <cstdio>
+#include <linux/magic.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/vfs.h>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,21 @@ protected:
         SetStagedReplaceObserver({});
         SetFileStepHook({});
         HoldStagedFlushesUntilAwaited(false);
+        FlushGroupFilesAlone(false);
+    }
+
+    // The tests of flushes started early: each file of a group is flushed on its own, and
+    // every flush waits until its owner comes to it.
+    void HoldEachFilesFlush() {
+        FlushGroupFilesAlone(true);
+        HoldStagedFlushesUntilAwaited(true);
+    }
+
+    bool Dir2OnADiskFileSystem() const {
+        struct statfs fs;
+        return statfs(windows.Host("d:\\two").c_str(), &fs) == 0 &&
+               (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == XFS_SUPER_MAGIC ||
+                fs.f_type == BTRFS_SUPER_MAGIC);
     }
 
     // Dir1 holds the new versions; Dir2 the old ones of the first files, none of the last.
@@ -124,6 +141,36 @@ TEST_F(CopyGroupTest, AGroupIsFlushedOnceThenPutInPlaceInOrder) {
     EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
 
+// On a disk file system of this machine, a group is flushed by one flush of its volume (two
+// groups here, both on d:), and no file waits for a flush of its own.
+TEST_F(CopyGroupTest, AGroupOnADiskIsFlushedByOneFlushOfItsVolume) {
+    if (!Dir2OnADiskFileSystem())
+        GTEST_SKIP() << "the test folder does not lie on ext4, XFS or Btrfs";
+    const std::size_t before = VolumeFlushesSoFar();
+    RunPairNow();
+    EXPECT_EQ(VolumeFlushesSoFar() - before, 2u);
+    EXPECT_EQ(NewFiles(), kReplaced);
+    for (int i = 0; i < kReplaced; ++i)
+        EXPECT_GE(IndexOf(StagedStep::DataFlushed, Dir2(i)), 0) << NumberedName(i);
+}
+
+// Where the flush of the volume fails, each file of the group is flushed on its own, so that
+// only a file whose own flush fails keeps its old target and has its message.
+TEST_F(CopyGroupTest, AFailedVolumeFlushCostsOnlyTheFilesThatCannotBeWritten) {
+    if (!Dir2OnADiskFileSystem())
+        GTEST_SKIP() << "the test folder does not lie on ext4, XFS or Btrfs";
+    FailNextVolumeFlush();
+    FailNextStagedStep(StagedStep::DataFlushed, NumberedName(9));
+    ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(9), Dir2(9)), kErrorStyle,
+                       IDOK);
+    RunPairNow();
+    EXPECT_EQ(ui_->Remaining(), 0);
+    EXPECT_EQ(windows.ReadFile(Dir2(9)), "old " + NumberedName(9));
+    EXPECT_EQ(windows.Mtime(Dir2(9)), kOldTime);
+    EXPECT_EQ(NewFiles(), kReplaced - 1);
+    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+}
+
 // A file of the group whose flush, or whose rename, fails keeps its old target and has the
 // message of a failed copy; the rest of the group goes in.
 TEST_F(CopyGroupTest, AFailedFlushOrRenameCostsOnlyItsOwnFile) {
@@ -170,7 +217,7 @@ TEST_F(CopyGroupTest, CancelKeepsTheGroupsCompleteCopies) {
 // before the first rename, none is closed while its flush runs (its flush would fail and the
 // old target stay), and the renames keep the plan's order.
 TEST_F(CopyGroupTest, FlushesStillUnderWayAreWaitedForBeforeTheRenames) {
-    HoldStagedFlushesUntilAwaited(true);
+    HoldEachFilesFlush();
     RunPairNow();
     EXPECT_EQ(NewFiles(), kReplaced);
     const int group = static_cast<int>(TransferGroup::kMaxFiles);
@@ -194,7 +241,7 @@ TEST_F(CopyGroupTest, FlushesStillUnderWayAreWaitedForBeforeTheRenames) {
 // A flush started early that fails, in the middle of a group and of the files under way:
 // that file alone keeps its old target and has its message; the others of its group go in.
 TEST_F(CopyGroupTest, AFailedEarlyFlushCostsOnlyItsOwnFile) {
-    HoldStagedFlushesUntilAwaited(true);
+    HoldEachFilesFlush();
     FailNextStagedStep(StagedStep::DataFlushed, NumberedName(7));
     ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(7), Dir2(7)), kErrorStyle,
                        IDOK);
@@ -214,7 +261,7 @@ TEST_F(CopyGroupTest, AFailedEarlyFlushCostsOnlyItsOwnFile) {
 // and go in, the one being copied is dropped, nothing staged stays, and the files the Cancel
 // came before keep their old contents whole.
 TEST_F(CopyGroupTest, CancelWhileFlushesAreUnderWay) {
-    HoldStagedFlushesUntilAwaited(true);
+    HoldEachFilesFlush();
     int blocks = 0;
     SetFileStepHook([&] {
         if (++blocks != 11)
@@ -240,7 +287,7 @@ TEST_F(CopyGroupTest, CancelWhileFlushesAreUnderWay) {
 // A group the run leaves by an exception, its flushes under way: each staged copy is erased
 // once its flush is over (never closed under it), and every old target stays as it was.
 TEST_F(CopyGroupTest, AGroupLeftByAnExceptionErasesItsCopiesAfterTheirFlushes) {
-    HoldStagedFlushesUntilAwaited(true);
+    HoldEachFilesFlush();
     constexpr int kStaged = 5;
     EXPECT_THROW(
         {
