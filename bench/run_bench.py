@@ -49,6 +49,14 @@ def build_release(build_dir):
     return build_dir / "shell" / "dirsyn42"
 
 
+def build_floor(build_dir):
+    """The floor peer (minimal_sync.c), built with the system's C compiler."""
+    build_dir.mkdir(parents=True, exist_ok=True)
+    binary = build_dir / "minimal_sync"
+    run(["cc", "-O2", "-o", str(binary), str(ROOT / "bench" / "minimal_sync.c")])
+    return binary
+
+
 def mixed_size(rng):
     """Mostly small files, some medium, a few large: about 70 KiB on average."""
     pick = rng.random()
@@ -114,6 +122,8 @@ MEMORY_NOTE = None
 # While set, each command runs under strace -f -c, which writes its count of system calls into
 # a new file of this folder; the timed runs go without it.
 CALLS_FOLDER = None
+# The floor peer, built once by main().
+FLOOR = None
 
 
 def time_command(cmd, env=None, log=None):
@@ -162,8 +172,8 @@ def unison_run(a, b, archives):
 
 def peers(a, b, archives, both_only=False, cp=("cp", "-a")):
     """The other tools of a scenario: rsync one way (-a) and both ways (-au), unison when it
-    is installed, and cp."""
-    tools = {}
+    is installed, cp, and the floor: the least a correct synchroniser must do (both ways)."""
+    tools = {"floor": lambda: time_command([str(FLOOR), str(a), str(b)])}
     if not both_only:
         tools["rsync"] = one_way(["rsync", "-a"], a, b)
     tools["rsync both"] = both_ways(["rsync", "-au"], a, b)
@@ -262,10 +272,12 @@ def main():
     parser.add_argument("--binary", help="use this dirsyn42 instead of building one")
     args = parser.parse_args()
 
-    for tool in ("rsync", "cp", "cmake", "ninja"):
+    for tool in ("rsync", "cp", "cmake", "ninja", "cc"):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing (apt-get install {tool})")
     binary = Path(args.binary) if args.binary else build_release(ROOT / "build" / "bench-release")
+    global FLOOR
+    FLOOR = build_floor(ROOT / "build" / "bench-floor")
     scratch = Path(tempfile.mkdtemp(prefix="dsq_bench_", dir=args.scratch))
     log = scratch / "dirsyn42.log"
     drives = Drives(scratch)
@@ -355,8 +367,10 @@ def main():
     print(f"\nTrees: {FOLDERS} folders x {FILES_PER_FOLDER} files, {total / (1 << 20):.0f} MiB;"
           f" medians of {args.rounds} rounds; 'rsync' is rsync -a one way, 'rsync both'"
           f" rsync -au both ways; (c) runs cp -au both ways; 'cp+sync' is cp -a followed by"
-          f" sync -f.")
-    columns = ["dirsyn42", "rsync", "rsync both", "unison", "cp", "cp+sync"]
+          f" sync -f; 'floor' is bench/minimal_sync.c, the least a correct synchroniser does"
+          f" (both ways, replacing copies on the disk before their renames, one flush at the"
+          f" end).")
+    columns = ["dirsyn42", "rsync", "rsync both", "unison", "cp", "cp+sync", "floor"]
     print(f"{'scenario':31}" + "".join(f"{c:>11}" for c in columns) +
           "".join(f"{'/' + c:>12}" for c in columns[1:]))
     for name, (times, _, _) in rows:
