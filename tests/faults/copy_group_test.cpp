@@ -105,6 +105,22 @@ protected:
         return fresh;
     }
 
+    // The copy of file i is to fail: its message comes, answered with OK.
+    void ExpectFailedCopy(int i) {
+        ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(i), Dir2(i)), kErrorStyle,
+                           IDOK);
+    }
+
+    // File i alone kept its old target, whole and with its old stamp; the others went in, and
+    // nothing staged is left.
+    void ExpectOnlyItsOldTargetKept(int i) {
+        EXPECT_EQ(ui_->Remaining(), 0);
+        EXPECT_EQ(windows.ReadFile(Dir2(i)), "old " + NumberedName(i));
+        EXPECT_EQ(windows.Mtime(Dir2(i)), kOldTime);
+        EXPECT_EQ(NewFiles(), kReplaced - 1);
+        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+    }
+
     std::vector<std::pair<StagedStep, std::string>> steps;
     std::unique_ptr<ScriptedUi> ui_ = std::make_unique<ScriptedUi>();
 };
@@ -161,14 +177,9 @@ TEST_F(CopyGroupTest, AFailedVolumeFlushCostsOnlyTheFilesThatCannotBeWritten) {
         GTEST_SKIP() << "the test folder does not lie on ext4, XFS or Btrfs";
     FailNextVolumeFlush();
     FailNextStagedStep(StagedStep::DataFlushed, NumberedName(9));
-    ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(9), Dir2(9)), kErrorStyle,
-                       IDOK);
+    ExpectFailedCopy(9);
     RunPairNow();
-    EXPECT_EQ(ui_->Remaining(), 0);
-    EXPECT_EQ(windows.ReadFile(Dir2(9)), "old " + NumberedName(9));
-    EXPECT_EQ(windows.Mtime(Dir2(9)), kOldTime);
-    EXPECT_EQ(NewFiles(), kReplaced - 1);
-    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+    ExpectOnlyItsOldTargetKept(9);
 }
 
 // A file of the group whose flush, or whose rename, fails keeps its old target and has the
@@ -178,14 +189,9 @@ TEST_F(CopyGroupTest, AFailedFlushOrRenameCostsOnlyItsOwnFile) {
         SCOPED_TRACE(step == StagedStep::DataFlushed ? "flush" : "rename");
         Arrange();
         FailNextStagedStep(step, NumberedName(5));
-        ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(5), Dir2(5)), kErrorStyle,
-                           IDOK);
+        ExpectFailedCopy(5);
         RunPairNow();
-        EXPECT_EQ(ui_->Remaining(), 0);
-        EXPECT_EQ(windows.ReadFile(Dir2(5)), "old " + NumberedName(5));
-        EXPECT_EQ(windows.Mtime(Dir2(5)), kOldTime);
-        EXPECT_EQ(NewFiles(), kReplaced - 1);
-        EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
+        ExpectOnlyItsOldTargetKept(5);
         // One scripted backend at a time: the old one goes before the next is made.
         ui_.reset();
         ui_ = std::make_unique<ScriptedUi>();
@@ -243,18 +249,13 @@ TEST_F(CopyGroupTest, FlushesStillUnderWayAreWaitedForBeforeTheRenames) {
 TEST_F(CopyGroupTest, AFailedEarlyFlushCostsOnlyItsOwnFile) {
     HoldEachFilesFlush();
     FailNextStagedStep(StagedStep::DataFlushed, NumberedName(7));
-    ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(7), Dir2(7)), kErrorStyle,
-                       IDOK);
+    ExpectFailedCopy(7);
     RunPairNow();
-    EXPECT_EQ(ui_->Remaining(), 0);
-    EXPECT_EQ(windows.ReadFile(Dir2(7)), "old " + NumberedName(7));
-    EXPECT_EQ(windows.Mtime(Dir2(7)), kOldTime);
+    ExpectOnlyItsOldTargetKept(7);
     EXPECT_EQ(IndexOf(StagedStep::DataFlushed, Dir2(7)), -1);
     EXPECT_EQ(IndexOf(StagedStep::Renamed, Dir2(7)), -1);
     EXPECT_GE(IndexOf(StagedStep::Discarded, Dir2(7)), 0);
-    EXPECT_EQ(NewFiles(), kReplaced - 1);
     EXPECT_EQ(HeldFlushesThatLostTheirFile(), 0u);
-    EXPECT_EQ(TempFilesIn("d:\\two"), 0u);
 }
 
 // Cancel while the group's flushes are under way: the complete copies wait for their flushes
