@@ -188,7 +188,10 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
         if (fd >= 0) {
             // Held until the writer closes it, so that no other run takes it for abandoned.
             flock(fd, LOCK_EX | LOCK_NB);
-            NoteCreated(folder, fd, 0666);
+            // A file with a name can be opened by others, so its bits are given before its
+            // data rather than guessed: a default ACL given to the folder meanwhile would let
+            // the users it names in while the copy is written.
+            lastCreated = Created{};
             return fd;
         }
         if (errno != EEXIST)

@@ -30,8 +30,8 @@ bool IsLayerTempName(std::string_view name);
 // name is never replaced (EEXIST). 0, or -1 with errno set.
 [[nodiscard]] int LinkUnnamedFile(int fd, int folderFd, const std::string& name);
 
-// The permission bits the file just made as fd by CreateLayerTempFileIn or CreateUnnamedFileIn
-// was given at its creation, where they are known without a look at the file: 0666 less the
-// process's umask, in a folder without a default ACL (which gives new files bits of its own).
-// Told once, for the last file made on this thread; false otherwise.
+// The permission bits the file just made as fd by CreateUnnamedFileIn was given at its
+// creation, where they are known without a look at the file: 0666 less the process's umask, in
+// a folder without a default ACL (which gives new files bits of its own). Told once, for the
+// last file made on this thread; false otherwise, and always for a file made with a name.
 [[nodiscard]] bool TakeCreationMode(int fd, mode_t& mode);

@@ -1,4 +1,5 @@
 // TransferFile on real files of two mapped drives, with the scripted UI answering its messages.
+#include "fileops/file_step_hook.h"
 #include "fileops/transfer.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/dos_error.h"
@@ -22,6 +23,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -396,6 +398,35 @@ TEST_F(TransferTest, ANewTargetHoldsTheSourcesBitsWhateverItsFolderGivesNewFiles
             EXPECT_EQ(ModeOf(windows.Host(target)), mode | S_IWUSR) << target;
         }
     }
+}
+
+// A copy that replaces a file is written under a name others could open, so it has the bits it
+// is to keep (the old file's) before its data, also in a folder given a default ACL (one that
+// lets everyone write new files) only after the run first copied there.
+TEST_F(TransferTest, AStagedCopyWithANameHasItsBitsBeforeItsData) {
+    windows.MakeDir("d:\\late");
+    ScriptedUi ui;
+    windows.WriteFile("c:\\one\\first.txt", "first", kNewTime);
+    TransferFile(program, "c:\\one\\first.txt", "d:\\late\\first.txt");
+    if (!GiveDefaultAcl(windows.Host("d:\\late")))
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACLs here";
+    windows.WriteFile("d:\\late\\shared.txt", "old", kOldTime);
+    ASSERT_EQ(chmod(windows.Host("d:\\late\\shared.txt").c_str(), 0644), 0);
+    windows.WriteFile("c:\\one\\shared.txt", "new contents", kNewTime);
+    std::vector<mode_t> whileWritten;
+    SetFileStepHook([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(windows.Host("d:\\late"))) {
+            if (entry.path().filename().string().starts_with(".~dsq"))
+                whileWritten.push_back(ModeOf(entry.path().string()));
+        }
+    });
+    TransferFile(program, "c:\\one\\shared.txt", "d:\\late\\shared.txt");
+    SetFileStepHook({});
+    ASSERT_FALSE(whileWritten.empty());
+    for (mode_t mode : whileWritten)
+        EXPECT_EQ(mode, 0644u);
+    EXPECT_EQ(windows.ReadFile("d:\\late\\shared.txt"), "new contents");
+    EXPECT_EQ(ModeOf(windows.Host("d:\\late\\shared.txt")), 0644u);
 }
 
 } // namespace
