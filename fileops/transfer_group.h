@@ -25,8 +25,8 @@ public:
     TransferGroup(const TransferGroup&) = delete;
     TransferGroup& operator=(const TransferGroup&) = delete;
 
-    // transfer.State.Staged holds the complete copy; its flush starts at once, while the
-    // next file is copied.
+    // transfer.State.Staged holds the complete copy; where it is flushed on its own, its flush
+    // starts at once, while the next file is copied.
     void Add(PendingTransfer transfer);
     bool Full() const;
 

@@ -1,4 +1,5 @@
-// The flushes of a group's staged files, started as soon as each copy is complete, on threads
+// The flushes of a group's staged files that are flushed one by one (not with their whole
+// volume: see FlushedWithItsVolume), started as soon as each copy is complete, on threads
 // of their own, so that the copying of the next file goes on while the disk takes this one;
 // the group's placing then waits only for what is still under way. A file keeps the ticket of
 // its flush, and nothing closes the file while that flush runs. The same threads close the
@@ -18,8 +19,9 @@ public:
     StagedFlusher(const StagedFlusher&) = delete;
     StagedFlusher& operator=(const StagedFlusher&) = delete;
 
-    // Starts the flush of a file the rule flushes before its rename; any other file, or one
-    // started already, is left alone. Where no thread can be had, the file is flushed when
+    // Starts the flush of a file the rule flushes before its rename on its own; any other file
+    // (one flushed with its whole volume when its group is placed, among them), or one started
+    // already, is left alone. Where no thread can be had, the file is flushed when
     // its group is placed, as without a flusher.
     void Start(StagedFile& file);
 

@@ -98,14 +98,16 @@ int FlushVolumeOf(int fd) {
 // that fails, each of them on its own, so that only a file that cannot be written fails.
 void FlushVolumesOnce(std::span<StagedFile> group, std::vector<int>& errors,
                       std::vector<bool>& flushed) {
+    auto waitsForItsVolume = [&](std::size_t k) {
+        return !flushed[k] && NeedsFlush(group[k]) && !group[k].Flushing &&
+               FlushedWithItsVolume(group[k]);
+    };
     for (std::size_t i = 0; i < group.size(); ++i) {
-        if (flushed[i] || !NeedsFlush(group[i]) || group[i].Flushing ||
-            !FlushedWithItsVolume(group[i]))
+        if (!waitsForItsVolume(i))
             continue;
         std::vector<std::size_t> onVolume;
         for (std::size_t j = i; j < group.size(); ++j) {
-            if (!flushed[j] && NeedsFlush(group[j]) && !group[j].Flushing &&
-                FlushedWithItsVolume(group[j]) && group[j].VolumeId == group[i].VolumeId)
+            if (waitsForItsVolume(j) && group[j].VolumeId == group[i].VolumeId)
                 onVolume.push_back(j);
         }
         const int error = FlushVolumeOf(group[i].Fd);

@@ -105,6 +105,18 @@ protected:
         return fresh;
     }
 
+    // What the status window's Cancel does, while the eleventh file is copied; the copy sees
+    // it at its next look, a moment later.
+    void CancelWhileTheEleventhFileIsCopied() {
+        SetFileStepHook([this, blocks = 0]() mutable {
+            if (++blocks != 11)
+                return;
+            program.run.AbortPair = 1;
+            program.run.CancelRun = 1;
+            usleep(150 * 1000);
+        });
+    }
+
     // The copy of file i is to fail: its message comes, answered with OK.
     void ExpectFailedCopy(int i) {
         ui_->ExpectMessage("Error", CannotCopy("c:\\one\\" + NumberedName(i), Dir2(i)), kErrorStyle,
@@ -201,15 +213,7 @@ TEST_F(CopyGroupTest, AFailedFlushOrRenameCostsOnlyItsOwnFile) {
 // Cancel in the status window while the eleventh file is copied: the ten complete copies of
 // the group are put in place, the one under way is dropped, and nothing else is touched.
 TEST_F(CopyGroupTest, CancelKeepsTheGroupsCompleteCopies) {
-    int blocks = 0;
-    SetFileStepHook([&] {
-        if (++blocks != 11)
-            return;
-        // What the status window's Cancel does; the copy sees it at its next look.
-        program.run.AbortPair = 1;
-        program.run.CancelRun = 1;
-        usleep(150 * 1000);
-    });
+    CancelWhileTheEleventhFileIsCopied();
     RunPairNow();
     EXPECT_EQ(NewFiles(), 10);
     for (int i = 0; i < 10; ++i)
@@ -263,15 +267,7 @@ TEST_F(CopyGroupTest, AFailedEarlyFlushCostsOnlyItsOwnFile) {
 // came before keep their old contents whole.
 TEST_F(CopyGroupTest, CancelWhileFlushesAreUnderWay) {
     HoldEachFilesFlush();
-    int blocks = 0;
-    SetFileStepHook([&] {
-        if (++blocks != 11)
-            return;
-        program.run.AbortPair = 1;
-        program.run.CancelRun = 1;
-        // The copy looks at the window again only after a moment.
-        usleep(150 * 1000);
-    });
+    CancelWhileTheEleventhFileIsCopied();
     RunPairNow();
     EXPECT_EQ(NewFiles(), 10);
     for (int i = 0; i < 10; ++i) {
