@@ -1,7 +1,7 @@
 /* The least a correct two-way synchroniser of two trees of regular files must do, for the
  * benchmark's "floor" column: both trees walked, newer over older by modification time, each
  * copy written beside its target and renamed into place, a copy that replaces a file on the
- * disk before its rename (one flush of the volume for each group of 32, done twice, as the
+ * disk before its rename (one flush of the volume for each group of 64, done twice, as the
  * program does), the whole volume flushed once at the end. No filters, no messages, no checks
  * of outside changes, no deletions. Usage: minimal_sync DIR1 DIR2 */
 #define _GNU_SOURCE
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-enum { GROUP = 32 };
+enum { GROUP = 64 };
 
 struct staged {
     int folder, fd, replaces;

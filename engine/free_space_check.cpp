@@ -27,7 +27,7 @@ bool BackupsKept(const OptionSet& options) {
 }
 
 // A file replaced in place is staged beside its old version, so for a moment a drive holds
-// both: what one group of staged copies holds at its peak comes on top of the plan's growth.
+// both: what the groups of staged copies hold at their peak comes on top of the plan's growth.
 // Under CleanUp Dir2's newer files are replaced too, one at a time.
 std::int64_t StagingPeak(const OptionSet& options, const FileTable& table, PairSide side) {
     const bool dir2 = side == PairSide::Dir2;
@@ -68,8 +68,13 @@ bool CheckFreeSpace(SynqContext& program) {
         pair.Need1 += StagingPeak(options, pair.Files1, PairSide::Dir1);
     if (!BackupsKept(options) || !DiskHasHardLinks(drive2))
         pair.Need2 += StagingPeak(options, pair.Files2, PairSide::Dir2);
-    const bool fits1 = Fits(DiskFree(drive1), pair.Need1);
-    const bool fits2 = Fits(DiskFree(drive2), pair.Need2);
+    bool fits1 = Fits(DiskFree(drive1), pair.Need1);
+    bool fits2 = Fits(DiskFree(drive2), pair.Need2);
+    // Room the last pair's copies are still giving back is counted once it is back.
+    if (!(fits1 && fits2) && AwaitRoomOfReplacedFiles()) {
+        fits1 = Fits(DiskFree(drive1), pair.Need1);
+        fits2 = Fits(DiskFree(drive2), pair.Need2);
+    }
     if (fits1 && fits2)
         return true;
 

@@ -49,7 +49,15 @@ void TransferGroup::Place(FileContext& program) {
 
 std::int64_t GroupStagingPeak(std::span<const std::int64_t> replacedSizes) {
     std::vector<std::int64_t> sizes(replacedSizes.begin(), replacedSizes.end());
-    const std::size_t count = std::min(sizes.size(), TransferGroup::kMaxFiles);
+    std::int64_t total = 0;
+    for (std::int64_t size : sizes)
+        total += size;
+    // While a group is staged, the files the group before it replaced may still be taking
+    // their room: where more than one group forms, two groups count.
+    const bool oneGroup =
+        sizes.size() <= TransferGroup::kMaxFiles && total < TransferGroup::kMaxBytes;
+    const std::size_t groups = oneGroup ? 1 : 2;
+    const std::size_t count = std::min(sizes.size(), groups * TransferGroup::kMaxFiles);
     std::partial_sort(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count),
                       sizes.end(), std::greater<>());
     std::int64_t largest = 0;
@@ -57,6 +65,8 @@ std::int64_t GroupStagingPeak(std::span<const std::int64_t> replacedSizes) {
         largest += sizes[i];
     // A group takes files while it holds fewer bytes than its limit, so the last one can
     // carry it over by at most the largest file.
-    const std::int64_t bounded = sizes.empty() ? 0 : TransferGroup::kMaxBytes + sizes[0];
+    const std::int64_t bounded =
+        sizes.empty() ? 0
+                      : static_cast<std::int64_t>(groups) * (TransferGroup::kMaxBytes + sizes[0]);
     return std::min(largest, bounded);
 }

@@ -16,7 +16,7 @@ struct FileContext;
 class TransferGroup {
 public:
     // A group is placed once it holds this many files or bytes, whichever comes first.
-    static constexpr std::size_t kMaxFiles = 32;
+    static constexpr std::size_t kMaxFiles = 64;
     static constexpr std::int64_t kMaxBytes = std::int64_t(64) << 20;
 
     TransferGroup() = default;
@@ -42,6 +42,8 @@ private:
     std::int64_t bytes_ = 0;
 };
 
-// The most bytes one group stages at once on a drive that loses files of these sizes to
-// copies, taken in any order: what the free-space check counts for staging.
+// The most bytes the groups take at once on a drive that loses files of these sizes to copies,
+// taken in any order: one group's staged copies, or, where more than one group forms, those of
+// two (a group's replaced files are let go while the next one is staged). What the free-space
+// check counts for staging.
 std::int64_t GroupStagingPeak(std::span<const std::int64_t> replacedSizes);

@@ -4,6 +4,7 @@
 #include "platform/dos/directory.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/volume.h"
+#include "platform/host/staged_flusher.h"
 
 #include <cctype>
 #include <limits>
@@ -40,6 +41,10 @@ std::int64_t DiskFree(int drive) {
     if (auto it = Overrides().find(letter); it != Overrides().end())
         return it->second;
     return volume->FreeBytes();
+}
+
+bool AwaitRoomOfReplacedFiles() {
+    return AwaitFinishedGroups();
 }
 
 bool DiskHasHardLinks(int drive) {

@@ -8,6 +8,7 @@
 #include "platform/dos/host_files.h"
 #include "platform/dos/opened_file.h"
 #include "platform/dos/volume.h"
+#include "platform/host/staged_flusher.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,18 +38,14 @@ std::string FolderOfDosPath(const std::string& path) {
     return path.substr(0, slash == 0 || path[slash - 1] == ':' ? slash + 1 : slash);
 }
 
-// The folder's entry of a rename reaches the medium. The folder is only read to be flushed;
-// a failure is not reported, the new file being in place already.
-void FlushFolder(const std::string& dosFolder) {
+// The folder, open to flush the entry a rename made in it, or -1. It is only read to be
+// flushed, on whichever thread flushes it.
+int OpenFolderToFlush(const std::string& dosFolder) {
     auto location = LocateDosPath(dosFolder);
     std::string host;
     if (!location || location->Owner->Resolve(location->Inside(), host) != Resolution::Found)
-        return;
-    const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
+        return -1;
+    return open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // Replaces target by the staged file at temp, keeping the replaced file open where the volume
@@ -101,7 +98,7 @@ StagedFile StageDosReplace(DosHandle handle, std::string_view tempPath, std::str
     NoteDriveWritten(target);
     file.Name = std::string(target);
     file.Folder = FolderOfDosPath(file.Name);
-    file.FlushFolder = [folder = file.Folder] { FlushFolder(folder); };
+    file.OpenFolder = [folder = file.Folder] { return OpenFolderToFlush(folder); };
     file.FromErrno = DosErrorFromErrno;
     if (tempPath.empty()) {
         StageUnnamed(file, handle);
@@ -149,6 +146,7 @@ void NoteDriveWritten(std::string_view dosPath) {
 int FlushWrittenDrives() {
     // The flush below has the disk to itself and reports as it always did.
     StopEarlyWriteback();
+    AwaitFinishedGroups();
     int first = 0;
     for (char drive : WrittenDrives()) {
         auto volume = VolumeOf(drive);

@@ -14,18 +14,35 @@
 
 namespace {
 
+struct FinishedGroup {
+    std::vector<int> folders;
+    std::vector<int> replaced;
+};
+
+// Flushes the folders' entries of a placed group, then closes the folders.
+void FlushFolders(const FinishedGroup& group) {
+    for (int fd : group.folders) {
+        // A failure is not reported: the new files are in place already.
+        (void)fsync(fd);
+        close(fd);
+    }
+}
+
 // What the flusher's threads and the owner of the files share.
 struct FlushQueue {
     std::mutex mutex;
     std::condition_variable work;  // something was queued, or the threads are to end
-    std::condition_variable ended; // a flush or a release is over, or a flush is awaited
+    std::condition_variable ended; // a flush, a group or a release is over, or one is awaited
     std::deque<std::shared_ptr<EarlyFlush>> queued;
-    std::deque<int> releases;  // descriptors of replaced files, to be closed
-    std::size_t releasing = 0; // releases queued or under way
+    std::deque<FinishedGroup> groups; // placed groups whose folders are still to be flushed
+    std::deque<int> releases;         // descriptors of replaced files, to be closed
+    std::size_t finishing = 0;        // groups and releases queued or under way
     std::size_t idle = 0;
+    std::size_t awaiting = 0; // callers of AwaitFinishedGroups waiting
 };
 
 std::atomic<bool> holdUntilAwaited{false};
+std::atomic<bool> holdGroupsUntilAwaited{false};
 std::atomic<std::size_t> heldThatLostTheirFile{0};
 
 // A few threads keep up with the copying. More flushes at once gain nothing on a disk that
@@ -59,10 +76,27 @@ bool StillTheSameFile(const EarlyFlush& flush) {
 void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
     std::unique_lock lock(queue->mutex);
     for (;;) {
-        while (queue->queued.empty() && queue->releases.empty()) {
+        while (queue->queued.empty() && queue->groups.empty() && queue->releases.empty()) {
             ++queue->idle;
             queue->work.wait(lock);
             --queue->idle;
+        }
+        // What the next staging waits for comes first.
+        if (!queue->groups.empty()) {
+            queue->ended.wait(lock, [&] { return queue->awaiting > 0 || !holdGroupsUntilAwaited; });
+            FinishedGroup group = std::move(queue->groups.front());
+            queue->groups.pop_front();
+            lock.unlock();
+            FlushFolders(group);
+            lock.lock();
+            // The replaced files are let go by every thread at once.
+            for (int fd : group.replaced)
+                queue->releases.push_back(fd);
+            queue->finishing += group.replaced.size();
+            queue->work.notify_all();
+            if (--queue->finishing == 0)
+                queue->ended.notify_all();
+            continue;
         }
         if (!queue->releases.empty()) {
             const int fd = queue->releases.front();
@@ -70,7 +104,7 @@ void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
             lock.unlock();
             close(fd);
             lock.lock();
-            if (--queue->releasing == 0)
+            if (--queue->finishing == 0)
                 queue->ended.notify_all();
             continue;
         }
@@ -107,9 +141,6 @@ void WaitUntilOver(EarlyFlush& flush, std::unique_lock<std::mutex>& lock) {
 // The threads serve every flusher of the process, so that they are made once for a run rather
 // than for each pair of folders; they wait for work until the process ends. Process state of
 // the layer. A forked child has none of its parent's threads and starts a pool of its own.
-// The threads serve every flusher of the process, so that they are made once for a run rather
-// than for each pair of folders; they wait for work until the process ends. Process state of
-// the layer. A forked child has none of its parent's threads and starts a pool of its own.
 struct StagedFlusher::Pool {
     std::shared_ptr<FlushQueue> queue = std::make_shared<FlushQueue>();
     std::size_t threads = 0;
@@ -126,6 +157,8 @@ struct StagedFlusher::Pool {
         }
         return threads > 0;
     }
+
+    static Pool* Existing() { return current.load(); }
 
     static Pool& OfProcess() {
         static const bool registered = pthread_atfork(nullptr, nullptr, LeaveParentsPool) == 0;
@@ -184,24 +217,38 @@ void StagedFlusher::Start(StagedFile& file) {
     queue.work.notify_one();
 }
 
-void StagedFlusher::Release(int fd) {
+void StagedFlusher::FinishGroup(std::vector<int> folders, std::vector<int> replaced) {
+    FinishedGroup group{std::move(folders), std::move(replaced)};
+    if (group.folders.empty() && group.replaced.empty())
+        return;
     FlushQueue& queue = *pool_->queue;
     std::unique_lock lock(queue.mutex);
     if (!pool_->ThreadFor()) {
         lock.unlock();
-        close(fd);
+        FlushFolders(group);
+        for (int fd : group.replaced)
+            close(fd);
         return;
     }
-    queue.releases.push_back(fd);
-    ++queue.releasing;
+    queue.groups.push_back(std::move(group));
+    ++queue.finishing;
     lock.unlock();
     queue.work.notify_one();
 }
 
-void StagedFlusher::AwaitReleases() {
-    FlushQueue& queue = *pool_->queue;
+bool AwaitFinishedGroups() {
+    // Without a pool nothing was ever handed over.
+    StagedFlusher::Pool* pool = StagedFlusher::Pool::Existing();
+    if (!pool)
+        return false;
+    FlushQueue& queue = *pool->queue;
     std::unique_lock lock(queue.mutex);
-    queue.ended.wait(lock, [&] { return queue.releasing == 0; });
+    const bool pending = queue.finishing > 0;
+    ++queue.awaiting;
+    queue.ended.notify_all();
+    queue.ended.wait(lock, [&] { return queue.finishing == 0; });
+    --queue.awaiting;
+    return pending;
 }
 
 int AwaitStagedFlush(StagedFile& file) {
@@ -234,6 +281,15 @@ void WithdrawStagedFlush(StagedFile& file) {
 void HoldStagedFlushesUntilAwaited(bool hold) {
     holdUntilAwaited = hold;
     heldThatLostTheirFile = 0;
+}
+
+void HoldFinishedGroupsUntilAwaited(bool hold) {
+    holdGroupsUntilAwaited = hold;
+    if (StagedFlusher::Pool* pool = StagedFlusher::Pool::Existing()) {
+        // A group held until now goes on.
+        const std::lock_guard lock(pool->queue->mutex);
+        pool->queue->ended.notify_all();
+    }
 }
 
 std::size_t HeldFlushesThatLostTheirFile() {

@@ -167,19 +167,19 @@ int Close(StagedFile& file) {
 }
 
 // Renames a file whose data is on the medium (or that takes a new name), then discards it on
-// failure. 0 or the caller's error code.
-int RenameStaged(StagedFile& file, StagedFlusher* helpers = nullptr) {
+// failure. 0 or the caller's error code. Where held is given, the replaced file is held open
+// and its descriptor added there: it is freed when its last name goes unless it is still open,
+// and freeing it can take the disk as long as the rename itself.
+int RenameStaged(StagedFile& file, std::vector<int>* held = nullptr) {
     int error = file.Fd >= 0 ? Close(file) : 0;
-    // The replaced file is freed when its last name goes, unless it is still open; freeing
-    // it can take the disk as long as the rename itself.
-    const bool hold = error == 0 && helpers && file.Target == StagedTargetKind::ReplacesFile;
-    int held = hold && !file.RenameHolding && file.HoldReplaced ? file.HoldReplaced() : -1;
+    const bool hold = error == 0 && held && file.Target == StagedTargetKind::ReplacesFile;
+    int replaced = hold && !file.RenameHolding && file.HoldReplaced ? file.HoldReplaced() : -1;
     if (error == 0 && FailureArmedFor(StagedStep::Renamed, file.Name))
         error = file.FromErrno(EIO);
     else if (error == 0)
-        error = hold && file.RenameHolding ? file.RenameHolding(held) : file.Rename();
-    if (held >= 0)
-        helpers->Release(held);
+        error = hold && file.RenameHolding ? file.RenameHolding(replaced) : file.Rename();
+    if (replaced >= 0)
+        held->push_back(replaced);
     if (error != 0) {
         DiscardStagedFile(file);
         return error;
@@ -188,12 +188,21 @@ int RenameStaged(StagedFile& file, StagedFlusher* helpers = nullptr) {
     return 0;
 }
 
-void FlushFolderOf(StagedFile& file) {
+// A descriptor of the file's folder for the flush of its entry, or -1 where none is needed or
+// none can be had.
+int FolderToFlush(StagedFile& file) {
     if (WaitsForTheVolume(file))
-        return;
-    if (file.FlushFolder)
-        file.FlushFolder();
+        return -1;
+    const int fd = file.OpenFolder ? file.OpenFolder() : -1;
     Observe(StagedStep::FolderFlushed, file.Folder);
+    return fd;
+}
+
+void FlushFolderOf(StagedFile& file) {
+    if (const int fd = FolderToFlush(file); fd >= 0) {
+        (void)fsync(fd);
+        close(fd);
+    }
 }
 
 // Of a flush that was to happen: what the disk said.
@@ -210,15 +219,6 @@ std::string FolderOfHostPath(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// A failure to flush a folder is not reported: the new contents are already in place.
-void FlushHostFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
 }
 
 } // namespace
@@ -267,6 +267,59 @@ int PlaceStagedFile(StagedFile& file) {
     return 0;
 }
 
+namespace {
+
+// What a group leaves to be done once its files are renamed: the flushes of its folders'
+// entries, then the letting go of the files it replaced; on the helpers' threads where there
+// are helpers, here otherwise, whether the placing ends or fails.
+class GroupEnd {
+public:
+    GroupEnd(std::span<StagedFile> group, StagedFlusher* helpers)
+        : group_(group), helpers_(helpers) {}
+    GroupEnd(const GroupEnd&) = delete;
+    GroupEnd& operator=(const GroupEnd&) = delete;
+    ~GroupEnd() {
+        std::vector<int> folders;
+        try {
+            for (std::size_t i : firstOfFolder_) {
+                if (const int fd = FolderToFlush(group_[i]); fd >= 0)
+                    folders.push_back(fd);
+            }
+            if (helpers_) {
+                // At most the last group is still giving back its room while the next is
+                // staged, as the free-space check counts.
+                AwaitFinishedGroups();
+                helpers_->FinishGroup(folders, held_);
+                return;
+            }
+        } catch (...) {
+            // Out of memory: what was gathered is flushed here, the replaced files let go.
+        }
+        for (int fd : folders) {
+            (void)fsync(fd);
+            close(fd);
+        }
+        for (int fd : held_)
+            close(fd);
+    }
+
+    // Where the replaced files are held; none without helpers.
+    std::vector<int>* Held() { return helpers_ ? &held_ : nullptr; }
+    void Renamed(std::size_t i) {
+        if (!WaitsForTheVolume(group_[i]) && folders_.insert(group_[i].Folder).second)
+            firstOfFolder_.push_back(i);
+    }
+
+private:
+    std::span<StagedFile> group_;
+    StagedFlusher* helpers_;
+    std::vector<int> held_;
+    std::set<std::string> folders_;
+    std::vector<std::size_t> firstOfFolder_;
+};
+
+} // namespace
+
 void PlaceStagedGroup(std::span<StagedFile> group,
                       const std::function<void(std::size_t, int)>& placed, StagedFlusher* helpers) {
     std::vector<int> errors(group.size(), 0);
@@ -282,8 +335,7 @@ void PlaceStagedGroup(std::span<StagedFile> group,
         if (NeedsFlush(group[i]))
             errors[i] = FlushResult(group[i], errors[i]);
     }
-    std::set<std::string> folders;
-    std::vector<std::size_t> firstOfFolder;
+    GroupEnd end(group, helpers);
     for (std::size_t i = 0; i < group.size(); ++i) {
         StagedFile& file = group[i];
         int error = errors[i];
@@ -291,10 +343,10 @@ void PlaceStagedGroup(std::span<StagedFile> group,
             DiscardStagedFile(file);
             error = file.FromErrno(error);
         } else {
-            error = RenameStaged(file, helpers);
+            error = RenameStaged(file, end.Held());
         }
-        if (error == 0 && !WaitsForTheVolume(file) && folders.insert(file.Folder).second)
-            firstOfFolder.push_back(i);
+        if (error == 0)
+            end.Renamed(i);
         try {
             placed(i, error);
         } catch (...) {
@@ -306,11 +358,6 @@ void PlaceStagedGroup(std::span<StagedFile> group,
             throw;
         }
     }
-    for (std::size_t i : firstOfFolder)
-        FlushFolderOf(group[i]);
-    // The room of the replaced files is free again before the next group is staged.
-    if (helpers)
-        helpers->AwaitReleases();
 }
 
 void DiscardStagedFile(StagedFile& file) {
@@ -333,7 +380,7 @@ int CommitHostReplace(int fd, const std::string& tempHost, const std::string& ta
         return std::rename(tempHost.c_str(), targetHost.c_str()) == 0 ? 0 : errno;
     };
     file.Discard = [&] { unlink(tempHost.c_str()); };
-    file.FlushFolder = [&] { FlushHostFolder(file.Folder); };
+    file.OpenFolder = [&] { return open(file.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
     return PlaceStagedFile(file);
 }
 

@@ -33,7 +33,9 @@ struct StagedFile {
     std::function<int()> Close; // when empty, Fd is closed as a host descriptor
     std::function<int()> Rename;
     std::function<void()> Discard;
-    std::function<void()> FlushFolder;
+    // A descriptor of the target's folder for the flush of its entry, or -1 where it cannot be
+    // had (a failure that is not reported: the new file is in place by then).
+    std::function<int()> OpenFolder;
     // A host descriptor of the file this one replaces, or -1, so that its freeing comes after
     // the rename, on another thread.
     std::function<int()> HoldReplaced;
@@ -80,7 +82,8 @@ struct StagedFlush {
 // then each file renamed in order, placed(i, result) told after each, then each folder's
 // entry flushed once. A file whose flush failed is not renamed: it is discarded and placed()
 // gets the error. With helpers (the group's flusher) the flushes they started are waited for,
-// and the replaced files are let go on their threads, all of them before the call returns.
+// and the folders' flushes and the letting go of the replaced files are left to their threads
+// (see AwaitFinishedGroups), once the last group's are over.
 class StagedFlusher;
 void PlaceStagedGroup(std::span<StagedFile> group,
                       const std::function<void(std::size_t, int)>& placed,

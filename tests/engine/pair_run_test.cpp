@@ -766,8 +766,9 @@ TEST_F(StagingRoom, TooLittleRoomForStagingIsAskedUpFront) {
     EXPECT_EQ(Contents("c:\\work\\b.txt"), std::string(400, 'n'));
 }
 
-// A group holds at most 32 files, and takes files while it holds fewer than 64 MiB: the peak
-// a drive must have room for, whichever files come together.
+// A group holds at most 64 files, and takes files while it holds fewer than 64 MiB; while one
+// is staged, the files the one before it replaced may still take their room: the peak a drive
+// must have room for, whichever files come together.
 TEST(GroupStagingPeak, IsTheLargestGroupThatCanForm) {
     constexpr std::int64_t MiB = std::int64_t(1) << 20;
     struct Case {
@@ -775,15 +776,19 @@ TEST(GroupStagingPeak, IsTheLargestGroupThatCanForm) {
         std::vector<std::int64_t> sizes;
         std::int64_t peak;
     };
-    const std::vector<std::int64_t> forty(40, 1000);
+    const std::vector<std::int64_t> sixtyFour(64, 1000);
+    std::vector<std::int64_t> twoHundred(200, 1000);
+    twoHundred[7] = 5000;
     const Case cases[] = {
         {"none", {}, 0},
         {"one file", {700}, 700},
         {"a few files, all of them", {300, 100, 200}, 600},
-        {"more than a group's count: the 32 largest", forty, 32 * 1000},
-        {"large files: the limit and the largest beyond it",
-         {40 * MiB, 30 * MiB, 50 * MiB},
-         64 * MiB + 50 * MiB},
+        {"a full group, one group", sixtyFour, 64 * 1000},
+        {"more than a group's count: two groups of the largest", twoHundred, 127 * 1000 + 5000},
+        {"large files, each group within the limit and the largest beyond it",
+         {40 * MiB, 30 * MiB, 50 * MiB, 45 * MiB, 60 * MiB, 35 * MiB},
+         2 * (64 * MiB + 60 * MiB)},
+        {"large files, all of them where that is less", {40 * MiB, 30 * MiB, 50 * MiB}, 120 * MiB},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GroupStagingPeak(c.sizes), c.peak) << c.name;

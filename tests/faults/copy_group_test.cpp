@@ -27,7 +27,7 @@
 namespace faults {
 namespace {
 
-constexpr int kReplaced = 40; // more than one group
+constexpr int kReplaced = static_cast<int>(TransferGroup::kMaxFiles) + 8; // more than one group
 constexpr int kNew = 3;
 constexpr UINT kErrorStyle = MB_OKCANCEL | MB_ICONEXCLAMATION;
 

@@ -23,7 +23,7 @@
 namespace faults {
 namespace {
 
-constexpr int kFiles = 40; // more than one group
+constexpr int kFiles = static_cast<int>(TransferGroup::kMaxFiles) + 8; // more than one group
 constexpr std::size_t kLarge = 3 * 1024 * 1024 + 300;
 constexpr std::size_t kSmall = 16 * 1024;
 // An odd second with a fraction: a FAT stick cannot keep it as it is.
@@ -32,9 +32,9 @@ constexpr timespec kNewStamp = {kNewTime + 1, 700'000'000};
 std::string Dir2(int i) {
     return "d:\\two\\" + NumberedName(i);
 }
-// Every tenth file takes several blocks of a copy and more than a moment of its flush.
+// Every twentieth file takes several blocks of a copy and more than a moment of its flush.
 std::size_t SizeOf(int i) {
-    return i % 10 == 0 ? kLarge : kSmall + static_cast<std::size_t>(i) * 7;
+    return i % 20 == 0 ? kLarge : kSmall + static_cast<std::size_t>(i) * 7;
 }
 std::string Version(const char* which, int i) {
     std::string text = std::string(which) + " " + NumberedName(i) + " ";
