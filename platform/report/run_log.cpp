@@ -80,34 +80,38 @@ bool AppendRunLog(const std::vector<std::string>& lines) {
     if (lines.empty())
         return true;
     const std::string path = RunLogPath();
-    if (path.empty() || !MakeFolders(path.substr(0, path.rfind('/'))))
+    if (path.empty())
         return false;
+    // The folders are made only when the log cannot be opened without them.
     int fd = OpenLog(path);
+    if (fd < 0 && errno == ENOENT && MakeFolders(path.substr(0, path.rfind('/'))))
+        fd = OpenLog(path);
     if (fd < 0)
         return false;
     std::int64_t size = SizeOf(fd);
-    bool ok = true;
     const std::string stamp = Stamp();
+    // The lines go in one write, up to a turn of the log.
+    std::string pending;
     for (const std::string& line : lines) {
         std::string text = stamp + line + "\n";
         // A line of its own longer than the limit is cut, so that the log stays below it.
         if (static_cast<std::int64_t>(text.size()) >= kRunLogLimit)
             text = text.substr(0, static_cast<std::size_t>(kRunLogLimit) - 2) + "\n";
         if (size + static_cast<std::int64_t>(text.size()) >= kRunLogLimit && size > 0) {
+            const bool written = WriteAll(fd, pending);
+            pending.clear();
             ::close(fd);
             const std::string older = path + ".1";
-            if (::rename(path.c_str(), older.c_str()) != 0)
+            if (!written || ::rename(path.c_str(), older.c_str()) != 0)
                 return false;
             fd = OpenLog(path);
             if (fd < 0)
                 return false;
             size = SizeOf(fd);
         }
-        if (!WriteAll(fd, text)) {
-            ok = false;
-            break;
-        }
+        pending += text;
         size += static_cast<std::int64_t>(text.size());
     }
+    const bool ok = WriteAll(fd, pending);
     return ::close(fd) == 0 && ok;
 }
