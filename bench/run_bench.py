@@ -354,7 +354,7 @@ def main():
                 big_b.mkdir()
             copy = one_way(["cp", "-a"], big_a, big_b)
             flush = ["sync", "-f", str(big_b)]
-            rows.append(("(d) one 2 GiB file", measure(max(3, args.rounds // 2), reset_big, {
+            rows.append(("(d) one 2 GiB file", measure(max(5, args.rounds // 2), reset_big, {
                 "dirsyn42": synq, **peers(big_a, big_b, archives),
                 "cp+sync": lambda: copy() + time_command(flush)})))
             shutil.rmtree(big_a)
