@@ -84,6 +84,9 @@ void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
         // What the next staging waits for comes first.
         if (!queue->groups.empty()) {
             queue->ended.wait(lock, [&] { return queue->awaiting > 0 || !holdGroupsUntilAwaited; });
+            // Another thread held with this one may have taken it meanwhile.
+            if (queue->groups.empty())
+                continue;
             FinishedGroup group = std::move(queue->groups.front());
             queue->groups.pop_front();
             lock.unlock();
