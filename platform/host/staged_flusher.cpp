@@ -19,15 +19,6 @@ struct FinishedGroup {
     std::vector<int> replaced;
 };
 
-// Flushes the folders' entries of a placed group, then closes the folders.
-void FlushFolders(const FinishedGroup& group) {
-    for (int fd : group.folders) {
-        // A failure is not reported: the new files are in place already.
-        (void)fsync(fd);
-        close(fd);
-    }
-}
-
 // What the flusher's threads and the owner of the files share.
 struct FlushQueue {
     std::mutex mutex;
@@ -90,7 +81,7 @@ void RunQueue(const std::shared_ptr<FlushQueue>& queue) {
             FinishedGroup group = std::move(queue->groups.front());
             queue->groups.pop_front();
             lock.unlock();
-            FlushFolders(group);
+            FlushFolders(group.folders);
             lock.lock();
             // The replaced files are let go by every thread at once.
             for (int fd : group.replaced)
@@ -228,7 +219,7 @@ void StagedFlusher::FinishGroup(std::vector<int> folders, std::vector<int> repla
     std::unique_lock lock(queue.mutex);
     if (!pool_->ThreadFor()) {
         lock.unlock();
-        FlushFolders(group);
+        FlushFolders(group.folders);
         for (int fd : group.replaced)
             close(fd);
         return;

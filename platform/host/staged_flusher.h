@@ -13,9 +13,6 @@
 #include <memory>
 #include <vector>
 
-bool AwaitFinishedGroups();
-void HoldFinishedGroupsUntilAwaited(bool hold);
-
 class StagedFlusher {
 public:
     StagedFlusher();

@@ -199,10 +199,8 @@ int FolderToFlush(StagedFile& file) {
 }
 
 void FlushFolderOf(StagedFile& file) {
-    if (const int fd = FolderToFlush(file); fd >= 0) {
-        (void)fsync(fd);
-        close(fd);
-    }
+    if (const int fd = FolderToFlush(file); fd >= 0)
+        FlushFolders(std::span(&fd, 1));
 }
 
 // Of a flush that was to happen: what the disk said.
@@ -225,6 +223,13 @@ std::string FolderOfHostPath(const std::string& path) {
 
 bool FlushesBeforeRename(const StagedFile& file) {
     return NeedsFlush(file);
+}
+
+void FlushFolders(std::span<const int> folders) {
+    for (int fd : folders) {
+        (void)fsync(fd);
+        close(fd);
+    }
 }
 
 bool FlushedWithItsVolume(StagedFile& file) {
@@ -295,10 +300,7 @@ public:
         } catch (...) {
             // Out of memory: what was gathered is flushed here, the replaced files let go.
         }
-        for (int fd : folders) {
-            (void)fsync(fd);
-            close(fd);
-        }
+        FlushFolders(folders);
         for (int fd : held_)
             close(fd);
     }

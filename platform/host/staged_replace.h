@@ -89,6 +89,10 @@ void PlaceStagedGroup(std::span<StagedFile> group,
                       const std::function<void(std::size_t, int)>& placed,
                       StagedFlusher* helpers = nullptr);
 
+// Flushes the entries of the folders open as folders, then closes them. A failure is not
+// reported: the files renamed in them are in place already.
+void FlushFolders(std::span<const int> folders);
+
 // Removes a staged file that is not to be placed.
 void DiscardStagedFile(StagedFile& file);
 
@@ -97,7 +101,8 @@ void DiscardStagedFile(StagedFile& file);
 [[nodiscard]] int CommitHostReplace(int fd, const std::string& tempHost,
                                     const std::string& targetHost);
 
-// What a test sees of each staged replace, in the order the steps happen.
+// What a test sees of each staged replace, in the order the steps happen; in a group with a
+// flusher, FolderFlushed is seen as the folder's flush is handed to its threads.
 enum class StagedStep { DataFlushed, Renamed, FolderFlushed, Discarded };
 using StagedReplaceObserver = std::function<void(StagedStep, const std::string& name)>;
 // An empty observer (the default) sees nothing.
