@@ -6,6 +6,9 @@
 #include "platform/dos/dos_error.h"
 #include "platform/dos/file_time.h"
 #include "platform/dos/find.h"
+#include "platform/dos/opened_file.h"
+
+#include <ctime>
 
 namespace {
 
@@ -72,4 +75,15 @@ void DescribeFile(PairState& pair, const DescriptionFormat& format, std::string_
         return;
     }
     info = FormatDescription(rec.Time, rec.Size, format);
+}
+
+void DescribeOpenedFile(PairState& pair, const DescriptionFormat& format, std::string_view path,
+                        const OpenedFile* opened, InfoSlot slot) {
+    if (opened == nullptr) {
+        DescribeFile(pair, format, path, slot);
+        return;
+    }
+    const auto modified = static_cast<std::time_t>(opened->State.ModifiedSeconds);
+    (slot == InfoSlot::A ? pair.InfoA : pair.InfoB) =
+        FormatDescription(PackedFromHostTime(modified), opened->State.Size, format);
 }

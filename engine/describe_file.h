@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+struct OpenedFile;
 struct PairState;
 
 // Which description a file goes into.
@@ -21,3 +22,7 @@ std::string FormatDescription(DWORD stamp, std::int64_t size, const DescriptionF
 // empty description.
 void DescribeFile(PairState& pair, const DescriptionFormat& format, std::string_view path,
                   InfoSlot slot);
+
+// As DescribeFile, from what an open of the file found, where one did (opened is not null).
+void DescribeOpenedFile(PairState& pair, const DescriptionFormat& format, std::string_view path,
+                        const OpenedFile* opened, InfoSlot slot);

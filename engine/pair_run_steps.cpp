@@ -13,16 +13,20 @@ void BuildPairPaths(PairState& pair, const std::string& name) {
 }
 
 void DescribeForTransfer(PairState& pair, const DescriptionFormat& format, ActionCode code,
-                         PairSide source) {
+                         PairSide source, const OpenedFile* sourceOpened,
+                         const OpenedFile* targetOpened) {
+    const bool fromDir1 = source == PairSide::Dir1;
     if (code == Unmatched) {
-        const std::string& file = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
-        DescribeFile(pair, format, file, InfoSlot::A);
+        const std::string& file = fromDir1 ? pair.Dir1File : pair.Dir2File;
+        DescribeOpenedFile(pair, format, file, sourceOpened, InfoSlot::A);
         // Both lines describe the one file; a second look would only find it again.
         pair.InfoB = pair.InfoA;
     } else {
         // A backup leaves the target under its own name, so it is described as it is.
-        DescribeFile(pair, format, pair.Dir1File, InfoSlot::A);
-        DescribeFile(pair, format, pair.Dir2File, InfoSlot::B);
+        DescribeOpenedFile(pair, format, pair.Dir1File, fromDir1 ? sourceOpened : targetOpened,
+                           InfoSlot::A);
+        DescribeOpenedFile(pair, format, pair.Dir2File, fromDir1 ? targetOpened : sourceOpened,
+                           InfoSlot::B);
     }
 }
 

@@ -7,14 +7,17 @@
 
 class FileView;
 struct DescriptionFormat;
+struct OpenedFile;
 struct SynqContext;
 
 // Sets Dir1File and Dir2File to name inside the two directories.
 void BuildPairPaths(PairState& pair, const std::string& name);
 
-// InfoA and InfoB for a copy from source of an entry with code.
+// InfoA and InfoB for a copy from source of an entry with code: from what the transfer's opens
+// found of the source and the target, where they are given, else by looking at the files.
 void DescribeForTransfer(PairState& pair, const DescriptionFormat& format, ActionCode code,
-                         PairSide source);
+                         PairSide source, const OpenedFile* sourceOpened = nullptr,
+                         const OpenedFile* targetOpened = nullptr);
 
 // The four status texts, source first.
 void ShowTransferStatus(FileView& view, const PairState& pair, PairSide source);

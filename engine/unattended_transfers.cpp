@@ -37,11 +37,15 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
         if (!MayOverwrite(pair, targetFile))
             continue;
-        // The file is resolved once from its description to its placing.
+        // The file is resolved once from its description to its placing, and described as the
+        // transfer's own opens find it.
         const ResolutionHold hold;
-        DescribeForTransfer(pair, program.intl, code, source);
-        ShowTransferStatus(program.View(), pair, source);
-        TransferFile(program, sourceFile, targetFile, group);
+        TransferFile(program, sourceFile, targetFile, group,
+                     [&](const OpenedFile* sourceOpened, const OpenedFile* targetOpened) {
+                         DescribeForTransfer(pair, program.intl, code, source, sourceOpened,
+                                             targetOpened);
+                         ShowTransferStatus(program.View(), pair, source);
+                     });
         if (group.Full())
             group.Place(program);
         DrainAfterFile();

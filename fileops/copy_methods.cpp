@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,13 +166,18 @@ void ReportUnreadable(RunState& run, std::string_view source, TransferState& sta
     ReportCannotOpenForReading(run, source);
 }
 
-// Opens the source and copies it; an unreadable source is reported and nothing is written.
-// The source's attributes are the ones its open found, unless the caller read them before.
+// Opens the source, unless it comes open, and copies it; an unreadable source is reported and
+// nothing is written. The source's attributes are the ones its open found, unless the caller
+// read them before.
 void CopyFromSource(FileContext& program, std::string_view source, std::string_view target,
-                    std::size_t blockSize, TransferState& state, bool attributesRead = false) {
+                    std::size_t blockSize, TransferState& state, bool attributesRead = false,
+                    OpenSource* open = nullptr) {
     DosHandle sourceHandle = kNoHandle;
     OpenedFile opened;
-    if (DosOpenLooking(source, OpenAccess::Read, sourceHandle, opened) != DOS_OK) {
+    if (open != nullptr && open->Handle != kNoHandle) {
+        sourceHandle = std::exchange(open->Handle, kNoHandle);
+        opened = open->Found;
+    } else if (DosOpenLooking(source, OpenAccess::Read, sourceHandle, opened) != DOS_OK) {
         ReportUnreadable(program.run, source, state);
         return;
     }
@@ -186,8 +192,8 @@ void CopyFromSource(FileContext& program, std::string_view source, std::string_v
 } // namespace
 
 void ExpandingCopy(FileContext& program, std::string_view source, std::string_view target,
-                   TransferState& state) {
-    CopyFromSource(program, source, target, kPlainCopySize, state);
+                   TransferState& state, OpenSource* opened) {
+    CopyFromSource(program, source, target, kPlainCopySize, state, false, opened);
 }
 
 void BlockCopy(FileContext& program, std::string_view source, std::string_view target,

@@ -1,6 +1,7 @@
 // The copy methods of a file transfer and the state one transfer keeps.
 #pragma once
 
+#include "platform/dos/opened_file.h"
 #include "platform/host/staged_replace.h"
 #include "platform/types.h"
 
@@ -40,11 +41,17 @@ struct TransferState {
     }
 };
 
+// A source open for reading before its copy began; the copy takes the handle over.
+struct OpenSource {
+    DosHandle Handle = kNoHandle;
+    OpenedFile Found;
+};
+
 // Copies the bytes unchanged: the synchroniser never expands a compressed file. The new file,
 // with the source's stamp, is left staged beside the target in state.Staged; the caller puts
-// it in place and settles its attributes.
+// it in place and settles its attributes. The source is opened here unless it comes open.
 void ExpandingCopy(FileContext& program, std::string_view source, std::string_view target,
-                   TransferState& state);
+                   TransferState& state, OpenSource* opened = nullptr);
 
 // The copy of an underscore name: the source's attributes are cleared while it is read (so
 // that a hidden or read-only source opens) and put back afterwards, where the medium takes the

@@ -15,6 +15,8 @@
 #include "platform/dos/resolution_hold.h"
 #include "platform/dos/staged_write.h"
 
+#include <optional>
+
 namespace {
 
 enum class CopyMethod { Expanding, Block, LongName, None };
@@ -54,24 +56,55 @@ void PreviewTransfer(FileContext& program, std::string_view source, std::string_
     SetDosError(DOS_OK);
 }
 
+// What the target's probe found: 0 or the DOS error of its open, and the file where it opened.
+struct TargetProbe {
+    int Result = DOS_FILE_NOT_FOUND;
+    bool ForWriting = false;
+    OpenedFile Found;
+};
+
+// One open for reading and writing answers whether an existing target can be read and
+// replaced. Where it is refused (a read-only file, one the user may only read), the target is
+// opened for reading alone, and whether it may be written is asked before the copy.
+TargetProbe ProbeTarget(std::string_view target) {
+    TargetProbe probe;
+    probe.Result = DosProbeOpen(target, OpenAccess::ReadWrite, probe.Found);
+    probe.ForWriting = probe.Result == DOS_OK;
+    if (probe.Result != DOS_OK && probe.Result != DOS_FILE_NOT_FOUND)
+        probe.Result = DosProbeOpen(target, OpenAccess::Read, probe.Found);
+    SetDosError(DOS_OK);
+    return probe;
+}
+
+// The opens a transfer starts with, made before it is shown so that it is shown as they found
+// the files. The source is opened ahead only where the copy opens it plainly; a handle not taken
+// over by the copy is closed.
+struct FirstOpens {
+    std::optional<TargetProbe> Target;
+    OpenSource Source;
+
+    FirstOpens() = default;
+    FirstOpens(const FirstOpens&) = delete;
+    FirstOpens& operator=(const FirstOpens&) = delete;
+    ~FirstOpens() {
+        if (Source.Handle != kNoHandle) {
+            (void)DosClose(Source.Handle);
+            SetDosError(DOS_OK);
+        }
+    }
+};
+
 // Gathers what the copy needs to know of both files, and clears a read-only target's
 // attribute where the override allows.
-void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
+void PrepareTransfer(FileContext& program, PendingTransfer& transfer, const TargetProbe& probe) {
     TransferState& state = transfer.State;
     const std::string& source = transfer.Source;
     const std::string& target = transfer.Target;
     // The source's attributes are read by its open, where the copy takes them.
-    OpenedFile found;
-    // One open for reading and writing answers whether an existing target can be read and
-    // replaced. Where it is refused (a read-only file, one the user may only read), the target
-    // is opened for reading alone, and whether it may be written is asked before the copy.
-    int opened = DosProbeOpen(target, OpenAccess::ReadWrite, found);
-    state.TargetOpensForWriting = opened == DOS_OK;
-    if (opened != DOS_OK && opened != DOS_FILE_NOT_FOUND)
-        opened = DosProbeOpen(target, OpenAccess::Read, found);
-    state.TargetMissing = opened == DOS_FILE_NOT_FOUND;
-    const bool readable = opened == DOS_OK;
-    SetDosError(DOS_OK);
+    const OpenedFile& found = probe.Found;
+    state.TargetOpensForWriting = probe.ForWriting;
+    state.TargetMissing = probe.Result == DOS_FILE_NOT_FOUND;
+    const bool readable = probe.Result == DOS_OK;
     if (readable) {
         state.TargetExisted = true;
         // The target's attributes are the ones its open found just now.
@@ -96,11 +129,11 @@ void PrepareTransfer(FileContext& program, PendingTransfer& transfer) {
     SetDosError(DOS_OK);
 }
 
-void CopyWithMethod(FileContext& program, PendingTransfer& transfer) {
+void CopyWithMethod(FileContext& program, PendingTransfer& transfer, OpenSource& opened) {
     TransferState& state = transfer.State;
     switch (ChooseCopyMethod(transfer.Source, state)) {
     case CopyMethod::Expanding:
-        ExpandingCopy(program, transfer.Source, transfer.Target, state);
+        ExpandingCopy(program, transfer.Source, transfer.Target, state, &opened);
         break;
     case CopyMethod::Block:
         BlockCopy(program, transfer.Source, transfer.Target, state);
@@ -117,8 +150,32 @@ void CopyWithMethod(FileContext& program, PendingTransfer& transfer) {
     }
 }
 
+// Opens the files ahead of the transfer and tells opened what they found. Nothing is opened
+// for a preview, nor where the copy may open its source in a way of its own (a long name, an
+// underscore name), nor where the opens fail: those files are looked at apart.
+void OpenFirst(FileContext& program, std::string_view source, std::string_view target,
+               FirstOpens& first, const TransferOpened& opened) {
+    const bool plainCopy =
+        !program.flags.ListOnly && !LongNamesActive(program) && !IsUnderscoreName(source);
+    if (plainCopy) {
+        first.Target = ProbeTarget(target);
+        if (DosOpenLooking(source, OpenAccess::Read, first.Source.Handle, first.Source.Found) !=
+            DOS_OK)
+            first.Source.Handle = kNoHandle;
+        SetDosError(DOS_OK);
+    }
+    const bool targetOpened = first.Target && first.Target->Result == DOS_OK;
+    opened(first.Source.Handle != kNoHandle ? &first.Source.Found : nullptr,
+           targetOpened ? &first.Target->Found : nullptr);
+}
+
 void Transfer(FileContext& program, std::string_view source, std::string_view target,
-              TransferGroup* group) {
+              TransferGroup* group, const TransferOpened* opened) {
+    // The source and target are resolved once for the whole transfer.
+    const ResolutionHold hold;
+    FirstOpens first;
+    if (opened)
+        OpenFirst(program, source, target, first, *opened);
     program.View().PumpMessages();
     if (program.flags.ListOnly) {
         PreviewTransfer(program, source, target);
@@ -128,10 +185,8 @@ void Transfer(FileContext& program, std::string_view source, std::string_view ta
     transfer.Source = std::string(source);
     transfer.Target = std::string(target);
     const TransferScope scope(program);
-    // The source and target are resolved once for the whole transfer.
-    const ResolutionHold hold;
-    PrepareTransfer(program, transfer);
-    CopyWithMethod(program, transfer);
+    PrepareTransfer(program, transfer, first.Target ? *first.Target : ProbeTarget(target));
+    CopyWithMethod(program, transfer, first.Source);
     if (transfer.State.Staged) {
         // Only a file that replaces another waits for the group's flush; a new name waits
         // for nothing.
@@ -150,10 +205,10 @@ void Transfer(FileContext& program, std::string_view source, std::string_view ta
 } // namespace
 
 void TransferFile(FileContext& program, std::string_view source, std::string_view target) {
-    Transfer(program, source, target, nullptr);
+    Transfer(program, source, target, nullptr, nullptr);
 }
 
 void TransferFile(FileContext& program, std::string_view source, std::string_view target,
-                  TransferGroup& group) {
-    Transfer(program, source, target, &group);
+                  TransferGroup& group, const TransferOpened& opened) {
+    Transfer(program, source, target, &group, &opened);
 }

@@ -2,10 +2,18 @@
 // attributes, and reports every failure in a message whose answer may end the pair.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 struct FileContext;
+struct OpenedFile;
 class TransferGroup;
+
+// Told once, before the transfer reports or writes anything, what its first opens found: the
+// source as its open for reading found it, the target as its probe found it. Either is null
+// where its open told nothing (it failed, or the copy opens that file in a way of its own): that
+// file is to be looked at apart.
+using TransferOpened = std::function<void(const OpenedFile* source, const OpenedFile* target)>;
 
 // source and target are full DOS paths of the same name in the two directories. Cancel in any
 // of its messages sets program.run.AbortPair; nothing else is returned. The old target stays
@@ -13,6 +21,7 @@ class TransferGroup;
 void TransferFile(FileContext& program, std::string_view source, std::string_view target);
 
 // As above, unattended: a copy that replaces an existing file is left staged in group and put
-// in place, with its attribute step and record, when the group is placed.
+// in place, with its attribute step and record, when the group is placed. What the first opens
+// found is told to opened, which shows the transfer, before the transfer goes on.
 void TransferFile(FileContext& program, std::string_view source, std::string_view target,
-                  TransferGroup& group);
+                  TransferGroup& group, const TransferOpened& opened);

@@ -424,6 +424,29 @@ TEST_F(UnattendedStatus, ShowsEachFileBeforeItIsCopied) {
     EXPECT_FALSE(StatusOpen(program));
 }
 
+// A source rewritten after the tables were loaded is shown as it is when it is copied, not as
+// it was listed, and that is what is copied.
+TEST_F(UnattendedStatus, DescribesAFileChangedSinceItWasListedAsItIsCopied) {
+    windows.WriteFile("a:\\work\\a.txt", "new a", Newer());
+    windows.WriteFile("c:\\work\\a.txt", "old a!", Older());
+    const std::string rewritten = "rewritten after the listing";
+    const DescriptionFormat intl;
+    std::vector<std::string> shown;
+    ui.ExpectModeless(
+        "DIALOG_TRANSFERSTATUS",
+        [&](DialogDriver&) { windows.WriteFile("a:\\work\\a.txt", rewritten, Newer()); },
+        [&shown](DialogDriver& dialog, int id) {
+            if (id == StatusTargetInfo)
+                shown = {dialog.Text(StatusSourceInfo), dialog.Text(StatusTargetInfo)};
+        });
+    RunPairNow();
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         FormatDescription(PackedFromHostTime(Newer()),
+                                           static_cast<std::int64_t>(rewritten.size()), intl),
+                         FormatDescription(PackedFromHostTime(Older()), 6, intl)}));
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), rewritten);
+}
+
 // Identical directories: in debug mode every step says what it found, then that nothing needs
 // doing; nothing else is shown.
 TEST_F(PairRun, IdenticalDirectoriesInDebugMode) {
@@ -534,11 +557,9 @@ TEST_P(VanishedSource, IsReportedAndTheAnswerDecidesThePair) {
     const int answer = GetParam();
     ArrangeTwoUpdates();
     const std::string vanishing = windows.Host("a:\\work\\a.txt");
-    ui.ExpectModeless("DIALOG_TRANSFERSTATUS", {}, [vanishing](DialogDriver& dialog, int id) {
-        if (id == StatusTargetInfo && dialog.Text(StatusSource) == "a:\\work\\a.txt") {
-            std::filesystem::remove(vanishing);
-        }
-    });
+    // The status opens after the tables are loaded and before the first file is opened.
+    ui.ExpectModeless("DIALOG_TRANSFERSTATUS",
+                      [vanishing](DialogDriver&) { std::filesystem::remove(vanishing); });
     ui.ExpectMessage("Error",
                      "Cannot Open a:\\work\\a.txt For Reading.  Press OK To Continue With The "
                      "Rest Of The Files In This Directory Or Press Cancel To Terminate This "
