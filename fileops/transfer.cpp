@@ -155,8 +155,9 @@ void CopyWithMethod(FileContext& program, PendingTransfer& transfer, OpenSource&
 // underscore name), nor where the opens fail: those files are looked at apart.
 void OpenFirst(FileContext& program, std::string_view source, std::string_view target,
                FirstOpens& first, const TransferOpened& opened) {
-    const bool plainCopy =
-        !program.flags.ListOnly && !LongNamesActive(program) && !IsUnderscoreName(source);
+    // Without long names, the method follows from the source's name alone.
+    const bool plainCopy = !program.flags.ListOnly && !LongNamesActive(program) &&
+                           ChooseCopyMethod(source, TransferState{}) == CopyMethod::Expanding;
     if (plainCopy) {
         first.Target = ProbeTarget(target);
         if (DosOpenLooking(source, OpenAccess::Read, first.Source.Handle, first.Source.Found) !=
