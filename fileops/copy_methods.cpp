@@ -72,14 +72,18 @@ bool SourceUnchanged(DosHandle sourceHandle, std::string_view source, const File
 // copy leaves the old target exactly as it was.
 void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedFile& opened,
                      std::string_view source, std::string_view target, std::size_t blockSize,
-                     TransferState& state) {
+                     TransferState& state, AheadCopy* ahead) {
     std::string tempPath;
     DosHandle tempHandle = kNoHandle;
     // A copy to a missing name needs no name of its own until it is placed.
     const bool writable = state.TargetOpensForWriting || TargetWritable(target);
-    const int created = state.TargetMissing ? CreateStagingBeside(target, tempPath, tempHandle)
-                        : writable          ? CreateTempBeside(target, tempPath, tempHandle)
-                                            : DOS_ACCESS_DENIED;
+    const bool madeAhead =
+        ahead != nullptr && (state.TargetMissing || writable) &&
+        TakeCopyAhead(*ahead, sourceHandle, target, !state.TargetMissing, tempPath, tempHandle);
+    const int created = madeAhead             ? DOS_OK
+                        : state.TargetMissing ? CreateStagingBeside(target, tempPath, tempHandle)
+                        : writable            ? CreateTempBeside(target, tempPath, tempHandle)
+                                              : DOS_ACCESS_DENIED;
     if (created != DOS_OK) {
         SetDosError(DOS_OK);
         state.WriteFailed = true;
@@ -97,7 +101,17 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedF
     std::vector<char> buffer;
     CopyProgress progress(program, before.Size);
     bool cancelled = false;
-    while (ok) {
+    if (madeAhead) {
+        // The file open as the source is the one copied, unchanged: the check below still
+        // looks at it once the copy is counted.
+        copied = before.Size;
+        RunFileStepHook();
+        if (ok && !progress.Piece(copied)) {
+            cancelled = true;
+            ok = false;
+        }
+    }
+    while (ok && !madeAhead) {
         std::size_t got = 0;
         std::size_t put = 0;
         if (inKernel) {
@@ -172,6 +186,7 @@ void ReportUnreadable(RunState& run, std::string_view source, TransferState& sta
 void CopyFromSource(FileContext& program, std::string_view source, std::string_view target,
                     std::size_t blockSize, TransferState& state, bool attributesRead = false,
                     OpenSource* open = nullptr) {
+    AheadCopy* ahead = open != nullptr ? &open->Ahead : nullptr;
     DosHandle sourceHandle = kNoHandle;
     OpenedFile opened;
     if (open != nullptr && open->Handle != kNoHandle) {
@@ -183,7 +198,7 @@ void CopyFromSource(FileContext& program, std::string_view source, std::string_v
     }
     if (!attributesRead)
         state.SourceAttr = opened.Attr;
-    CopyThroughTemp(program, sourceHandle, opened, source, target, blockSize, state);
+    CopyThroughTemp(program, sourceHandle, opened, source, target, blockSize, state, ahead);
     // The source was only read.
     (void)DosClose(sourceHandle);
     SetDosError(DOS_OK);

@@ -1,6 +1,7 @@
 // The copy methods of a file transfer and the state one transfer keeps.
 #pragma once
 
+#include "platform/dos/copies_ahead.h"
 #include "platform/dos/opened_file.h"
 #include "platform/host/staged_replace.h"
 #include "platform/types.h"
@@ -41,10 +42,12 @@ struct TransferState {
     }
 };
 
-// A source open for reading before its copy began; the copy takes the handle over.
+// A source open for reading before its copy began; the copy takes the handle over, and the
+// copy made ahead of its turn where that is still the source's.
 struct OpenSource {
     DosHandle Handle = kNoHandle;
     OpenedFile Found;
+    AheadCopy Ahead;
 };
 
 // Copies the bytes unchanged: the synchroniser never expands a compressed file. The new file,

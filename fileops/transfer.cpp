@@ -155,10 +155,7 @@ void CopyWithMethod(FileContext& program, PendingTransfer& transfer, OpenSource&
 // underscore name), nor where the opens fail: those files are looked at apart.
 void OpenFirst(FileContext& program, std::string_view source, std::string_view target,
                FirstOpens& first, const TransferOpened& opened) {
-    // Without long names, the method follows from the source's name alone.
-    const bool plainCopy = !program.flags.ListOnly && !LongNamesActive(program) &&
-                           ChooseCopyMethod(source, TransferState{}) == CopyMethod::Expanding;
-    if (plainCopy) {
+    if (CopiedPlainly(program, source)) {
         first.Target = ProbeTarget(target);
         if (DosOpenLooking(source, OpenAccess::Read, first.Source.Handle, first.Source.Found) !=
             DOS_OK)
@@ -171,10 +168,11 @@ void OpenFirst(FileContext& program, std::string_view source, std::string_view t
 }
 
 void Transfer(FileContext& program, std::string_view source, std::string_view target,
-              TransferGroup* group, const TransferOpened* opened) {
+              TransferGroup* group, const TransferOpened* opened, AheadCopy ahead = {}) {
     // The source and target are resolved once for the whole transfer.
     const ResolutionHold hold;
     FirstOpens first;
+    first.Source.Ahead = std::move(ahead);
     if (opened)
         OpenFirst(program, source, target, first, *opened);
     program.View().PumpMessages();
@@ -210,6 +208,12 @@ void TransferFile(FileContext& program, std::string_view source, std::string_vie
 }
 
 void TransferFile(FileContext& program, std::string_view source, std::string_view target,
-                  TransferGroup& group, const TransferOpened& opened) {
-    Transfer(program, source, target, &group, &opened);
+                  TransferGroup& group, const TransferOpened& opened, AheadCopy ahead) {
+    Transfer(program, source, target, &group, &opened, std::move(ahead));
+}
+
+bool CopiedPlainly(const FileContext& program, std::string_view source) {
+    // Without long names, the method follows from the source's name alone.
+    return !program.flags.ListOnly && !LongNamesActive(program) &&
+           ChooseCopyMethod(source, TransferState{}) == CopyMethod::Expanding;
 }

@@ -2,6 +2,8 @@
 // attributes, and reports every failure in a message whose answer may end the pair.
 #pragma once
 
+#include "platform/dos/copies_ahead.h"
+
 #include <functional>
 #include <string_view>
 
@@ -22,6 +24,11 @@ void TransferFile(FileContext& program, std::string_view source, std::string_vie
 
 // As above, unattended: a copy that replaces an existing file is left staged in group and put
 // in place, with its attribute step and record, when the group is placed. What the first opens
-// found is told to opened, which shows the transfer, before the transfer goes on.
+// found is told to opened, which shows the transfer, before the transfer goes on. ahead, the
+// copy made ahead of its turn (CopiesAhead), is the copy where it is still the source's.
 void TransferFile(FileContext& program, std::string_view source, std::string_view target,
-                  TransferGroup& group, const TransferOpened& opened);
+                  TransferGroup& group, const TransferOpened& opened, AheadCopy ahead = {});
+
+// Whether the unattended transfer of source copies it as it is, opened plainly: what a copy made
+// ahead of its turn stands for. Not in a preview, nor for a long name or an underscore name.
+bool CopiedPlainly(const FileContext& program, std::string_view source);

@@ -1,5 +1,6 @@
 #include "platform/dos/file_io.h"
 
+#include "platform/dos/copies_ahead.h"
 #include "platform/dos/dos_error.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/file_time.h"
@@ -360,12 +361,11 @@ int CopyAccessRights(DosHandle source, DosHandle target) {
 int GiveAccessRights(unsigned sourceRights, DosHandle target) {
     if (!Known(target))
         return Finish(DOS_INVALID_HANDLE);
-    // The owner keeps the right to write: read-only is the attribute step's to settle. A
-    // volume that holds no modes (FAT, exFAT, some network shares) refuses the call; the copy
-    // then holds what the volume can. A file the layer has just made is given bits only where
-    // its creation gave others.
+    // A volume that holds no modes (FAT, exFAT, some network shares) refuses the call; the
+    // copy then holds what the volume can. A file the layer has just made is given bits only
+    // where its creation gave others.
     HandleTime& time = Handles()[target];
-    const auto wanted = static_cast<mode_t>((sourceRights & 0777) | S_IWUSR);
+    const auto wanted = static_cast<mode_t>(CopyModeOf(sourceRights));
     if (time.mode && *time.mode == wanted)
         return Finish(DOS_OK);
     time.mode.reset();
@@ -420,6 +420,31 @@ int CreateStagingBeside(std::string_view target, std::string& tempPath, DosHandl
     if (location->Owner->CreateUnnamed(FolderOfInside(location->Inside()), fd) == 0)
         return RegisterMade(DOS_OK, fd, handle);
     return CreateTempBeside(target, tempPath, handle);
+}
+
+bool TakeCopyAhead(AheadCopy& copy, DosHandle source, std::string_view target, bool named,
+                   std::string& tempPath, DosHandle& handle) {
+    tempPath.clear();
+    handle = kNoHandle;
+    struct stat st {};
+    if (!copy.Made() || !Known(source) || fstat(source, &st) != 0 ||
+        !(FolderId{st.st_dev, st.st_ino} == copy.Source) || !(FileStateOf(st) == copy.SourceState))
+        return false;
+    auto location = LocateDosPath(target);
+    if (!location || location->Inside() == "\\")
+        return false;
+    std::string tempInside;
+    if (location->Owner->TakeUnnamed(FolderOfInside(location->Inside()), copy.Fd, copy.Folder,
+                                     named, tempInside) != 0)
+        return false;
+    if (named)
+        tempPath = std::string(1, location->Drive) + ":" + tempInside;
+    const int fd = copy.Release();
+    (void)Register(DOS_OK, fd, handle, true);
+    HandleTime& time = Handles()[fd];
+    time.made = true;
+    time.mode = static_cast<mode_t>(copy.Mode);
+    return true;
 }
 
 int PlaceUnnamedFile(DosHandle handle, std::string_view target) {

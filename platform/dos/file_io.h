@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 using DosHandle = int;
@@ -49,5 +50,14 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 // (tempPath then empty); where the volume offers no such files, as CreateTempBeside.
 [[nodiscard]] int CreateStagingBeside(std::string_view target, std::string& tempPath,
                                       DosHandle& handle);
+// Takes a copy made ahead of its turn (copies_ahead.h) as the staged copy of the file open as
+// source to target, in place of the file CreateStagingBeside makes for a missing target (named
+// false) or CreateTempBeside for an existing one (named: the copy takes a temporary name, in
+// tempPath). True only where the copy is of that very file, unchanged since, and lies in the
+// folder target resolves to now; it holds the source's data and permission bits, not yet its
+// stamp. False leaves copy to be dropped and sets nothing.
+class AheadCopy;
+[[nodiscard]] bool TakeCopyAhead(AheadCopy& copy, DosHandle source, std::string_view target,
+                                 bool named, std::string& tempPath, DosHandle& handle);
 // Gives the unnamed file open as handle the name target, which must not exist.
 [[nodiscard]] int PlaceUnnamedFile(DosHandle handle, std::string_view target);

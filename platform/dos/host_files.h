@@ -25,6 +25,12 @@ bool IsSettledTime(const timespec& time);
 [[nodiscard]] int SetHostAttributes(int heldFd, const struct stat& st, std::string_view name,
                                     WORD attr);
 
+// The permission bits a copy of a file with mode sourceMode is given: the source's, the owner
+// keeping the right to write (read-only is the attribute step's to settle).
+inline unsigned CopyModeOf(unsigned sourceMode) {
+    return (sourceMode & 0777) | S_IWUSR;
+}
+
 // The state of the open file of handle as the layer last looked at it, when nothing was written
 // through the handle since (a staged copy once its time is set); nullptr otherwise. made tells
 // whether it is a file the layer has just made for itself.

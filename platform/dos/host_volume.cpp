@@ -452,6 +452,47 @@ int HostVolume::PlaceUnnamed(int fd, std::string_view path) {
     return 0;
 }
 
+int HostVolume::HoldForCopiesAhead(std::string_view folderPath,
+                                   const std::vector<std::string>& names, HeldFolder& held,
+                                   std::vector<std::string>& hostNames) {
+    hostNames.clear();
+    ConfinedWalk walk;
+    if (WalkFolder(folderPath, walk, held) != 0)
+        return DOS_PATH_NOT_FOUND;
+    // Only on a disk of this machine do a file's times and identity tell every change to it.
+    if (VolumeKindOf(held.Fd.Get(), held.State.st_dev) != VolumeKind::LocalDisk)
+        return DOS_INVALID_FUNCTION;
+    hostNames.reserve(names.size());
+    std::vector<std::string> matching;
+    for (const std::string& name : names) {
+        const std::string path = HostNamesPath(JoinVolumePath(folderPath, name));
+        const std::string_view last = std::string_view(path).substr(path.rfind('\\') + 1);
+        NamesLike(held, last, matching);
+        hostNames.push_back(matching.size() == 1 ? matching.front() : std::string());
+    }
+    return 0;
+}
+
+int HostVolume::TakeUnnamed(std::string_view folderPath, int fd, const FolderId& made, bool named,
+                            std::string& tempPath) {
+    ConfinedWalk walk;
+    HeldFolder folder;
+    if (WalkFolder(folderPath, walk, folder) != 0)
+        return DOS_PATH_NOT_FOUND;
+    if (!(FolderId{folder.State.st_dev, folder.State.st_ino} == made))
+        return DOS_ACCESS_DENIED;
+    // The folder is cleared of what killed runs left, as the layer's other creations clear it.
+    ClearAbandonedTemps(folder);
+    if (!named)
+        return 0;
+    std::string name;
+    if (NameUnnamedAsTemp(fd, folder, name) < 0)
+        return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();
+    NoteAdded(folder, name);
+    tempPath = JoinVolumePath(folderPath, name);
+    return 0;
+}
+
 int HostVolume::Replace(std::string_view temp, std::string_view target) {
     ConfinedWalk staged;
     if (int err = WalkExisting(temp, staged))

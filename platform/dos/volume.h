@@ -81,6 +81,23 @@ public:
     // Gives the unnamed file open as fd the name path; an entry of that name, visible or not,
     // is never replaced.
     [[nodiscard]] virtual int PlaceUnnamed(int /*fd*/, std::string_view /*path*/) { return 1; }
+    // Holds folder open for copies made ahead of their turn (copies_ahead.h), with the host
+    // names of names there in hostNames (empty where a name is not that of one visible entry).
+    // 1 where the volume takes no such copies: all but a disk file system of this machine.
+    [[nodiscard]] virtual int HoldForCopiesAhead(std::string_view /*folder*/,
+                                                 const std::vector<std::string>& /*names*/,
+                                                 HeldFolder& /*held*/,
+                                                 std::vector<std::string>& /*hostNames*/) {
+        return 1;
+    }
+    // Takes the unnamed file fd, made ahead of its turn in the folder made, for a copy into
+    // folder: 0 where folder is that folder still. named, the file is given a temporary name
+    // (as CreateTemp's), its volume path in tempPath.
+    [[nodiscard]] virtual int TakeUnnamed(std::string_view /*folder*/, int /*fd*/,
+                                          const FolderId& /*made*/, bool /*named*/,
+                                          std::string& /*tempPath*/) {
+        return 1;
+    }
     // Atomically puts temp in the place of target (which may exist, not read-only); the file
     // keeps temp's modification time.
     [[nodiscard]] virtual int Replace(std::string_view temp, std::string_view target) = 0;
@@ -148,6 +165,10 @@ public:
     int CreateTemp(std::string_view folder, std::string& tempPath, int& fd) override;
     int CreateUnnamed(std::string_view folder, int& fd) override;
     int PlaceUnnamed(int fd, std::string_view path) override;
+    int HoldForCopiesAhead(std::string_view folder, const std::vector<std::string>& names,
+                           HeldFolder& held, std::vector<std::string>& hostNames) override;
+    int TakeUnnamed(std::string_view folder, int fd, const FolderId& made, bool named,
+                    std::string& tempPath) override;
     int Replace(std::string_view temp, std::string_view target) override;
     int Rename(std::string_view from, std::string_view to) override;
     int Erase(std::string_view path) override;

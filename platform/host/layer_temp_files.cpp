@@ -173,7 +173,11 @@ bool IsLayerTempName(std::string_view name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
+namespace {
+
+// Gives a file a new name of the layer's own in the folder: make(name) makes the entry, and
+// fails with EEXIST where the name is taken, when the next is tried.
+template <typename Make> int UnderTempName(const HeldFolder& folder, std::string& name, Make make) {
     if (FirstTimeIn(folder))
         RemoveAbandonedTemps(folder.Fd.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -183,15 +187,10 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
                       kTempPrefix.data(), random, static_cast<int>(kTempSuffix.size()),
                       kTempSuffix.data());
         name = text;
-        int fd =
-            openat(folder.Fd.Get(), text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = make(text);
         if (fd >= 0) {
             // Held until the writer closes it, so that no other run takes it for abandoned.
             flock(fd, LOCK_EX | LOCK_NB);
-            // A file with a name can be opened by others, so its bits are given before its
-            // data rather than guessed: a default ACL given to the folder meanwhile would let
-            // the users it names in while the copy is written.
-            lastCreated = Created{};
             return fd;
         }
         if (errno != EEXIST)
@@ -199,6 +198,25 @@ int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
     }
     errno = EEXIST;
     return -1;
+}
+
+} // namespace
+
+int CreateLayerTempFileIn(const HeldFolder& folder, std::string& name) {
+    // A file with a name can be opened by others, so its bits are given before its data
+    // rather than guessed: a default ACL given to the folder meanwhile would let the users it
+    // names in while the copy is written.
+    lastCreated = Created{};
+    return UnderTempName(folder, name, [&](const char* text) {
+        return openat(folder.Fd.Get(), text, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+    });
+}
+
+int NameUnnamedAsTemp(int fd, const HeldFolder& folder, std::string& name) {
+    return UnderTempName(folder, name, [&](const char* text) {
+        return LinkUnnamedFile(fd, folder.Fd.Get(), text) == 0 ? fd : -1;
+    });
 }
 
 int CreateLayerTempFile(const std::string& hostFolder, std::string& hostPath) {
@@ -223,9 +241,18 @@ int CreateUnnamedFileIn(const HeldFolder& folder) {
     }
     if (FirstTimeIn(folder))
         RemoveAbandonedTemps(folder.Fd.Get());
-    const int fd = openat(folder.Fd.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = OpenUnnamedFileIn(folder.Fd.Get());
     NoteCreated(folder, fd, 0666);
     return fd;
+}
+
+int OpenUnnamedFileIn(int folderFd) {
+    return openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+}
+
+void ClearAbandonedTemps(const HeldFolder& folder) {
+    if (FirstTimeIn(folder))
+        RemoveAbandonedTemps(folder.Fd.Get());
 }
 
 int LinkUnnamedFile(int fd, int folderFd, const std::string& name) {

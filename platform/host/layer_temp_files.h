@@ -30,6 +30,16 @@ bool IsLayerTempName(std::string_view name);
 // name is never replaced (EEXIST). 0, or -1 with errno set.
 [[nodiscard]] int LinkUnnamedFile(int fd, int folderFd, const std::string& name);
 
+// The bare creation of CreateUnnamedFileIn, safe on any thread: the folder is neither cleared
+// nor its new file's bits noted.
+[[nodiscard]] int OpenUnnamedFileIn(int folderFd);
+// Clears the held folder of abandoned temporary files, once per process, as the creations
+// above do, for files that are made by OpenUnnamedFileIn.
+void ClearAbandonedTemps(const HeldFolder& folder);
+// Gives the unnamed file open as fd a temporary name of the layer's own in the held folder,
+// in name, and locks it as CreateLayerTempFileIn locks its files: fd, or -1 with errno set.
+[[nodiscard]] int NameUnnamedAsTemp(int fd, const HeldFolder& folder, std::string& name);
+
 // The permission bits the file just made as fd by CreateUnnamedFileIn was given at its
 // creation, where they are known without a look at the file: 0666 less the process's umask, in
 // a folder without a default ACL (which gives new files bits of its own). Told once, for the

@@ -447,6 +447,30 @@ TEST_F(UnattendedStatus, DescribesAFileChangedSinceItWasListedAsItIsCopied) {
     EXPECT_EQ(Contents("c:\\work\\a.txt"), rewritten);
 }
 
+// The next files may be copied while one is shown; a file rewritten meanwhile, even with its old
+// size and stamp, is copied as it is at its own turn.
+TEST_F(UnattendedStatus, CopiesALaterFileAsItIsAtItsTurn) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        windows.WriteFile(std::string("a:\\work\\") + name, "new contents", Newer());
+        windows.WriteFile(std::string("c:\\work\\") + name, "old contents", Older());
+    }
+    bool rewritten = false;
+    ui.ExpectModeless(
+        "DIALOG_TRANSFERSTATUS", [](DialogDriver&) {},
+        [&](DialogDriver&, int id) {
+            if (id != StatusTargetInfo || rewritten)
+                return;
+            rewritten = true;
+            for (const char* name : {"b.txt", "c.txt"})
+                windows.WriteFile(std::string("a:\\work\\") + name, "NEW CONTENTS", Newer());
+        });
+    RunPairNow();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(Contents("c:\\work\\a.txt"), "new contents");
+    EXPECT_EQ(Contents("c:\\work\\b.txt"), "NEW CONTENTS");
+    EXPECT_EQ(Contents("c:\\work\\c.txt"), "NEW CONTENTS");
+}
+
 // Identical directories: in debug mode every step says what it found, then that nothing needs
 // doing; nothing else is shown.
 TEST_F(PairRun, IdenticalDirectoriesInDebugMode) {
