@@ -9,6 +9,7 @@
 #include "platform/dos/copies_ahead.h"
 #include "platform/dos/resolution_hold.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,39 +31,47 @@ bool SomethingToTransfer(const PairState& pair, const OptionSet& options) {
     return options.AddBothWays && HasCode(pair.Files2, Unmatched);
 }
 
-// The files of the loop below that copies made ahead of their turn can stand for: their names
-// in the loop's order, each entry's place among them in at (-1 for the others).
-std::vector<std::string> CopiedAhead(SynqContext& program, const FileTable& table, ActionCode code,
-                                     PairSide source, std::vector<int>& at) {
+// One unattended loop: the entries of table with code, copied from source's side, and the
+// copies of them made ahead of their turn, with each entry's place among those (-1 where the
+// copy made ahead could not stand for the entry's own).
+struct Way {
+    const FileTable& Table;
+    ActionCode Code;
+    PairSide Source;
+    std::vector<int> At;
+    std::unique_ptr<CopiesAhead> Ahead;
+};
+
+// The ways are set going before the first file is shown, so that the first copies of each
+// are made while the status comes up and the ways before it run.
+Way SetGoing(SynqContext& program, const FileTable& table, ActionCode code, PairSide source) {
+    const PairState& pair = program.pair;
+    const bool fromDir1 = source == PairSide::Dir1;
+    Way way{table, code, source, std::vector<int>(static_cast<std::size_t>(table.Count), -1), {}};
     std::vector<std::string> names;
-    at.assign(static_cast<std::size_t>(table.Count), -1);
     for (int i = 0; i < table.Count; ++i) {
-        if (table.Actions[i] != code)
-            continue;
-        const std::string& folder =
-            source == PairSide::Dir1 ? program.pair.Dir1Path : program.pair.Dir2Path;
-        if (CopiedPlainly(program, DirPlusName(folder, table.Names[i]))) {
-            at[static_cast<std::size_t>(i)] = static_cast<int>(names.size());
+        if (table.Actions[i] == code &&
+            CopiedPlainly(program,
+                          DirPlusName(fromDir1 ? pair.Dir1Path : pair.Dir2Path, table.Names[i]))) {
+            way.At[static_cast<std::size_t>(i)] = static_cast<int>(names.size());
             names.push_back(table.Names[i]);
         }
     }
-    return names;
+    way.Ahead =
+        std::make_unique<CopiesAhead>(fromDir1 ? pair.Dir1Path : pair.Dir2Path,
+                                      fromDir1 ? pair.Dir2Path : pair.Dir1Path, std::move(names));
+    return way;
 }
 
-// One unattended loop over the entries of table with code, copying from source's side.
-void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, PairSide source,
-                 TransferGroup& group) {
+void TransferAll(SynqContext& program, Way& way, TransferGroup& group) {
     PairState& pair = program.pair;
-    std::vector<int> at;
-    std::vector<std::string> names = CopiedAhead(program, table, code, source, at);
-    const bool fromDir1 = source == PairSide::Dir1;
-    CopiesAhead ahead(fromDir1 ? pair.Dir1Path : pair.Dir2Path,
-                      fromDir1 ? pair.Dir2Path : pair.Dir1Path, std::move(names));
+    const FileTable& table = way.Table;
+    const PairSide source = way.Source;
     for (int i = 0; i < table.Count && program.run.AbortPair == 0; ++i) {
-        if (table.Actions[i] != code)
+        if (table.Actions[i] != way.Code)
             continue;
-        const int turn = at[static_cast<std::size_t>(i)];
-        AheadCopy copy = turn >= 0 ? ahead.Take(static_cast<std::size_t>(turn)) : AheadCopy{};
+        const int turn = way.At[static_cast<std::size_t>(i)];
+        AheadCopy copy = turn >= 0 ? way.Ahead->Take(static_cast<std::size_t>(turn)) : AheadCopy{};
         BuildPairPaths(pair, table.Names[i]);
         const std::string& sourceFile = source == PairSide::Dir1 ? pair.Dir1File : pair.Dir2File;
         const std::string& targetFile = source == PairSide::Dir1 ? pair.Dir2File : pair.Dir1File;
@@ -74,7 +83,8 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
         TransferFile(
             program, sourceFile, targetFile, group,
             [&](const OpenedFile* sourceOpened, const OpenedFile* targetOpened) {
-                DescribeForTransfer(pair, program.intl, code, source, sourceOpened, targetOpened);
+                DescribeForTransfer(pair, program.intl, way.Code, source, sourceOpened,
+                                    targetOpened);
                 ShowTransferStatus(program.View(), pair, source);
             },
             std::move(copy));
@@ -82,6 +92,8 @@ void TransferAll(SynqContext& program, const FileTable& table, ActionCode code, 
             group.Place(program);
         DrainAfterFile();
     }
+    // What was copied ahead and not taken goes now, not with the last way.
+    way.Ahead.reset();
 }
 
 } // namespace
@@ -93,16 +105,18 @@ void RunUnattendedTransfers(SynqContext& program) {
         program.run.AbortPair = 1;
         return;
     }
+    std::vector<Way> ways;
+    ways.push_back(SetGoing(program, pair.Files1, CopySource, PairSide::Dir1));
+    ways.push_back(SetGoing(program, pair.Files2, CopySource, PairSide::Dir2));
+    if (options.Add1To2 || options.AddBothWays)
+        ways.push_back(SetGoing(program, pair.Files1, Unmatched, PairSide::Dir1));
+    if (options.AddBothWays)
+        ways.push_back(SetGoing(program, pair.Files2, Unmatched, PairSide::Dir2));
     program.View().OpenTransferStatus();
     // A Cancel keeps the copies complete by then: the group is placed on every way out.
     TransferGroup group;
-    TransferAll(program, pair.Files1, CopySource, PairSide::Dir1, group);
-    TransferAll(program, pair.Files2, CopySource, PairSide::Dir2, group);
-    if (options.Add1To2 || options.AddBothWays) {
-        TransferAll(program, pair.Files1, Unmatched, PairSide::Dir1, group);
-    }
-    if (options.AddBothWays)
-        TransferAll(program, pair.Files2, Unmatched, PairSide::Dir2, group);
+    for (Way& way : ways)
+        TransferAll(program, way, group);
     {
         const ResolutionHold hold;
         group.Place(program);

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -56,6 +57,51 @@ struct Item {
     AheadCopy Copy;
 };
 
+// The one thread that makes the copies ahead of every living CopiesAhead, the first set going
+// first. It lives from the first use to the end of the program: a thread started for each pair
+// of folders would often wait for the processor of the thread that started it, and begin only
+// once the run had copied its first files itself.
+struct AheadThread {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<CopiesAhead::Work*> Works;
+    bool Stop = false;
+    std::thread Thread;
+
+    void Run();
+};
+
+// A forked child that goes on without exec has a thread of its own, once it needs one.
+AheadThread*& TheThreadState() {
+    static AheadThread* state = new AheadThread;
+    static const bool renewInChild =
+        pthread_atfork(nullptr, nullptr, [] { TheThreadState() = new AheadThread; }) == 0;
+    (void)renewInChild;
+    return state;
+}
+
+// Ends the thread as the program ends, before the objects it uses go.
+struct ThreadEnd {
+    ~ThreadEnd() {
+        AheadThread& thread = *TheThreadState();
+        {
+            const std::lock_guard lock(thread.Lock);
+            thread.Stop = true;
+        }
+        thread.Changed.notify_all();
+        if (thread.Thread.joinable())
+            thread.Thread.join();
+    }
+};
+
+AheadThread& StartedThread() {
+    static ThreadEnd end;
+    AheadThread& thread = *TheThreadState();
+    if (!thread.Thread.joinable())
+        thread.Thread = std::thread([&thread] { thread.Run(); });
+    return thread;
+}
+
 } // namespace
 
 struct CopiesAhead::Work {
@@ -64,14 +110,15 @@ struct CopiesAhead::Work {
     FolderId TargetId;
     std::vector<Item> Items;
 
-    std::mutex Lock;
-    std::condition_variable Changed;
+    // Under the thread's lock:
     std::size_t Next = 0;   // the next item the thread looks at
     std::size_t Passed = 0; // the items before it were taken or dropped
     std::size_t HeldFiles = 0;
     std::int64_t HeldBytes = 0;
-    bool Stop = false;
     bool Copying = false;
+
+    bool HasRoom() const { return HeldFiles < kMaxFiles && HeldBytes < kMaxBytes; }
+    bool Finished() const { return Next >= Items.size(); }
 
     // The copy of one source file, made with no lock held; an empty copy where none is made.
     AheadCopy CopyOne(const std::string& name) const {
@@ -116,43 +163,6 @@ struct CopiesAhead::Work {
         return copy;
     }
 
-    void Run() {
-        std::unique_lock lock(Lock);
-        for (;;) {
-            Changed.wait(lock, [&] {
-                return Stop || Next >= Items.size() ||
-                       (HeldFiles < kMaxFiles && HeldBytes < kMaxBytes);
-            });
-            if (Stop || Next >= Items.size())
-                return;
-            Item& item = Items[Next++];
-            if (item.State != Turn::Pending)
-                continue;
-            item.State = Turn::Working;
-            Copying = true;
-            lock.unlock();
-            AheadCopy copy = CopyOne(item.HostName);
-            lock.lock();
-            Copying = false;
-            item.State = Turn::Done;
-            if (static_cast<std::size_t>(&item - Items.data()) < Passed) {
-                // Its turn passed while it was copied: dropped, and closed outside the lock.
-                item.State = Turn::Passed;
-                lock.unlock();
-                copy = AheadCopy{};
-                lock.lock();
-                Changed.notify_all();
-                continue;
-            }
-            if (copy.Made()) {
-                ++HeldFiles;
-                HeldBytes += copy.Size;
-                item.Copy = std::move(copy);
-            }
-            Changed.notify_all();
-        }
-    }
-
     // Lets go of a copy held (with the lock held); the caller closes it after.
     AheadCopy Release(Item& item) {
         AheadCopy copy = std::move(item.Copy);
@@ -164,6 +174,52 @@ struct CopiesAhead::Work {
         return copy;
     }
 };
+
+namespace {
+
+CopiesAhead::Work* NextWork(const std::vector<CopiesAhead::Work*>& works) {
+    for (CopiesAhead::Work* work : works) {
+        if (!work->Finished() && work->HasRoom())
+            return work;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AheadThread::Run() {
+    std::unique_lock lock(Lock);
+    for (;;) {
+        Changed.wait(lock, [&] { return Stop || NextWork(Works) != nullptr; });
+        if (Stop)
+            return;
+        CopiesAhead::Work& work = *NextWork(Works);
+        const std::size_t at = work.Next++;
+        Item& item = work.Items[at];
+        if (item.State != Turn::Pending)
+            continue;
+        item.State = Turn::Working;
+        // The work stays while it is copied for: its owner waits for that before it goes.
+        work.Copying = true;
+        lock.unlock();
+        AheadCopy copy = work.CopyOne(item.HostName);
+        lock.lock();
+        work.Copying = false;
+        item.State = Turn::Done;
+        if (at < work.Passed) {
+            // Its turn passed while it was copied: dropped, and closed outside the lock.
+            item.State = Turn::Passed;
+            lock.unlock();
+            copy = AheadCopy{};
+            lock.lock();
+        } else if (copy.Made()) {
+            ++work.HeldFiles;
+            work.HeldBytes += copy.Size;
+            item.Copy = std::move(copy);
+        }
+        Changed.notify_all();
+    }
+}
 
 CopiesAhead::CopiesAhead(std::string_view sourceFolder, std::string_view targetFolder,
                          std::vector<std::string> names) {
@@ -180,8 +236,9 @@ CopiesAhead::CopiesAhead(std::string_view sourceFolder, std::string_view targetF
     if (source->Owner->HoldForCopiesAhead(source->Inside(), names, sourceHeld, hostNames) != 0 ||
         target->Owner->HoldForCopiesAhead(target->Inside(), none, targetHeld, none) != 0)
         return;
-    // The thread's own descriptors, which stay open while it lives, whatever the layer lets go.
-    auto work = std::make_shared<Work>();
+    // The thread's own descriptors, which stay open while the work lives, whatever the layer
+    // lets go meanwhile.
+    auto work = std::make_unique<Work>();
     work->Source.Reset(fcntl(sourceHeld.Fd.Get(), F_DUPFD_CLOEXEC, 0));
     work->Target.Reset(fcntl(targetHeld.Fd.Get(), F_DUPFD_CLOEXEC, 0));
     if (!work->Source.Valid() || !work->Target.Valid())
@@ -190,41 +247,48 @@ CopiesAhead::CopiesAhead(std::string_view sourceFolder, std::string_view targetF
     work->Items.resize(hostNames.size());
     for (std::size_t i = 0; i < hostNames.size(); ++i)
         work->Items[i].HostName = std::move(hostNames[i]);
-    work_ = work;
-    thread_ = std::thread([work] { work->Run(); });
+    AheadThread& thread = StartedThread();
+    {
+        const std::lock_guard lock(thread.Lock);
+        thread.Works.push_back(work.get());
+    }
+    work_ = std::move(work);
+    thread.Changed.notify_all();
 }
 
 CopiesAhead::~CopiesAhead() {
     if (!work_)
         return;
-    {
-        const std::lock_guard lock(work_->Lock);
-        work_->Stop = true;
-    }
-    work_->Changed.notify_all();
-    thread_.join();
+    AheadThread& thread = *TheThreadState();
+    std::unique_lock lock(thread.Lock);
+    std::erase(thread.Works, work_.get());
+    thread.Changed.wait(lock, [&] { return !work_->Copying; });
+    lock.unlock();
+    // The copies not taken are closed here, outside the lock.
+    work_.reset();
 }
 
 AheadCopy CopiesAhead::Take(std::size_t index) {
     if (!work_ || index >= work_->Items.size())
         return {};
     Work& work = *work_;
+    AheadThread& thread = *TheThreadState();
     std::vector<AheadCopy> dropped;
     AheadCopy taken;
     {
-        std::unique_lock lock(work.Lock);
+        std::unique_lock lock(thread.Lock);
         for (std::size_t i = work.Passed; i < index; ++i) {
             // One still being copied is dropped by the thread once done.
             if (work.Items[i].State != Turn::Working)
                 dropped.push_back(work.Release(work.Items[i]));
         }
         Item& item = work.Items[index];
-        work.Changed.wait(lock, [&] { return item.State != Turn::Working; });
+        thread.Changed.wait(lock, [&] { return item.State != Turn::Working; });
         if (item.State != Turn::Passed)
             taken = work.Release(item);
         work.Passed = std::max(work.Passed, index + 1);
     }
-    work.Changed.notify_all();
+    thread.Changed.notify_all();
     // The copies dropped are closed, and so freed, outside the lock.
     dropped.clear();
     return taken;
@@ -234,9 +298,8 @@ void CopiesAhead::Settle() {
     if (!work_)
         return;
     Work& work = *work_;
-    std::unique_lock lock(work.Lock);
-    work.Changed.wait(lock, [&] {
-        const bool full = work.HeldFiles >= kMaxFiles || work.HeldBytes >= kMaxBytes;
-        return !work.Copying && (work.Next >= work.Items.size() || full);
-    });
+    AheadThread& thread = *TheThreadState();
+    std::unique_lock lock(thread.Lock);
+    thread.Changed.wait(lock,
+                        [&] { return !work.Copying && (work.Finished() || !work.HasRoom()); });
 }

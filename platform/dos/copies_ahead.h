@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 // One copy made ahead: the unnamed file, open, with what tells the file it was copied from.
@@ -48,7 +47,7 @@ public:
     // than is worth it, nor while the target's volume is short of room.
     CopiesAhead(std::string_view sourceFolder, std::string_view targetFolder,
                 std::vector<std::string> names);
-    // Stops the thread; the copies not taken are dropped.
+    // The copies not taken are dropped.
     ~CopiesAhead();
     CopiesAhead(const CopiesAhead&) = delete;
     CopiesAhead& operator=(const CopiesAhead&) = delete;
@@ -69,6 +68,5 @@ public:
     struct Work;
 
 private:
-    std::shared_ptr<Work> work_;
-    std::thread thread_;
+    std::unique_ptr<Work> work_;
 };
