@@ -12,6 +12,7 @@
 #include "tests/support/temp_windows.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -448,6 +449,42 @@ TEST_F(TransferTest, CopyCarriesTheSourcesExactTime) {
     ASSERT_EQ(stat(windows.Host("d:\\two\\exact.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, kNewTime + 1);
     EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+}
+
+// A copy large enough to go to its disk piece by piece while it is made holds every byte, over
+// an old target and to a new name alike, and still tells a source rewritten under it.
+TEST_F(TransferTest, ALargeCopyIsWholeAndStillTellsARewrittenSource) {
+    std::string contents(std::size_t(40) << 20, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>((i * 7919) >> 9);
+    windows.WriteFile("c:\\one\\big.dat", contents, kNewTime);
+    windows.WriteFile("d:\\two\\big.dat", "old", kOldTime);
+    ScriptedUi ui;
+    for (const char* target : {"d:\\two\\big.dat", "d:\\two\\new.dat"}) {
+        TransferFile(program, "c:\\one\\big.dat", target);
+        EXPECT_TRUE(windows.ReadFile(target) == contents) << target;
+    }
+    EXPECT_EQ(EntriesIn("d:\\two"), 2u);
+
+    // Rewritten in place (its size and stamp kept) once a third of it is copied.
+    std::int64_t pieces = 0;
+    SetFileStepHook([&] {
+        if (++pieces == 200) {
+            FILE* file = std::fopen(windows.Host("c:\\one\\big.dat").c_str(), "r+");
+            ASSERT_NE(file, nullptr);
+            std::fputs("rewritten", file);
+            std::fclose(file);
+            windows.SetMtime("c:\\one\\big.dat", kNewTime);
+        }
+    });
+    windows.WriteFile("d:\\two\\big.dat", "old", kOldTime);
+    ui.ExpectMessage("Error", CannotCopy("c:\\one\\big.dat", "d:\\two\\big.dat"), kErrorStyle,
+                     IDOK);
+    TransferFile(program, "c:\\one\\big.dat", "d:\\two\\big.dat");
+    SetFileStepHook({});
+    EXPECT_EQ(windows.ReadFile("d:\\two\\big.dat"), "old");
+    EXPECT_EQ(EntriesIn("d:\\two"), 2u);
+    EXPECT_EQ(ui.Remaining(), 0);
 }
 
 } // namespace
