@@ -47,19 +47,18 @@ struct Way {
 Way SetGoing(SynqContext& program, const FileTable& table, ActionCode code, PairSide source) {
     const PairState& pair = program.pair;
     const bool fromDir1 = source == PairSide::Dir1;
+    const std::string& sourceDir = fromDir1 ? pair.Dir1Path : pair.Dir2Path;
+    const std::string& targetDir = fromDir1 ? pair.Dir2Path : pair.Dir1Path;
     Way way{table, code, source, std::vector<int>(static_cast<std::size_t>(table.Count), -1), {}};
     std::vector<std::string> names;
     for (int i = 0; i < table.Count; ++i) {
         if (table.Actions[i] == code &&
-            CopiedPlainly(program,
-                          DirPlusName(fromDir1 ? pair.Dir1Path : pair.Dir2Path, table.Names[i]))) {
+            CopiedPlainly(program, DirPlusName(sourceDir, table.Names[i]))) {
             way.At[static_cast<std::size_t>(i)] = static_cast<int>(names.size());
             names.push_back(table.Names[i]);
         }
     }
-    way.Ahead =
-        std::make_unique<CopiesAhead>(fromDir1 ? pair.Dir1Path : pair.Dir2Path,
-                                      fromDir1 ? pair.Dir2Path : pair.Dir1Path, std::move(names));
+    way.Ahead = std::make_unique<CopiesAhead>(sourceDir, targetDir, std::move(names));
     return way;
 }
 

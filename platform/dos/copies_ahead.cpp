@@ -11,10 +11,13 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 AheadCopy::AheadCopy(AheadCopy&& other) noexcept
     : Fd(other.Release()), Source(other.Source), SourceState(other.SourceState),
@@ -151,8 +154,11 @@ struct CopiesAhead::Work {
                 return copy;
             copied += got;
         }
+        // A file changed a moment ago could change again within the clock's tick unseen: it is
+        // copied in its turn.
         struct stat after {};
-        if (fstat(source.Get(), &after) != 0 || !(FileStateOf(after) == FileStateOf(before)))
+        if (fstat(source.Get(), &after) != 0 || !(FileStateOf(after) == FileStateOf(before)) ||
+            !IsSettledTime(after.st_ctim))
             return copy;
         copy.Fd = file.Release();
         copy.Source = FolderId{before.st_dev, before.st_ino};

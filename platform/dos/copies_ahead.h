@@ -44,7 +44,8 @@ public:
     // Begins copying the files names (DOS names) of the DOS folder sourceFolder ahead of their
     // turn, in order, each into an unnamed file in targetFolder. Nothing is copied where either
     // folder is not on a disk file system of this machine other than FAT, nor a file larger
-    // than is worth it, nor while the target's volume is short of room.
+    // than is worth it, nor one changed a moment ago (see IsSettledTime), nor while the
+    // target's volume is short of room.
     CopiesAhead(std::string_view sourceFolder, std::string_view targetFolder,
                 std::vector<std::string> names);
     // The copies not taken are dropped.

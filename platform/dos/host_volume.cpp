@@ -481,10 +481,12 @@ int HostVolume::TakeUnnamed(std::string_view folderPath, int fd, const FolderId&
         return DOS_PATH_NOT_FOUND;
     if (!(FolderId{folder.State.st_dev, folder.State.st_ino} == made))
         return DOS_ACCESS_DENIED;
-    // The folder is cleared of what killed runs left, as the layer's other creations clear it.
-    ClearAbandonedTemps(folder);
-    if (!named)
+    if (!named) {
+        // The folder is cleared of what killed runs left, as the layer's other creations
+        // (and the naming below) clear it.
+        ClearAbandonedTemps(folder);
         return 0;
+    }
     std::string name;
     if (NameUnnamedAsTemp(fd, folder, name) < 0)
         return errno == EEXIST ? DOS_ACCESS_DENIED : LastError();

@@ -178,8 +178,7 @@ namespace {
 // Gives a file a new name of the layer's own in the folder: make(name) makes the entry, and
 // fails with EEXIST where the name is taken, when the next is tried.
 template <typename Make> int UnderTempName(const HeldFolder& folder, std::string& name, Make make) {
-    if (FirstTimeIn(folder))
-        RemoveAbandonedTemps(folder.Fd.Get());
+    ClearAbandonedTemps(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::uint32_t random = NextTempNumber();
         char text[32];
@@ -239,8 +238,7 @@ int CreateUnnamedFileIn(const HeldFolder& folder) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    if (FirstTimeIn(folder))
-        RemoveAbandonedTemps(folder.Fd.Get());
+    ClearAbandonedTemps(folder);
     const int fd = OpenUnnamedFileIn(folder.Fd.Get());
     NoteCreated(folder, fd, 0666);
     return fd;

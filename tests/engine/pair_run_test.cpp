@@ -14,10 +14,12 @@
 #include "tests/engine/engine_scenario.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -454,6 +456,8 @@ TEST_F(UnattendedStatus, CopiesALaterFileAsItIsAtItsTurn) {
         windows.WriteFile(std::string("a:\\work\\") + name, "new contents", Newer());
         windows.WriteFile(std::string("c:\\work\\") + name, "old contents", Older());
     }
+    // Only files left alone for a moment are copied ahead.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     bool rewritten = false;
     ui.ExpectModeless(
         "DIALOG_TRANSFERSTATUS", [](DialogDriver&) {},

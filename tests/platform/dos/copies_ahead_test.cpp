@@ -5,6 +5,7 @@
 #include "platform/host/layer_temp_files.h"
 #include "tests/support/temp_windows.h"
 
+#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <functional>
@@ -13,12 +14,19 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::time_t kStamp = 1700000000;
+
+// Only a file left alone for a moment is copied ahead (one changed just now could change again
+// unseen within the clock's tick): the files a test made are given that moment.
+void LetSettle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
 
 class CopiesAheadTest : public ::testing::Test {
 protected:
@@ -28,6 +36,7 @@ protected:
         win.WriteFile("c:\\one\\a.txt", "new contents of a", kStamp);
         win.WriteFile("c:\\one\\b.txt", "new contents of b", kStamp);
         win.WriteFile("d:\\two\\a.txt", "old a", kStamp - 100);
+        LetSettle();
     }
 
     // Every entry of a host folder, the hidden ones too.
@@ -67,6 +76,7 @@ protected:
 // a new one, it holds the source's data and bits, and is placed as the transfer's file is.
 TEST_F(CopiesAheadTest, TakenWhereTheSourceIsTheFileCopied) {
     ASSERT_EQ(chmod(win.Host("c:\\one\\a.txt").c_str(), 0640), 0);
+    LetSettle();
     CopiesAhead ahead("c:\\one", "d:\\two", {"A.TXT", "b.txt"});
     ahead.Settle();
 
@@ -139,6 +149,7 @@ TEST_F(CopiesAheadTest, DroppedWhereTheFilesAreOthersSinceTheCopy) {
         if (win.Exists("d:\\old"))
             ASSERT_EQ(system(("rm -rf '" + win.Host("d:\\old") + "'").c_str()), 0);
         win.WriteFile("c:\\one\\a.txt", "new contents of a", kStamp);
+        LetSettle();
     }
 }
 
@@ -155,17 +166,22 @@ TEST_F(CopiesAheadTest, CopiesNotTakenLeaveNothing) {
     EXPECT_EQ(Entries(win.Host("d:\\two")), before);
 }
 
-// A file too large to be worth it, a name that is not one file, and a target volume short of
-// room are copied in their turn, not ahead.
+// A file too large to be worth it, a name that is not one file, a file changed just now and a
+// target volume short of room are copied in their turn, not ahead.
 TEST_F(CopiesAheadTest, SomeFilesAreCopiedOnlyInTheirTurn) {
     win.WriteFile("c:\\one\\big.dat", std::string(CopiesAhead::kMaxFileBytes + 1, 'x'));
     win.WriteFile("c:\\one\\Twin.txt", "one");
     win.WriteFile("c:\\one\\twin.TXT", "two");
+    LetSettle();
+    win.WriteFile("c:\\one\\fresh.txt", "just written");
     {
-        CopiesAhead ahead("c:\\one", "d:\\two", {"big.dat", "twin.txt", "none.txt"});
+        CopiesAhead ahead("c:\\one", "d:\\two",
+                          {"big.dat", "twin.txt", "none.txt", "fresh.txt", "b.txt"});
         ahead.Settle();
-        for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < 4; ++i)
             EXPECT_FALSE(ahead.Take(i).Made()) << i;
+        // The one settled file of the list is copied ahead.
+        EXPECT_TRUE(ahead.Take(4).Made());
     }
     const std::string small = win.Host("d:\\two");
     if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4m") != 0)
