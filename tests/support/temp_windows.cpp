@@ -4,6 +4,7 @@
 #include "platform/dos/disk.h"
 #include "platform/dos/drive_map.h"
 #include "platform/dos/mount_table.h"
+#include "platform/dos/staged_write.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -72,6 +73,9 @@ TempWindows::TempWindows() {
 }
 
 TempWindows::~TempWindows() {
+    // What a test wrote without a whole run is flushed here, while its drives are still there,
+    // and not left for the next test of the process to report.
+    (void)FlushWrittenDrives();
     ResetCurrentDirectories();
     ClearFreeSpaceOverrides();
     ResetMountTablePaths();

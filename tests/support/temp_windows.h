@@ -2,10 +2,10 @@
 //
 // While the object lives, DIRSYNQR_WINDIR points at <tmp>/windows, whose WIN.INI holds
 // [Drives] Defaults=0 (no c = $HOME, no removable volumes; z = / stays), and the layer's
-// current drive and directories are fresh. The destructor removes the folder, restores the
-// environment, clears the free-space overrides and unmounts the volumes tests mounted. Make
-// one per test (a member of the test's fixture), never share one between tests: tests run in
-// parallel processes.
+// current drive and directories are fresh. The destructor flushes what was written, removes
+// the folder, restores the environment, clears the free-space overrides and unmounts the
+// volumes tests mounted. Make one per test (a member of the test's fixture), never share one
+// between tests: tests run in parallel processes.
 #pragma once
 
 #include <cstdint>

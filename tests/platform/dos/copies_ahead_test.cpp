@@ -146,8 +146,9 @@ TEST_F(CopiesAheadTest, DroppedWhereTheFilesAreOthersSinceTheCopy) {
         copy = AheadCopy{};
         EXPECT_EQ(Entries(win.Host("d:\\two")), (std::set<std::string>{".", "..", "a.txt"}));
         // The next case starts from the files as they were.
-        if (win.Exists("d:\\old"))
+        if (win.Exists("d:\\old")) {
             ASSERT_EQ(system(("rm -rf '" + win.Host("d:\\old") + "'").c_str()), 0);
+        }
         win.WriteFile("c:\\one\\a.txt", "new contents of a", kStamp);
         LetSettle();
     }
