@@ -12,10 +12,12 @@
 #include "platform/dos/find.h"
 #include "platform/dos/opened_file.h"
 #include "platform/dos/staged_write.h"
+#include "platform/dos/write_behind.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,7 +27,6 @@ constexpr std::size_t kBlockCopySize = 2048;
 constexpr std::size_t kPlainCopySize = 64 * 1024;
 // A copy of at least kWriteBehindFrom bytes is written to its disk in pieces as it is made.
 constexpr std::int64_t kWriteBehindFrom = std::int64_t(32) << 20;
-constexpr std::int64_t kWriteBehindPiece = std::int64_t(2) << 20;
 // Every entry but folders and volume labels: read-only, hidden, system, archive.
 constexpr WORD kAnyFile = 0x27;
 
@@ -104,7 +105,9 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedF
     std::vector<char> buffer;
     CopyProgress progress(program, before.Size);
     bool cancelled = false;
-    std::int64_t writtenBehind = 0;
+    std::optional<DosWriteBehind> behind;
+    if (before.Size >= kWriteBehindFrom && !madeAhead)
+        behind.emplace(tempHandle);
     if (madeAhead) {
         // The file open as the source is the one copied, unchanged: the check below still
         // looks at it once the copy is counted.
@@ -147,11 +150,8 @@ void CopyThroughTemp(FileContext& program, DosHandle sourceHandle, const OpenedF
             }
         }
         copied += static_cast<std::int64_t>(put);
-        // A large copy streams to its disk as it is made, a piece behind.
-        if (before.Size >= kWriteBehindFrom && copied - writtenBehind >= kWriteBehindPiece) {
-            DosWriteBehind(tempHandle, writtenBehind, kWriteBehindPiece);
-            writtenBehind += kWriteBehindPiece;
-        }
+        if (behind)
+            behind->Written(copied);
         RunFileStepHook();
         if (ok && !progress.Piece(copied)) {
             // Cancelled: the staged file goes and the old target stays whole, unreported.

@@ -276,18 +276,6 @@ int DosCopyRange(DosHandle source, DosHandle target, std::size_t count, std::siz
     return Finish(DOS_OK);
 }
 
-void DosWriteBehind(DosHandle handle, std::int64_t offset, std::int64_t length) {
-    if (!Known(handle) || offset < 0 || length <= 0)
-        return;
-    // Failures of either step are the final flush's to report: nothing is promised here.
-    (void)sync_file_range(handle, offset, length, SYNC_FILE_RANGE_WRITE);
-    if (offset >= length) {
-        (void)sync_file_range(handle, offset - length, length,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                  SYNC_FILE_RANGE_WAIT_AFTER);
-    }
-}
-
 int DosClose(DosHandle handle) {
     auto it = Handles().find(handle);
     if (it == Handles().end())

@@ -25,11 +25,6 @@ enum class OpenAccess { Read = 0, Write = 1, ReadWrite = 2 };
 // where the kernel cannot copy between these two files (the caller reads and writes instead).
 [[nodiscard]] int DosCopyRange(DosHandle source, DosHandle target, std::size_t count,
                                std::size_t& done);
-// Not a DOS service: starts writing the length bytes at offset of the file open as handle to
-// its medium, and waits for the as many bytes before them, so that a large copy goes to its
-// disk while it is made rather than all at its flush, with no more than two such pieces
-// unwritten. Promises nothing of the medium (the flush does); sets no DosError.
-void DosWriteBehind(DosHandle handle, std::int64_t offset, std::int64_t length);
 [[nodiscard]] int DosClose(DosHandle handle);
 [[nodiscard]] int GetFTime(DosHandle handle, DWORD& packed); // INT 21h 5700h
 // INT 21h 5701h; takes effect now and on close.
