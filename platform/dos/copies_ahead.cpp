@@ -3,6 +3,7 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/host_files.h"
 #include "platform/dos/opened_file.h"
+#include "platform/dos/per_process.h"
 #include "platform/dos/volume.h"
 #include "platform/host/layer_temp_files.h"
 
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
-#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -76,11 +76,7 @@ struct AheadThread {
 
 // A forked child that goes on without exec has a thread of its own, once it needs one.
 AheadThread*& TheThreadState() {
-    static AheadThread* state = new AheadThread;
-    static const bool renewInChild =
-        pthread_atfork(nullptr, nullptr, [] { TheThreadState() = new AheadThread; }) == 0;
-    (void)renewInChild;
-    return state;
+    return PerProcess<AheadThread>();
 }
 
 // Ends the thread as the program ends, before the objects it uses go.

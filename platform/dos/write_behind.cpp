@@ -1,5 +1,7 @@
 #include "platform/dos/write_behind.h"
 
+#include "platform/dos/per_process.h"
+
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -81,14 +83,9 @@ struct Writer {
     }
 };
 
-// Never destroyed: the detached thread may wait on it while the program ends. A forked child
-// that goes on without exec has a thread of its own, once it needs one.
+// A forked child that goes on without exec has a thread of its own, once it needs one.
 Writer*& TheWriter() {
-    static Writer* writer = new Writer;
-    static const bool renewInChild =
-        pthread_atfork(nullptr, nullptr, [] { TheWriter() = new Writer; }) == 0;
-    (void)renewInChild;
-    return writer;
+    return PerProcess<Writer>();
 }
 
 } // namespace
