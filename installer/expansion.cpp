@@ -236,9 +236,13 @@ void OfferSystemFileUpdate(Installer& installer, const std::string& distribution
                    "Error", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!ExpandFile(distributionPath, installedPath)) {
-        // Put the old copy back, so the system keeps a BWCC.DLL.
-        // Where even this fails the old copy stays under its new name.
-        (void)DosRename(newPath, installedPath);
+    // Where the new copy could not be made, the old one is put back, so the system keeps a
+    // BWCC.DLL; where even that fails, the user learns where the old one is.
+    if (!ExpandFile(distributionPath, installedPath) &&
+        DosRename(newPath, installedPath) != DOS_OK) {
+        MessageBox(nullptr,
+                   "Cannot Rename " + newPath + " Back To " + installedPath +
+                       " - The Previous Copy Is Kept As " + newPath,
+                   "Error", MB_OK | MB_ICONEXCLAMATION);
     }
 }

@@ -149,6 +149,54 @@ TEST_F(ExpansionTest, BwccThatCannotBeRenamedIsKeptAndTheUserIsTold) {
     EXPECT_EQ(InstalledNames().size(), 8u);
 }
 
+// An update whose new copy cannot be made: the old BWCC.DLL goes back under its name, and
+// where something took that name meanwhile, the user learns where the old copy is kept.
+struct FailedUpdateCase {
+    std::string name;
+    bool nameTakenMeanwhile;
+};
+
+void PrintTo(const FailedUpdateCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BwccFailedUpdateTable : public ExpansionTest,
+                              public ::testing::WithParamInterface<FailedUpdateCase> {};
+
+TEST_P(BwccFailedUpdateTable, TheOldCopyIsPutBackOrTheUserIsToldWhereItIs) {
+    const bool taken = GetParam().nameTakenMeanwhile;
+    WriteDistribution();
+    const std::string packed = windows_.ReadFile("a:\\BWCC.DL_");
+    windows_.WriteFile("a:\\BWCC.DL_", packed.substr(0, packed.size() / 2), kDistributionTime);
+    windows_.WriteFile(SystemFile("BWCC.DLL"), "installed module", kOlder);
+    const std::string installed = GetWindowsDirectory() + "\\SYSTEM\\BWCC.DLL";
+    const std::string renamed = GetWindowsDirectory() + "\\SYSTEM\\BWCC.SYQ";
+    ui_.ExpectMessage("Update " + installed + "?", UpdateQuestion(installed),
+                      MB_YESNO | MB_ICONQUESTION, IDYES);
+    ui_.ExpectMessage("Error", "Cannot Copy File a:\\BWCC.DL_ To " + installed,
+                      MB_OK | MB_ICONEXCLAMATION, IDOK, [&] {
+                          if (taken)
+                              std::filesystem::create_directory(SystemFile("BWCC.DLL"));
+                      });
+    if (taken) {
+        ui_.ExpectMessage("Error",
+                          "Cannot Rename " + renamed + " Back To " + installed +
+                              " - The Previous Copy Is Kept As " + renamed,
+                          MB_OK | MB_ICONEXCLAMATION, IDOK);
+    }
+    Install();
+
+    EXPECT_EQ(ui_.Remaining(), 0);
+    EXPECT_EQ(szdd::ReadAll(SystemFile(taken ? "BWCC.SYQ" : "BWCC.DLL")), "installed module");
+    EXPECT_EQ(std::filesystem::exists(SystemFile("BWCC.SYQ")), taken);
+    EXPECT_EQ(InstalledNames().size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BwccFailedUpdateTable,
+                         ::testing::Values(FailedUpdateCase{"PutBack", false},
+                                           FailedUpdateCase{"NameTakenMeanwhile", true}),
+                         [](const auto& info) { return info.param.name; });
+
 struct JoinCase {
     std::string name;
     std::string directory;

@@ -147,7 +147,7 @@ private:
 
 struct ScriptedUi::Impl final : UiBackend {
     struct Expectation {
-        ShownWindow::Kind kind;
+        ShownWindow::Kind kind = ShownWindow::Kind::MessageBox;
         std::string caption;
         std::string text;
         UINT style = 0;
@@ -155,6 +155,7 @@ struct ScriptedUi::Impl final : UiBackend {
         std::string templateName;
         std::function<void(DialogDriver&)> script;
         std::function<void(DialogDriver&, int)> onChange;
+        std::function<void()> whileShown; // message boxes
     };
 
     std::deque<Expectation> expected;
@@ -191,6 +192,8 @@ struct ScriptedUi::Impl final : UiBackend {
             if (expectation.caption == window.caption && expectation.text == window.text &&
                 expectation.style == style) {
                 window.result = expectation.answer;
+                if (expectation.whileShown)
+                    RunScript(expectation.whileShown);
             } else {
                 ShownWindow wanted{ShownWindow::Kind::MessageBox,
                                    "",
@@ -332,25 +335,37 @@ ScriptedUi::~ScriptedUi() {
 }
 
 ScriptedUi& ScriptedUi::ExpectMessage(const std::string& caption, const std::string& text,
-                                      UINT style, int answer) {
-    impl_->expected.push_back(
-        Impl::Expectation{ShownWindow::Kind::MessageBox, caption, text, style, answer, "", {}, {}});
+                                      UINT style, int answer, std::function<void()> whileShown) {
+    Impl::Expectation expectation;
+    expectation.kind = ShownWindow::Kind::MessageBox;
+    expectation.caption = caption;
+    expectation.text = text;
+    expectation.style = style;
+    expectation.answer = answer;
+    expectation.whileShown = std::move(whileShown);
+    impl_->expected.push_back(std::move(expectation));
     return *this;
 }
 
 ScriptedUi& ScriptedUi::ExpectDialog(const std::string& templateName,
                                      std::function<void(DialogDriver&)> script) {
-    impl_->expected.push_back(Impl::Expectation{
-        ShownWindow::Kind::ModalDialog, "", "", 0, 0, templateName, std::move(script), {}});
+    Impl::Expectation expectation;
+    expectation.kind = ShownWindow::Kind::ModalDialog;
+    expectation.templateName = templateName;
+    expectation.script = std::move(script);
+    impl_->expected.push_back(std::move(expectation));
     return *this;
 }
 
 ScriptedUi& ScriptedUi::ExpectModeless(const std::string& templateName,
                                        std::function<void(DialogDriver&)> onCreate,
                                        std::function<void(DialogDriver&, int id)> onChange) {
-    impl_->expected.push_back(Impl::Expectation{ShownWindow::Kind::ModelessDialog, "", "", 0, 0,
-                                                templateName, std::move(onCreate),
-                                                std::move(onChange)});
+    Impl::Expectation expectation;
+    expectation.kind = ShownWindow::Kind::ModelessDialog;
+    expectation.templateName = templateName;
+    expectation.script = std::move(onCreate);
+    expectation.onChange = std::move(onChange);
+    impl_->expected.push_back(std::move(expectation));
     return *this;
 }
 

@@ -47,9 +47,10 @@ public:
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
-    // A message box with exactly this caption, text and style, answered with answer.
+    // A message box with exactly this caption, text and style, answered with answer; whileShown,
+    // when given, runs before the answer, as something else happening while the box is up.
     ScriptedUi& ExpectMessage(const std::string& caption, const std::string& text, UINT style,
-                              int answer);
+                              int answer, std::function<void()> whileShown = {});
 
     // A modal dialog from templateName: script runs once it is set up (WM_INITDIALOG done),
     // and must end it, typically with Press. A script that leaves the dialog open ends it
